@@ -1,0 +1,58 @@
+#pragma once
+// Behaviour attached to a scene object, with the life-cycle hooks the runtime calls.
+
+#include "engine/core/object.h"
+#include "engine/time/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject* gameObject() const { return owner_; }
+  Transform* transform() const;
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Awake ran, the component is enabled and its object is active in the hierarchy.
+  bool IsActiveAndEnabled() const { return enableState_; }
+  bool IsAwake() const { return awoken_; }
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Runs a routine owned by this component: it stops when the component is disabled or destroyed.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+
+  // Life-cycle hooks, in the order the runtime calls them.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class GameObject;
+  friend class Runtime;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableState_ = false;
+};
+
+}  // namespace engine
+
+#include "engine/core/game_object.h"

@@ -1,0 +1,241 @@
+#pragma once
+// The runtime owns one run of the engine: clock, scenes, routines, tweens and the platform services.
+// Exactly one is current at a time; the static facades (Time, Tween, GameObject::Create ...) reach it.
+// Tests create a fresh runtime per case, so no engine state outlives it.
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/service.h"
+#include "engine/time/clock.h"
+#include "engine/time/routine_runner.h"
+#include "engine/time/tween.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+struct RuntimeOptions {
+  // Virtual clock: every frame lasts exactly frameTime, whatever the wall clock says.
+  bool virtualClock = false;
+  float frameTime = 1.0f / 60.0f;
+  uint64_t gameplaySeed = 12345;
+  uint64_t cosmeticSeed = 67890;
+  // Most physics steps run in one frame to catch up after a slow frame.
+  int maxFixedStepsPerFrame = 5;
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeOptions options = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& Current();
+  static Runtime* CurrentOrNull();
+
+  Clock& clock() { return clock_; }
+  RoutineRunner& routines() { return routines_; }
+  TweenRunner& tweens() { return tweens_; }
+  Random& GameplayRandom() { return gameplayRandom_; }
+  Random& CosmeticRandom() { return cosmeticRandom_; }
+  const WallClock& wallClock() const { return *wallClock_; }
+  void SetWallClock(std::unique_ptr<WallClock> clock) { wallClock_ = std::move(clock); }
+  const RuntimeOptions& options() const { return options_; }
+
+  // One frame: input, scene loading, physics steps, Update, routines, tweens, LateUpdate, destruction,
+  // drawing.
+  void Step();
+  void StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+  }
+  // Steps until pred() holds or maxFrames passed; returns whether it held.
+  template <class Pred>
+  bool StepUntil(Pred pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (pred()) return true;
+      Step();
+    }
+    return pred();
+  }
+
+  // Services.
+  template <class T, class... Args>
+  T* AddService(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = s.get();
+    services_[std::type_index(typeid(T))] = raw;
+    serviceList_.push_back(std::move(s));
+    SortServices();
+    return raw;
+  }
+  template <class T>
+  T* GetService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // Scenes.
+  int AddSceneToBuild(SceneDesc desc);
+  int SceneCountInBuildSettings() const { return static_cast<int>(buildList_.size()); }
+  int LoadedSceneCount() const { return static_cast<int>(scenes_.size()); }
+  Scene* ActiveScene() const { return activeScene_; }
+  Scene* PersistentScene() const { return persistentScene_.get(); }
+  // Replaces the loaded scenes by the build-list scene at once.
+  bool LoadScene(int buildIndex);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  void MoveToPersistentScene(GameObject* root);
+
+  // Building objects without running Awake until the whole tree exists (templates, scene builders).
+  void SuspendAwake() { ++awakeSuspended_; }
+  void ResumeAwake(GameObject* builtRoot);
+  bool AwakeSuspended() const { return awakeSuspended_ > 0; }
+
+  // Application state.
+  bool HasFocus() const { return hasFocus_; }
+  void SetFocus(bool hasFocus);
+  void SetPaused(bool paused);
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+  // Tells every component the application is quitting (the platform loop calls it once).
+  void NotifyQuit();
+  Event<bool> focusChanged;
+
+  // Lookup over every loaded scene, active objects only unless includeInactive.
+  GameObject* FindObjectByName(const std::string& name) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+
+  // Single-instance component registry (see SingletonComponent).
+  Ref<Component>& SingletonSlot(std::type_index type) { return singletons_[type]; }
+
+  // Internal: used by GameObject and Component.
+  void AwakeComponent(Component* c);
+  void UpdateEnableState(Component* c);
+  void RefreshActivation(GameObject* g);
+  void DestroyObject(GameObject* g);
+  void DestroyComponent(Component* c);
+
+  template <class F>
+  void ForEachObject(F&& f, bool includeInactive) const;
+
+ private:
+  void SortServices();
+  void ActivateScene(int buildIndex);
+  void UnloadScene(Scene* scene);
+  void TickSceneLoads();
+  void CollectComponents();
+  enum class Phase { Fixed, Update, Late };
+  void CallComponents(Phase phase);
+  void FlushDestroyed();
+  void DestroyNow(GameObject* g);
+  void RunActivation(GameObject* g, bool parentActive);
+  void Broadcast(void (*fn)(Component*, bool), bool value);
+  template <class F>
+  static void Walk(GameObject* g, F& f, bool includeInactive);
+
+  RuntimeOptions options_;
+  Clock clock_;
+  RoutineRunner routines_;
+  TweenRunner tweens_;
+  Random gameplayRandom_;
+  Random cosmeticRandom_;
+  std::unique_ptr<WallClock> wallClock_;
+  std::vector<std::unique_ptr<Service>> serviceList_;
+  std::unordered_map<std::type_index, Service*> services_;
+  std::vector<SceneDesc> buildList_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::unique_ptr<Scene> persistentScene_;
+  Scene* activeScene_ = nullptr;
+  std::vector<std::shared_ptr<AsyncOperation>> loads_;
+  int awakeSuspended_ = 0;
+  std::vector<GameObject*> pendingObjects_;
+  std::vector<Component*> pendingComponents_;
+  std::vector<Component*> snapshot_;
+  std::unordered_map<std::type_index, Ref<Component>> singletons_;
+  double fixedAccumulator_ = 0;
+  bool hasFocus_ = true;
+  bool quitRequested_ = false;
+  bool quitNotified_ = false;
+  Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+template <class F>
+void Runtime::Walk(GameObject* g, F& f, bool includeInactive) {
+  if (g->IsDestroyed() || (!includeInactive && !g->ActiveInHierarchy())) return;
+  f(g);
+  for (int i = 0; i < g->ChildCount(); ++i) Walk(g->GetChild(i), f, includeInactive);
+}
+
+template <class F>
+void Runtime::ForEachObject(F&& f, bool includeInactive) const {
+  auto walkScene = [&](Scene* s) {
+    if (!s) return;
+    for (int i = 0; i < s->RootCount(); ++i) Walk(s->Root(i), f, includeInactive);
+  };
+  for (auto& s : scenes_) walkScene(s.get());
+  walkScene(persistentScene_.get());
+}
+
+template <class T>
+T* Runtime::FindObjectOfType(bool includeInactive) const {
+  T* found = nullptr;
+  ForEachObject(
+      [&](GameObject* g) {
+        if (found) return;
+        for (auto& c : g->Components()) {
+          if (c->IsDestroyed()) continue;
+          if (auto* t = dynamic_cast<T*>(c.get())) {
+            found = t;
+            return;
+          }
+        }
+      },
+      includeInactive);
+  return found;
+}
+
+template <class T>
+void Runtime::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+  ForEachObject(
+      [&](GameObject* g) {
+        for (auto& c : g->Components())
+          if (!c->IsDestroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      },
+      includeInactive);
+}
+
+// Static reading of the current runtime's clock.
+struct Time {
+  static float DeltaTime() { return Runtime::Current().clock().DeltaTime(); }
+  static float UnscaledDeltaTime() { return Runtime::Current().clock().UnscaledDeltaTime(); }
+  static double TimeSinceStart() { return Runtime::Current().clock().Time(); }
+  static double UnscaledTime() { return Runtime::Current().clock().UnscaledTime(); }
+  static double RealtimeSinceStartup() { return Runtime::Current().clock().RealtimeSinceStartup(); }
+  static float TimeScale() { return Runtime::Current().clock().TimeScale(); }
+  static void SetTimeScale(float s) { Runtime::Current().clock().SetTimeScale(s); }
+  static float FixedDeltaTime() { return Runtime::Current().clock().FixedDeltaTime(); }
+  static void SetFixedDeltaTime(float s) { Runtime::Current().clock().SetFixedDeltaTime(s); }
+  static int FrameCount() { return Runtime::Current().clock().FrameCount(); }
+  static std::chrono::system_clock::time_point UtcNow() { return Runtime::Current().wallClock().UtcNow(); }
+};
+
+}  // namespace engine

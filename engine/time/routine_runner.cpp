@@ -1,0 +1,117 @@
+#include "engine/time/routine_runner.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+namespace detail {
+double NowScaled() { return Runtime::Current().clock().Time(); }
+double NowReal() { return Runtime::Current().clock().RealtimeSinceStartup(); }
+}  // namespace detail
+
+RoutineRunner::RoutineRunner() { entries_.reserve(64); }
+
+RoutineRunner::~RoutineRunner() {
+  for (auto& e : entries_)
+    if (e.handle) e.handle.destroy();
+}
+
+RoutineHandle RoutineRunner::Start(Routine routine, Component* owner) {
+  if (!routine.Valid()) return {};
+  Entry e{nextId_++, routine.Release(), Ref<Component>(owner), owner != nullptr, currentFrame_, false};
+  // The first step runs at once, like a call, up to the first wait.
+  if (!Resume(e)) {
+    e.handle.destroy();
+    return {e.id};
+  }
+  entries_.push_back(e);
+  return {e.id};
+}
+
+bool RoutineRunner::Resume(Entry& e) {
+  e.handle.promise().wait = {};
+  e.handle.resume();
+  if (e.handle.promise().error) {
+    try {
+      std::rethrow_exception(e.handle.promise().error);
+    } catch (const std::exception& ex) {
+      Log::Exception(std::string("[Routine]: ") + ex.what());
+    } catch (...) {
+      Log::Exception("[Routine]: unknown exception");
+    }
+    return false;
+  }
+  return !e.handle.done();
+}
+
+void RoutineRunner::Stop(RoutineHandle& handle) {
+  for (auto& e : entries_)
+    if (e.id == handle.id) e.stopped = true;
+  handle = {};
+}
+
+void RoutineRunner::StopAllOf(const Component* owner) {
+  for (auto& e : entries_)
+    if (e.hasOwner && e.owner.get() == owner) e.stopped = true;
+}
+
+void RoutineRunner::StopAll() {
+  for (auto& e : entries_) e.stopped = true;
+}
+
+bool RoutineRunner::IsRunning(RoutineHandle handle) const {
+  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == handle.id && !e.stopped; });
+}
+
+bool RoutineRunner::WaitSatisfied(const Entry& e, int frame) const {
+  if (e.lastStepFrame == frame) return false;
+  const auto& w = e.handle.promise().wait;
+  switch (w.kind) {
+    case RoutineWait::Kind::None:
+    case RoutineWait::Kind::NextFrame: return true;
+    case RoutineWait::Kind::Seconds: return Runtime::Current().clock().Time() >= w.until;
+    case RoutineWait::Kind::RealSeconds: return Runtime::Current().clock().RealtimeSinceStartup() >= w.until;
+    case RoutineWait::Kind::Until: return !w.predicate || w.predicate();
+  }
+  return true;
+}
+
+void RoutineRunner::Tick(int frame) {
+  currentFrame_ = frame;
+  // Index loop: routines started during the tick are appended and first stepped next frame.
+  size_t count = entries_.size();
+  for (size_t i = 0; i < count && i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (e.stopped) continue;
+    if (e.hasOwner) {
+      Component* c = e.owner.get();
+      if (!c || !c->IsActiveAndEnabled()) {
+        e.stopped = true;
+        continue;
+      }
+    }
+    if (!WaitSatisfied(e, frame)) continue;
+    Entry copy = e;
+    copy.lastStepFrame = frame;
+    bool alive = Resume(copy);
+    Entry& again = entries_[i];  // the vector may have grown during the step
+    again.lastStepFrame = frame;
+    if (!alive) again.stopped = true;
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].stopped)
+      entries_[i].handle.destroy();
+    else
+      entries_[kept++] = entries_[i];
+  }
+  entries_.resize(kept);
+}
+
+}  // namespace engine

@@ -1,0 +1,238 @@
+#include "engine/time/tween.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+TweenCase* TweenCase::SetEasing(Ease::Type type) {
+  ease_ = type;
+  customEase_ = nullptr;
+  return this;
+}
+TweenCase* TweenCase::SetCustomEasing(Ease::Function fn) {
+  customEase_ = std::move(fn);
+  return this;
+}
+TweenCase* TweenCase::SetCustomEasing(int id) {
+  if (const auto* fn = Ease::Custom(id)) customEase_ = *fn;
+  return this;
+}
+TweenCase* TweenCase::SetDelay(float seconds) {
+  delay_ = seconds;
+  return this;
+}
+TweenCase* TweenCase::SetUnscaledTime(bool unscaled) {
+  unscaled_ = unscaled;
+  return this;
+}
+TweenCase* TweenCase::SetUpdateMethod(UpdateMethod method) {
+  method_ = method;
+  return this;
+}
+TweenCase* TweenCase::OnComplete(std::function<void()> cb) {
+  onComplete_ = std::move(cb);
+  return this;
+}
+TweenCase* TweenCase::SetTarget(const GameObject* target) {
+  target_ = Ref<const Object>(target);
+  hasTarget_ = target != nullptr;
+  return this;
+}
+
+void TweenCase::Kill() { killed_ = true; }
+
+void TweenCase::Complete() {
+  if (!IsActive()) return;
+  if (hasTarget_ && !target_) {
+    killed_ = true;
+    return;
+  }
+  elapsed_ = duration_;
+  Apply(Eased(1));
+  completed_ = true;
+  if (onComplete_) {
+    auto cb = std::move(onComplete_);
+    cb();
+  }
+}
+
+float TweenCase::Eased(float t) const {
+  if (customEase_) return customEase_(t);
+  return Ease::Evaluate(ease_, t);
+}
+
+bool TweenCase::Step(float scaledDt, float unscaledDt, int frame) {
+  if (!IsActive()) return false;
+  if (hasTarget_ && !target_) {
+    killed_ = true;
+    return false;
+  }
+  float dt = unscaled_ ? unscaledDt : scaledDt;
+  if (delayElapsed_ < delay_) {
+    delayElapsed_ += dt;
+    if (delayElapsed_ < delay_) return true;
+    dt = delayElapsed_ - delay_;
+  }
+  elapsed_ += dt;
+  if (Finished(frame)) {
+    Complete();
+    return false;
+  }
+  Apply(Eased(duration_ > 0 ? std::min(elapsed_ / duration_, 1.0f) : 1.0f));
+  return IsActive();
+}
+
+TweenRunner::TweenRunner(int updateCapacity, int fixedCapacity, int lateCapacity) {
+  SetCapacities(updateCapacity, fixedCapacity, lateCapacity);
+  pending_.reserve(32);
+}
+
+void TweenRunner::SetCapacities(int updateCapacity, int fixedCapacity, int lateCapacity) {
+  lists_[0].reserve(std::max(updateCapacity, 0));
+  lists_[1].reserve(std::max(fixedCapacity, 0));
+  lists_[2].reserve(std::max(lateCapacity, 0));
+}
+
+void TweenRunner::Add(TweenCaseRef c) {
+  if (!c) return;
+  // Cases created while a list runs join it after the pass, so they first move on the next tick.
+  if (ticking_)
+    pending_.push_back(std::move(c));
+  else
+    List(c->Method()).push_back(std::move(c));
+}
+
+void TweenRunner::KillAll() {
+  for (auto& l : lists_)
+    for (auto& c : l) c->Kill();
+  for (auto& c : pending_) c->Kill();
+}
+
+void TweenRunner::Tick(UpdateMethod method, float scaledDt, float unscaledDt, int frame) {
+  auto& list = List(method);
+  ticking_ = true;
+  for (size_t i = 0; i < list.size(); ++i) {
+    // A case whose method was changed after creation moves to its own list below.
+    if (list[i]->Method() != method) {
+      pending_.push_back(list[i]);
+      continue;
+    }
+    list[i]->Step(scaledDt, unscaledDt, frame);
+  }
+  ticking_ = false;
+  std::erase_if(list, [&](const TweenCaseRef& c) { return !c->IsActive() || c->Method() != method; });
+  if (!pending_.empty()) {
+    for (auto& c : pending_)
+      if (c->IsActive()) List(c->Method()).push_back(c);
+    pending_.clear();
+  }
+}
+
+namespace {
+
+class ValueCase : public TweenCase {
+ public:
+  ValueCase(float duration, std::function<void(float)> apply) : TweenCase(duration), apply_(std::move(apply)) {}
+
+ protected:
+  void Apply(float eased) override {
+    if (apply_) apply_(eased);
+  }
+
+ private:
+  std::function<void(float)> apply_;
+};
+
+class NextFrameCase : public TweenCase {
+ public:
+  NextFrameCase(int targetFrame) : TweenCase(0), targetFrame_(targetFrame) {}
+
+ protected:
+  bool Finished(int frame) const override { return frame >= targetFrame_; }
+
+ private:
+  int targetFrame_;
+};
+
+TweenCaseRef AddCase(TweenCaseRef c) {
+  Runtime::Current().tweens().Add(c);
+  return c;
+}
+
+}  // namespace
+
+TweenCaseRef Tween::Float(float from, float to, float duration, std::function<void(float)> setter) {
+  return AddCase(std::make_shared<ValueCase>(duration, [=, s = std::move(setter)](float t) { s(from + (to - from) * t); }));
+}
+
+TweenCaseRef Tween::Vector2(Vec2 from, Vec2 to, float duration, std::function<void(Vec2)> setter) {
+  return AddCase(
+      std::make_shared<ValueCase>(duration, [=, s = std::move(setter)](float t) { s(from + (to - from) * t); }));
+}
+
+TweenCaseRef Tween::Vector3(Vec3 from, Vec3 to, float duration, std::function<void(Vec3)> setter) {
+  return AddCase(
+      std::make_shared<ValueCase>(duration, [=, s = std::move(setter)](float t) { s(from + (to - from) * t); }));
+}
+
+TweenCaseRef Tween::ColorTo(Color from, Color to, float duration, std::function<void(Color)> setter) {
+  return AddCase(std::make_shared<ValueCase>(
+      duration, [=, s = std::move(setter)](float t) { s(Color::Lerp(from, to, t)); }));
+}
+
+TweenCaseRef Tween::DelayedCall(float delay, std::function<void()> cb, bool unscaledTime) {
+  auto c = std::make_shared<ValueCase>(delay, nullptr);
+  c->OnComplete(std::move(cb))->SetUnscaledTime(unscaledTime);
+  return AddCase(c);
+}
+
+TweenCaseRef Tween::NextFrame(std::function<void()> cb, int frames, bool unscaledTime) {
+  auto c = std::make_shared<NextFrameCase>(Runtime::Current().clock().FrameCount() + std::max(frames, 1));
+  c->OnComplete(std::move(cb))->SetUnscaledTime(unscaledTime);
+  return AddCase(c);
+}
+
+TweenCaseRef Tween::LocalMove(Transform& t, Vec3 to, float duration) {
+  Vec3 from = t.LocalPosition();
+  Transform* tr = &t;
+  auto c = Tween::Vector3(from, to, duration, [tr](Vec3 v) { tr->SetLocalPosition(v); });
+  c->SetTarget(t.gameObject());
+  return c;
+}
+
+TweenCaseRef Tween::Move(Transform& t, Vec3 to, float duration) {
+  Vec3 from = t.Position();
+  Transform* tr = &t;
+  auto c = Tween::Vector3(from, to, duration, [tr](Vec3 v) { tr->SetPosition(v); });
+  c->SetTarget(t.gameObject());
+  return c;
+}
+
+TweenCaseRef Tween::LocalScale(Transform& t, Vec3 to, float duration) {
+  Vec3 from = t.LocalScale();
+  Transform* tr = &t;
+  auto c = Tween::Vector3(from, to, duration, [tr](Vec3 v) { tr->SetLocalScale(v); });
+  c->SetTarget(t.gameObject());
+  return c;
+}
+
+TweenCaseRef Tween::LocalRotateZ(Transform& t, float toDegrees, float duration) {
+  float from = t.LocalRotation().ZDegrees();
+  Transform* tr = &t;
+  auto c = Tween::Float(from, toDegrees, duration, [tr](float v) { tr->SetLocalRotation(Quat::AngleZ(v)); });
+  c->SetTarget(t.gameObject());
+  return c;
+}
+
+RoutineHandle Tween::InvokeCoroutine(Routine routine) {
+  return Runtime::Current().routines().Start(std::move(routine), nullptr);
+}
+
+void Tween::StopCoroutine(RoutineHandle& handle) { Runtime::Current().routines().Stop(handle); }
+
+void Tween::KillAll() { Runtime::Current().tweens().KillAll(); }
+
+}  // namespace engine
