@@ -40,6 +40,11 @@ Runtime::~Runtime() {
   tweens_.KillAll();
   scenes_.clear();
   persistentScene_.reset();
+  while (!teardown_.empty()) {
+    auto fn = std::move(teardown_.back());
+    teardown_.pop_back();
+    if (fn) fn();
+  }
   // Services go in reverse order of their phase order.
   while (!serviceList_.empty()) serviceList_.pop_back();
   services_.clear();

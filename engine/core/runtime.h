@@ -3,6 +3,7 @@
 // Exactly one is current at a time; the static facades (Time, Tween, GameObject::Create ...) reach it.
 // Tests create a fresh runtime per case, so no engine state outlives it.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -117,6 +118,10 @@ class Runtime {
   template <class T>
   void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
 
+  // Static services keep their state in objects they reset here, so a runtime torn down leaves no
+  // service pointing into it. Callbacks run after the scenes are unloaded, last added first.
+  void AddTeardown(std::function<void()> fn) { teardown_.push_back(std::move(fn)); }
+
   // Single-instance component registry (see SingletonComponent).
   Ref<Component>& SingletonSlot(std::type_index type) { return singletons_[type]; }
 
@@ -168,6 +173,7 @@ class Runtime {
   bool hasFocus_ = true;
   bool quitRequested_ = false;
   bool quitNotified_ = false;
+  std::vector<std::function<void()>> teardown_;
   Runtime* previous_ = nullptr;
 };
 
