@@ -45,6 +45,7 @@ Runtime::~Runtime() {
     teardown_.pop_back();
     if (fn) fn();
   }
+  statics_.clear();
   // Services go in reverse order of their phase order.
   while (!serviceList_.empty()) serviceList_.pop_back();
   services_.clear();

@@ -121,6 +121,13 @@ class Runtime {
   // Static services keep their state in objects they reset here, so a runtime torn down leaves no
   // service pointing into it. Callbacks run after the scenes are unloaded, last added first.
   void AddTeardown(std::function<void()> fn) { teardown_.push_back(std::move(fn)); }
+  // State of a static service, created on first use and destroyed with this runtime.
+  template <class T>
+  T& Static() {
+    auto& slot = statics_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
 
   // Single-instance component registry (see SingletonComponent).
   Ref<Component>& SingletonSlot(std::type_index type) { return singletons_[type]; }
@@ -174,6 +181,7 @@ class Runtime {
   bool quitRequested_ = false;
   bool quitNotified_ = false;
   std::vector<std::function<void()>> teardown_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
   Runtime* previous_ = nullptr;
 };
 

@@ -11,16 +11,27 @@
 namespace engine {
 
 struct RoutineWait {
-  enum class Kind { None, NextFrame, Seconds, RealSeconds, Until };
+  enum class Kind { None, NextFrame, Seconds, RealSeconds, Until, Child };
   Kind kind = Kind::None;
   double until = 0;
   std::function<bool()> predicate;
 };
 
+namespace detail {
+double NowScaled();
+double NowReal();
+void LogRoutineFailure(const std::exception_ptr& error);
+}  // namespace detail
+
 class Routine {
  public:
   struct promise_type {
     RoutineWait wait;
+    // A routine awaited by this one; stepped in its place until it ends.
+    std::coroutine_handle<promise_type> child;
+    ~promise_type() {
+      if (child) child.destroy();
+    }
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
@@ -44,6 +55,27 @@ class Routine {
   Routine(const Routine&) = delete;
   Routine& operator=(const Routine&) = delete;
 
+  // co_await on a routine runs it as part of this one: its first step at once, the rest frame by frame.
+  auto operator co_await() && noexcept {
+    struct Awaiter {
+      Handle child;
+      bool await_ready() const noexcept { return !child; }
+      bool await_suspend(Handle parent) noexcept {
+        child.resume();
+        if (child.done()) {
+          if (child.promise().error) detail::LogRoutineFailure(child.promise().error);
+          child.destroy();
+          return false;
+        }
+        parent.promise().wait = {RoutineWait::Kind::Child, 0, {}};
+        parent.promise().child = child;
+        return true;
+      }
+      void await_resume() const noexcept {}
+    };
+    return Awaiter{Release()};
+  }
+
   bool Valid() const { return static_cast<bool>(handle_); }
   bool Done() const { return !handle_ || handle_.done(); }
   Handle handle() const { return handle_; }
@@ -63,10 +95,7 @@ struct RoutineHandle {
   bool Valid() const { return id != 0; }
 };
 
-namespace detail {
-double NowScaled();
-double NowReal();
-}  // namespace detail
+
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }

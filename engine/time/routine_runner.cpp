@@ -13,7 +13,53 @@ namespace engine {
 namespace detail {
 double NowScaled() { return Runtime::Current().clock().Time(); }
 double NowReal() { return Runtime::Current().clock().RealtimeSinceStartup(); }
+void LogRoutineFailure(const std::exception_ptr& error);
 }  // namespace detail
+
+namespace {
+bool ChildWaitSatisfied(const RoutineWait& w) {
+  switch (w.kind) {
+    case RoutineWait::Kind::Seconds: return Runtime::Current().clock().Time() >= w.until;
+    case RoutineWait::Kind::RealSeconds: return Runtime::Current().clock().RealtimeSinceStartup() >= w.until;
+    case RoutineWait::Kind::Until: return !w.predicate || w.predicate();
+    default: return true;
+  }
+}
+}  // namespace
+
+void detail::LogRoutineFailure(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& ex) {
+    Log::Exception(std::string("[Routine]: ") + ex.what());
+  } catch (...) {
+    Log::Exception("[Routine]: unknown exception");
+  }
+}
+
+namespace {
+// Steps the innermost awaited routine; answers true once the chain below h has ended.
+bool StepChildChain(Routine::Handle h, bool& failed) {
+  auto& p = h.promise();
+  if (p.wait.kind == RoutineWait::Kind::Child && p.child) {
+    if (!StepChildChain(p.child, failed)) return false;
+    if (failed) return true;
+    p.child.destroy();
+    p.child = {};
+    p.wait = {};
+  } else if (!ChildWaitSatisfied(p.wait)) {
+    return false;
+  }
+  p.wait = {};
+  h.resume();
+  if (p.error) {
+    detail::LogRoutineFailure(p.error);
+    failed = true;
+    return true;
+  }
+  return h.done();
+}
+}  // namespace
 
 RoutineRunner::RoutineRunner() { entries_.reserve(64); }
 
@@ -35,16 +81,18 @@ RoutineHandle RoutineRunner::Start(Routine routine, Component* owner) {
 }
 
 bool RoutineRunner::Resume(Entry& e) {
-  e.handle.promise().wait = {};
+  auto& p = e.handle.promise();
+  if (p.wait.kind == RoutineWait::Kind::Child && p.child) {
+    bool failed = false;
+    if (!StepChildChain(p.child, failed)) return true;
+    p.child.destroy();
+    p.child = {};
+    if (failed) return false;
+  }
+  p.wait = {};
   e.handle.resume();
-  if (e.handle.promise().error) {
-    try {
-      std::rethrow_exception(e.handle.promise().error);
-    } catch (const std::exception& ex) {
-      Log::Exception(std::string("[Routine]: ") + ex.what());
-    } catch (...) {
-      Log::Exception("[Routine]: unknown exception");
-    }
+  if (p.error) {
+    detail::LogRoutineFailure(p.error);
     return false;
   }
   return !e.handle.done();
@@ -78,9 +126,12 @@ bool RoutineRunner::WaitSatisfied(const Entry& e, int frame) const {
     case RoutineWait::Kind::Seconds: return Runtime::Current().clock().Time() >= w.until;
     case RoutineWait::Kind::RealSeconds: return Runtime::Current().clock().RealtimeSinceStartup() >= w.until;
     case RoutineWait::Kind::Until: return !w.predicate || w.predicate();
+    case RoutineWait::Kind::Child: return true;
   }
   return true;
 }
+
+
 
 void RoutineRunner::Tick(int frame) {
   currentFrame_ = frame;

@@ -1,0 +1,34 @@
+#include "startup/init/module_registry.h"
+
+#include <utility>
+
+#include "startup/init/screen_settings.h"
+#include "startup/init/tween_init_module.h"
+
+namespace {
+struct Entry {
+  const char* type;
+  ModuleRegistry::Factory factory;
+};
+
+const std::vector<Entry>& Entries() {
+  static const std::vector<Entry> entries = {
+      {"TweenInitModule", &TweenInitModule::FromData},
+      {"ScreenSettings", &ScreenSettings::FromData},
+  };
+  return entries;
+}
+}  // namespace
+
+std::unique_ptr<InitModule> ModuleRegistry::Create(const std::string& type, const engine::DataFile& file,
+                                                   const nlohmann::json& node, const std::string& where) {
+  for (const auto& e : Entries())
+    if (type == e.type) return e.factory(file, node, where);
+  return nullptr;
+}
+
+std::vector<std::string> ModuleRegistry::KnownTypes() {
+  std::vector<std::string> out;
+  for (const auto& e : Entries()) out.emplace_back(e.type);
+  return out;
+}
