@@ -1,0 +1,144 @@
+#include "engine/audio/audio_engine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_format.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+AudioEngine::AudioEngine(AudioEngineOptions options) : options_(options) {
+  options_.initialChannels = std::max(1, options_.initialChannels);
+  if (!options_.openDevice) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("[Audio]: no audio device, running silent: ") + SDL_GetError());
+    return;
+  }
+  sdlAudioInit_ = true;
+  Mix_Init(MIX_INIT_OGG);
+  // No allowed changes: SDL converts to the device, so every voice shares the clips' own format.
+  if (Mix_OpenAudioDevice(kAudioSampleRate, AUDIO_S16SYS, kAudioChannels, options_.bufferFrames, nullptr, 0) != 0) {
+    Log::Warning(std::string("[Audio]: the audio device cannot be opened, running silent: ") + Mix_GetError());
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudioInit_ = false;
+    return;
+  }
+  open_ = true;
+  Mix_AllocateChannels(options_.initialChannels);
+  voices_.resize(static_cast<size_t>(options_.initialChannels));
+}
+
+AudioEngine::~AudioEngine() {
+  for (size_t i = 0; i < voices_.size(); ++i) Release(voices_[i], static_cast<int>(i));
+  if (open_) {
+    Mix_CloseAudio();
+    Mix_Quit();
+  }
+  if (sdlAudioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+AudioEngine* AudioEngine::Install(Runtime& runtime, AudioEngineOptions options) {
+  if (AudioEngine* existing = runtime.GetService<AudioEngine>()) return existing;
+  return runtime.AddService<AudioEngine>(options);
+}
+
+AudioEngine* AudioEngine::Current() {
+  Runtime* rt = Runtime::CurrentOrNull();
+  return rt ? rt->GetService<AudioEngine>() : nullptr;
+}
+
+int AudioEngine::BusyVoiceCount() const {
+  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.busy; }));
+}
+
+std::shared_ptr<AudioClip> AudioEngine::LoadClip(const std::string& path) {
+  auto it = clips_.find(path);
+  if (it != clips_.end()) {
+    if (auto alive = it->second.lock()) return alive;
+  }
+  auto clip = AudioClip::Decode(path, open_);
+  if (clip) clips_[path] = clip;
+  return clip;
+}
+
+void AudioEngine::Grow() {
+  size_t grown = voices_.size() + std::max<size_t>(8, voices_.size() / 2);
+  Mix_AllocateChannels(static_cast<int>(grown));
+  voices_.resize(grown);
+}
+
+int AudioEngine::StartVoice(std::shared_ptr<const PcmBuffer> pcm, bool loop, float volume, float pan) {
+  if (!open_ || !pcm || pcm->samples.empty()) return -1;
+  auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.busy; });
+  if (free == voices_.end()) {
+    Grow();
+    free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.busy; });
+  }
+  const int index = static_cast<int>(free - voices_.begin());
+  Voice& v = *free;
+  // The mixer only reads the samples (panning works on its own copy), so the const buffer is safe.
+  auto* bytes = reinterpret_cast<Uint8*>(const_cast<int16_t*>(pcm->samples.data()));
+  v.chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(pcm->samples.size() * sizeof(int16_t)));
+  if (!v.chunk) {
+    Log::Error(std::string("[Audio]: cannot start a voice: ") + Mix_GetError());
+    return -1;
+  }
+  v.pcm = std::move(pcm);
+  v.busy = true;
+  SetVoiceGain(index, volume, pan);
+  if (Mix_PlayChannel(index, v.chunk, loop ? -1 : 0) < 0) {
+    Log::Error(std::string("[Audio]: cannot play on channel ") + std::to_string(index) + ": " + Mix_GetError());
+    Release(v, index);
+    return -1;
+  }
+  return index;
+}
+
+void AudioEngine::SetVoiceGain(int voice, float volume, float pan) {
+  if (voice < 0 || voice >= ChannelCount() || !voices_[voice].busy) return;
+  Voice& v = voices_[voice];
+  v.volume = static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  pan = std::clamp(pan, -1.0f, 1.0f);
+  // Balance rather than equal power: the centre stays at full level on both sides, as mono clips expect.
+  v.left = static_cast<int>(std::lround(255 * std::min(1.0f, 1.0f - pan)));
+  v.right = static_cast<int>(std::lround(255 * std::min(1.0f, 1.0f + pan)));
+  Mix_Volume(voice, v.volume);
+  Mix_SetPanning(voice, static_cast<Uint8>(v.left), static_cast<Uint8>(v.right));
+}
+
+void AudioEngine::StopVoice(int voice) {
+  if (voice < 0 || voice >= ChannelCount()) return;
+  Release(voices_[voice], voice);
+}
+
+void AudioEngine::Release(Voice& v, int index) {
+  if (!v.busy) return;
+  if (open_) {
+    Mix_HaltChannel(index);
+    Mix_SetPanning(index, 255, 255);
+  }
+  // Halting is synchronous, so the mixer no longer reads the samples freed below.
+  if (v.chunk) Mix_FreeChunk(v.chunk);
+  v = Voice{};
+}
+
+bool AudioEngine::VoiceBusy(int voice) const { return voice >= 0 && voice < ChannelCount() && voices_[voice].busy; }
+
+int AudioEngine::MixerVolume(int voice) const {
+  if (!VoiceBusy(voice)) return -1;
+  return Mix_Volume(voice, -1);
+}
+
+std::pair<int, int> AudioEngine::MixerPanning(int voice) const {
+  if (!VoiceBusy(voice)) return {-1, -1};
+  return {voices_[voice].left, voices_[voice].right};
+}
+
+}  // namespace engine
