@@ -21,14 +21,13 @@ struct WavData {
 };
 
 namespace detail {
-inline void Put32(std::vector<uint8_t>& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+inline void Put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
-inline void Put16(std::vector<uint8_t>& b, uint16_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
+inline void Put16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
 }
-inline void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 inline uint32_t Get32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
          static_cast<uint32_t>(p[3]) << 24;
@@ -39,23 +38,22 @@ inline uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[
 // The file's bytes: RIFF header, "fmt " and "data" chunks, little endian whatever the host.
 inline std::vector<uint8_t> EncodeWav(const WavData& w) {
   using namespace detail;
-  std::vector<uint8_t> b;
   const uint32_t dataBytes = static_cast<uint32_t>(w.samples.size() * 2);
-  b.reserve(44 + dataBytes);
-  PutTag(b, "RIFF");
-  Put32(b, 36 + dataBytes);
-  PutTag(b, "WAVE");
-  PutTag(b, "fmt ");
-  Put32(b, 16);
-  Put16(b, 1);  // PCM
-  Put16(b, static_cast<uint16_t>(w.channels));
-  Put32(b, static_cast<uint32_t>(w.sampleRate));
-  Put32(b, static_cast<uint32_t>(w.sampleRate * w.channels * 2));
-  Put16(b, static_cast<uint16_t>(w.channels * 2));
-  Put16(b, 16);
-  PutTag(b, "data");
-  Put32(b, dataBytes);
-  for (int16_t s : w.samples) Put16(b, static_cast<uint16_t>(s));
+  std::vector<uint8_t> b(44 + static_cast<size_t>(dataBytes));
+  uint8_t* p = b.data();
+  std::memcpy(p, "RIFF", 4);
+  Put32(p + 4, 36 + dataBytes);
+  std::memcpy(p + 8, "WAVEfmt ", 8);
+  Put32(p + 16, 16);
+  Put16(p + 20, 1);  // PCM
+  Put16(p + 22, static_cast<uint16_t>(w.channels));
+  Put32(p + 24, static_cast<uint32_t>(w.sampleRate));
+  Put32(p + 28, static_cast<uint32_t>(w.sampleRate * w.channels * 2));
+  Put16(p + 32, static_cast<uint16_t>(w.channels * 2));
+  Put16(p + 34, 16);
+  std::memcpy(p + 36, "data", 4);
+  Put32(p + 40, dataBytes);
+  for (size_t i = 0; i < w.samples.size(); ++i) Put16(p + 44 + 2 * i, static_cast<uint16_t>(w.samples[i]));
   return b;
 }
 
