@@ -53,8 +53,8 @@ void AudioSource::Play() {
     return;
   }
   if (clip_->Frames() == 0) return;
-  if (!IsActiveAndEnabled()) {
-    // Nothing would advance its position, so it would never finish.
+  // A sibling's Awake may start the source before its own OnEnable; an inactive one would never finish.
+  if (!Enabled() || !gameObject() || !gameObject()->ActiveInHierarchy()) {
     Log::Warning("[AudioSource]: cannot play the disabled source on '" + gameObject()->Name() + "'");
     return;
   }

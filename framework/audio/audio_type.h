@@ -1,0 +1,4 @@
+#pragma once
+// The two volume groups the player controls.
+
+enum class AudioType { Music = 0, Sound = 1 };
