@@ -23,12 +23,19 @@ AudioEngine::AudioEngine(AudioEngineOptions options) : options_(options) {
   sdlAudioInit_ = true;
   Mix_Init(MIX_INIT_OGG);
   // No allowed changes: SDL converts to the device, so every voice shares the clips' own format.
-  if (Mix_OpenAudioDevice(kAudioSampleRate, AUDIO_S16SYS, kAudioChannels, options_.bufferFrames, nullptr, 0) != 0) {
+  auto open = [&] {
+    return Mix_OpenAudioDevice(kAudioSampleRate, AUDIO_S16SYS, kAudioChannels, options_.bufferFrames, nullptr, 0) == 0;
+  };
+  if (!open()) {
+    // No sound card (a server, a container): mix into SDL's dummy device so voices and timing behave the
+    // same, just without output.
     Log::Warning(std::string("[Audio]: the audio device cannot be opened, running silent: ") + Mix_GetError());
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    sdlAudioInit_ = false;
-    return;
+    if (SDL_AudioInit("dummy") != 0 || !open()) {
+      Mix_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      sdlAudioInit_ = false;
+      return;
+    }
   }
   open_ = true;
   Mix_AllocateChannels(options_.initialChannels);

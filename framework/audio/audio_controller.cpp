@@ -55,7 +55,7 @@ void Play(const std::shared_ptr<engine::AudioClip>& clip, const engine::Vec3* po
 
 }  // namespace
 
-void AudioController::Init(std::shared_ptr<AudioClips> audioClips, int audioSourcesPoolSize) {
+void AudioController::Init(std::shared_ptr<::AudioClips> audioClips, int audioSourcesPoolSize) {
   if (!audioClips) {
     engine::Log::Error(
         "[AudioController]: Audio Clips is NULL! Please assign audio clips scriptable on Audio Controller script.");
@@ -124,7 +124,7 @@ void AudioController::SetVolume(AudioType audioType, float volume) {
 
 bool AudioController::IsAudioTypeActive(AudioType audioType) { return GetVolume(audioType) == 1.0f; }
 
-std::shared_ptr<AudioClips> AudioController::GetAudioClips() {
+std::shared_ptr<::AudioClips> AudioController::AudioClips() {
   AudioControllerState* s = State();
   return s ? s->audioClips : nullptr;
 }

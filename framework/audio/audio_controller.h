@@ -23,7 +23,7 @@ class AudioController {
   static constexpr const char* LISTENER_NAME = "[AUDIO LISTENER]";
 
   // Reads the saved volumes, creates the listener and a pool of audioSourcesPoolSize sources.
-  static void Init(std::shared_ptr<AudioClips> audioClips, int audioSourcesPoolSize);
+  static void Init(std::shared_ptr<::AudioClips> audioClips, int audioSourcesPoolSize);
   // 3D defaults for every source created afterwards; start-up calls it before Init.
   static void OverrideDefault3DAudioSettings(float maxDistance, float spread, engine::AnimationCurve rolloffCurve);
 
@@ -41,7 +41,8 @@ class AudioController {
   // Full volume exactly.
   static bool IsAudioTypeActive(AudioType audioType);
 
-  static std::shared_ptr<AudioClips> GetAudioClips();
+  // The clip set given to Init.
+  static std::shared_ptr<::AudioClips> AudioClips();
   static engine::AudioListener* AudioListener();
   // Moves the listener under a transform (usually the camera).
   static void AttachAudioListener(engine::Transform* transform);

@@ -45,7 +45,7 @@ TEST_F(AudioControllerTest, FreshInstallIsAtFullVolumeWithPersistentListenerAndP
     EXPECT_EQ(AudioController::GetVolume(t), 1.0f);
     EXPECT_TRUE(AudioController::IsAudioTypeActive(t));
   }
-  EXPECT_EQ(AudioController::GetAudioClips(), clips);
+  EXPECT_EQ(AudioController::AudioClips(), clips);
   ASSERT_NE(AudioController::AudioListener(), nullptr);
   EXPECT_EQ(AudioController::AudioListener()->gameObject()->Name(), "[AUDIO LISTENER]");
   EXPECT_EQ(AudioController::AudioSourcesPool().size(), 4u);
