@@ -27,7 +27,7 @@ TEST(LevelLoader, BadLevelsAreRefusedWithTheirReasonAndTheRestLoads) {
   EXPECT_EQ(r.refusedLevels, 7);
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"bad_type.json: level 2, stage 0, plank 0", "unknown plank type \"Normal_size_9\""},
-      {"not_finite.json: level 3, stage 0, hole 0", "not a finite number"},
+      {"not_finite.json: level 3, stage 0, hole 0", "'position' holds a value that is not a finite number"},
       {"screw_pins_nothing.json: level 4, stage 0, screw in hole 1", "the screw pins no plank"},
       {"two_holes_one_spot.json: level 5, stage 0, holes 0 and 1", "two holes on one spot"},
       {"plank_off_board.json: level 6, stage 0, plank 0 (Normal_size_6)", "off the board"},
