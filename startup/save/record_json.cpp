@@ -10,8 +10,18 @@ namespace save_detail {
 
 namespace {
 std::string Describe(std::string_view recordName, int hash, const std::string& typeName) {
-  std::string who = recordName.empty() ? std::to_string(hash) : "\"" + std::string(recordName) + "\"";
-  return "record " + who + " (" + typeName + ")";
+  std::string out = "record ";
+  if (recordName.empty()) {
+    out += std::to_string(hash);
+  } else {
+    out += '"';
+    out += recordName;
+    out += '"';
+  }
+  out += " (";
+  out += typeName;
+  out += ')';
+  return out;
 }
 
 // Converting a double beyond an integer's range to it is undefined; a number above 2^31 in a record

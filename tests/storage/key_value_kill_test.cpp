@@ -14,25 +14,38 @@
 
 namespace {
 
+// Built by appending: GCC 12 at -O3 warns falsely on "k" + std::to_string(i).
+std::string Key(int i) {
+  std::string key = "k";
+  key += std::to_string(i);
+  return key;
+}
+
+std::string Text(int i) {
+  std::string text(static_cast<size_t>(i % 50), 's');
+  text += std::to_string(i);
+  return text;
+}
+
 // Writes key i (alternating kinds) for i = first, first + 1, ... and reports each i once committed.
 [[noreturn]] void WriteForever(const std::string& path, int first, int ackFd) {
   engine::Log::SetEcho(false);
   engine::KeyValueStore store(path);
   for (int i = first;; ++i) {
-    std::string key = "k" + std::to_string(i);
+    std::string key = Key(i);
     bool ok = i % 3 == 0 ? store.SetInt(key, i)
               : i % 3 == 1 ? store.SetFloat(key, i + 0.5f)
-                           : store.SetString(key, std::string(i % 50, 's') + std::to_string(i));
+                           : store.SetString(key, Text(i));
     if (!ok) _exit(2);
     if (write(ackFd, &i, sizeof i) != sizeof i) _exit(3);
   }
 }
 
 bool HasValue(engine::KeyValueStore& store, int i) {
-  std::string key = "k" + std::to_string(i);
+  std::string key = Key(i);
   if (i % 3 == 0) return store.GetInt(key, -1) == i;
   if (i % 3 == 1) return store.GetFloat(key, -1) == i + 0.5f;
-  return store.GetString(key) == std::string(i % 50, 's') + std::to_string(i);
+  return store.GetString(key) == Text(i);
 }
 
 TEST(KeyValueStoreKill, EveryAcknowledgedWriteSurvivesSigkill) {
