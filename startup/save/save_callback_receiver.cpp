@@ -23,6 +23,7 @@ void SaveCallbackReceiver::OnApplicationFocus(bool hasFocus) {
 }
 
 void SaveCallbackReceiver::OnApplicationQuit() {
-  // The process may end right after this hook, so the write is done before it returns.
+  // The process may end right after this hook, so every write is done before it returns.
   SaveController::Save(false, false);
+  SaveController::WaitForPendingWrites();
 }
