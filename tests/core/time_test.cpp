@@ -135,3 +135,30 @@ TEST(Routines, StopWhenTheOwnerIsDisabled) {
   EXPECT_EQ(frames.size(), 1u);
   EXPECT_EQ(rt.routines().Count(), 0u);
 }
+
+namespace {
+Routine Child(std::vector<std::string>* log) {
+  log->push_back("child-1");
+  co_await NextFrame{};
+  log->push_back("child-2");
+}
+Routine Parent(std::vector<std::string>* log) {
+  log->push_back("parent-1");
+  co_await Child(log);
+  log->push_back("parent-2");
+  co_await Child(log);
+  log->push_back("parent-3");
+}
+}  // namespace
+
+TEST(Routines, AwaitedRoutineRunsInPlaceOfItsParent) {
+  Runtime rt({.virtualClock = true});
+  std::vector<std::string> log;
+  Tween::InvokeCoroutine(Parent(&log));
+  EXPECT_EQ(log, (std::vector<std::string>{"parent-1", "child-1"}));
+  rt.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"parent-1", "child-1", "child-2", "parent-2", "child-1"}));
+  rt.Step();
+  EXPECT_EQ(log.back(), "parent-3");
+  EXPECT_EQ(rt.routines().Count(), 0u);
+}

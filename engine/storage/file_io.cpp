@@ -1,0 +1,116 @@
+#include "engine/storage/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+bool Fail(std::string* error, const std::string& what, const std::string& path, int err) {
+  if (error) *error = what + " " + path + ": " + std::strerror(err);
+  return false;
+}
+
+// Retries the calls a signal may interrupt.
+template <class F>
+auto Retry(F f) {
+  decltype(f()) r;
+  do {
+    r = f();
+  } while (r < 0 && errno == EINTR);
+  return r;
+}
+}  // namespace
+
+std::string DirectoryOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::string* error) {
+  out.clear();
+  int fd = Retry([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+  if (fd < 0) return Fail(error, "cannot open", path, errno);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = Retry([&] { return ::read(fd, buffer, sizeof buffer); });
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      out.clear();
+      return Fail(error, "cannot read", path, err);
+    }
+    if (n == 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+bool WriteFileDurably(const std::string& path, std::string_view data, std::string* error) {
+  int fd = Retry([&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); });
+  if (fd < 0) return Fail(error, "cannot create", path, errno);
+  size_t written = 0;
+  while (written < data.size()) {
+    ssize_t n = Retry([&] { return ::write(fd, data.data() + written, data.size() - written); });
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      return Fail(error, "cannot write", path, err);
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (Retry([&] { return ::fsync(fd); }) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Fail(error, "cannot flush", path, err);
+  }
+  if (::close(fd) != 0) return Fail(error, "cannot close", path, errno);
+  return true;
+}
+
+bool SyncDirectory(const std::string& dir, std::string* error) {
+  int fd = Retry([&] { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (fd < 0) return Fail(error, "cannot open directory", dir, errno);
+  int r = Retry([&] { return ::fsync(fd); });
+  int err = errno;
+  ::close(fd);
+  // Some file systems cannot flush a directory; the rename itself has still happened.
+  if (r != 0 && err != EINVAL && err != ENOTSUP) return Fail(error, "cannot flush directory", dir, err);
+  return true;
+}
+
+bool RenameDurably(const std::string& from, const std::string& to, std::string* error) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return Fail(error, "cannot rename " + from + " to", to, errno);
+  return SyncDirectory(DirectoryOf(to), error);
+}
+
+bool AtomicReplaceFile(const std::string& path, std::string_view data, std::string* error) {
+  const std::string temporary = path + ".tmp";
+  if (!WriteFileDurably(temporary, data, error)) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return RenameDurably(temporary, path, error);
+}
+
+bool RemoveFile(const std::string& path, std::string* error) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Fail(error, "cannot remove", path, errno);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+#include "screens/particles/particles_controller.h"
+
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/particles/particle_system.h"
+#include "framework/pools/pool_manager.h"
+#include "startup/save/string_hash.h"
+
+using engine::GameObject;
+using engine::Log;
+using engine::ParticleSystem;
+
+namespace {
+
+struct ParticlesState {
+  std::unordered_map<int, Particle*> registerParticles;
+  // Effects registered by name and template are owned here; authored ones by their controller.
+  std::vector<std::unique_ptr<Particle>> owned;
+  std::vector<ParticleCaseRef> activeParticles;
+  std::vector<engine::TweenCaseRef> delayedParticles;
+};
+ParticlesState& State() { return engine::Runtime::Current().Static<ParticlesState>(); }
+
+void DisableCase(const ParticleCase& c) {
+  ParticleSystem* system = c.GetParticleSystem();
+  if (!system) return;
+  GameObject* obj = system->gameObject();
+  if (c.ResetParent() && obj->Parent()) obj->SetParent(nullptr, true);
+  system->Stop(true);
+  obj->SetActive(false);
+}
+
+engine::Routine CheckRoutine() {
+  while (true) {
+    auto& active = State().activeParticles;
+    for (size_t i = active.size(); i-- > 0;) {
+      ParticleSystem* system = active[i]->GetParticleSystem();
+      if (!system) {
+        active.erase(active.begin() + static_cast<long>(i));
+      } else if (!system->IsAlive(true)) {
+        DisableCase(*active[i]);
+        active.erase(active.begin() + static_cast<long>(i));
+      }
+    }
+    co_await engine::NextFrame{};
+  }
+}
+
+// Activation of an instance, immediate or after a delay on the game clock.
+ParticleCaseRef Activate(ParticleSystem* system, float delay) {
+  system->gameObject()->SetActive(true);
+  auto c = std::make_shared<ParticleCase>(system, true);
+  if (delay > 0) {
+    system->Stop(true);
+    auto& delayed = State().delayedParticles;
+    auto timer = std::make_shared<engine::TweenCaseRef>();
+    *timer = engine::Tween::DelayedCall(delay, [c, timer] {
+      if (ParticleSystem* s = c->GetParticleSystem()) s->Play();
+      State().activeParticles.push_back(c);
+      std::erase(State().delayedParticles, *timer);
+      timer->reset();
+    });
+    delayed.push_back(*timer);
+  } else {
+    system->Play();
+    State().activeParticles.push_back(c);
+  }
+  return c;
+}
+
+}  // namespace
+
+ParticleCase::ParticleCase(ParticleSystem* system, bool resetParent) : system_(system), resetParent_(resetParent) {}
+
+ParticleSystem* ParticleCase::GetParticleSystem() const { return system_.get(); }
+
+ParticleCase* ParticleCase::SetPosition(engine::Vec3 worldPosition) {
+  if (auto* s = system_.get()) s->transform()->SetPosition(worldPosition);
+  return this;
+}
+
+void ParticleCase::ApplyToParticles(const std::function<void(engine::ParticleSystem&)>& action) {
+  auto* own = system_.get();
+  if (!own) return;
+  action(*own);
+  std::vector<engine::ParticleSystem*> all;
+  own->gameObject()->GetComponentsInChildren(all, true);
+  for (auto* s : all)
+    if (s != own) action(*s);
+}
+
+void Particle::Init() {
+  if (particleName.empty()) {
+    Log::Error("[Particles]: Particle name can't be empty!");
+    return;
+  }
+  if (!particleTemplate) {
+    Log::Error("[Particles]: Particle " + particleName + " has no template linked!");
+    return;
+  }
+  if (!pool_) {
+    pool_ = std::make_unique<Pool>(particleTemplate, "Particle_" + particleName);
+    pool_->CreatePoolObjects(1);
+    GameObject* probe = pool_->Count() > 0 ? pool_->GetPooledObject() : nullptr;
+    if (probe) {
+      if (!probe->GetComponent<engine::ParticleSystem>())
+        Log::Error("[Particles]: The template of particle " + particleName + " has no particle system!");
+      probe->SetActive(false);
+    }
+  }
+  isInitialized = true;
+}
+
+ParticleCaseRef Particle::Play() { return ParticlesController::PlayParticle(this); }
+
+void Particle::Destroy() {
+  if (pool_) {
+    PoolManager::DestroyPool(pool_.get());
+    pool_.reset();
+  }
+  isInitialized = false;
+}
+
+void ParticlesController::Init() {
+  for (auto& p : particles) RegisterParticle(p.get());
+  checkRoutine_ = StartRoutine(CheckRoutine());
+}
+
+int ParticlesController::RegisterParticle(Particle* particle) {
+  if (!particle) return -1;
+  if (particle->particleName.empty()) {
+    Log::Error("[Particle Controller]: Particle can't be initialized with empty name!");
+    return -1;
+  }
+  if (!particle->particleTemplate) {
+    Log::Error("[Particle Controller]: Particle " + particle->particleName + " has no template linked!");
+    return -1;
+  }
+  int hash = HashString(particle->particleName);
+  auto& s = State();
+  if (s.registerParticles.count(hash)) {
+    Log::Error("[Particle Controller]: Particle with name " + particle->particleName + " already register!");
+    return -1;
+  }
+  particle->Init();
+  s.registerParticles[hash] = particle;
+  return hash;
+}
+
+int ParticlesController::RegisterParticle(const std::string& name, engine::ObjectTemplateRef tmpl) {
+  auto p = std::make_unique<Particle>(name, std::move(tmpl));
+  int hash = RegisterParticle(p.get());
+  if (hash != -1) State().owned.push_back(std::move(p));
+  return hash;
+}
+
+ParticleCaseRef ParticlesController::PlayParticle(const std::string& name, float delay) {
+  auto& reg = State().registerParticles;
+  auto it = reg.find(HashString(name));
+  if (it == reg.end()) {
+    Log::Error("[Particles System]: Particle with type " + name + " is missing!");
+    return nullptr;
+  }
+  return PlayParticle(it->second, delay);
+}
+
+ParticleCaseRef ParticlesController::PlayParticle(int hash, float delay) {
+  auto& reg = State().registerParticles;
+  auto it = reg.find(hash);
+  if (it == reg.end()) {
+    Log::Error("[Particles System]: Particle with hash " + std::to_string(hash) + " is missing!");
+    return nullptr;
+  }
+  return PlayParticle(it->second, delay);
+}
+
+ParticleCaseRef ParticlesController::PlayParticle(Particle* particle, float delay) {
+  if (!particle) {
+    Log::Error("PlayParticle error: 'particle' cannot be null. Please provide a valid Particle instance.");
+    return nullptr;
+  }
+  if (!particle->IsInitialized()) particle->Init();
+  Pool* pool = particle->ParticlePool();
+  GameObject* obj = pool ? pool->GetPooledObject() : nullptr;
+  ParticleSystem* system = obj ? obj->GetComponent<ParticleSystem>() : nullptr;
+  if (!system) {
+    if (obj) obj->SetActive(false);
+    return nullptr;
+  }
+  return Activate(system, delay);
+}
+
+size_t ParticlesController::ActiveCount() { return State().activeParticles.size(); }
+size_t ParticlesController::DelayedCount() { return State().delayedParticles.size(); }
+
+void ParticlesController::OnDestroy() {
+  auto& s = State();
+  for (auto& t : s.delayedParticles)
+    if (t) t->Kill();
+  s.delayedParticles.clear();
+  s.activeParticles.clear();
+  for (auto& [hash, p] : s.registerParticles) p->Destroy();
+  s.registerParticles.clear();
+  s.owned.clear();
+}

@@ -1,0 +1,29 @@
+#include "startup/save/save_callback_receiver.h"
+
+#include "engine/core/runtime.h"
+#include "startup/save/save_controller.h"
+
+namespace {
+engine::Routine AutoSave(float delay) {
+  for (;;) {
+    co_await engine::WaitForSecondsRealtime{delay};
+    SaveController::Save(false, true);
+  }
+}
+}  // namespace
+
+void SaveCallbackReceiver::StartAutoSave(float delay) { StartRoutine(AutoSave(delay)); }
+
+void SaveCallbackReceiver::Update() {
+  if (followsEngineClock_) SaveController::UpdateTime(static_cast<float>(engine::Time::RealtimeSinceStartup()));
+}
+
+void SaveCallbackReceiver::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) SaveController::Save(false, true);
+}
+
+void SaveCallbackReceiver::OnApplicationQuit() {
+  // The process may end right after this hook, so every write is done before it returns.
+  SaveController::Save(false, false);
+  SaveController::WaitForPendingWrites();
+}

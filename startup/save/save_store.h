@@ -1,0 +1,112 @@
+#pragma once
+// The save store's state: the loaded content, the live record objects, the dirty flag and the writer.
+// SaveController is the static face of one instance; tools, benchmarks and fuzzers use it directly.
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/core/log.h"
+#include "engine/core/type_name.h"
+#include "startup/save/global_save.h"
+#include "startup/save/record_json.h"
+#include "startup/save/save_write_queue.h"
+
+class SaveStore {
+ public:
+  // Puts a finished save text into the directory; the file writer by default. Tests hold writes
+  // with their own function.
+  using WriteFunction = std::function<bool(const std::string& directory, const std::string& text)>;
+  using TimePoint = std::chrono::system_clock::time_point;
+
+  // directory holds "save" and its backup.
+  explicit SaveStore(std::string directory);
+  // Waits for a write still running.
+  ~SaveStore();
+  SaveStore(const SaveStore&) = delete;
+  SaveStore& operator=(const SaveStore&) = delete;
+
+  // Starts an empty store, ignoring any file.
+  void CreateClear(float clock);
+  // Loads "save", else "save.bak" with a warning, else starts empty; a file that cannot be loaded is
+  // moved aside, never overwritten.
+  void Load(float clock);
+  // Loads from a save file's text; false (store unchanged) when the text is not a complete save.
+  bool LoadFromText(std::string_view text, float clock, std::string* error = nullptr);
+  bool IsLoaded() const { return loaded_; }
+
+  // The live record under hash: read from its JSON on the first call, the same object afterwards;
+  // a new record with T's defaults when there is none. Null before loading, or when the record
+  // already lives as another type. name only serves log lines.
+  template <class T>
+  T* GetSaveObject(int hash, std::string_view name = {});
+
+  void MarkAsSaveIsRequired() { dirty_ = true; }
+  bool IsSaveRequired() const { return dirty_; }
+
+  // Flushes and writes when forced or dirty; answers whether a write was started. With useThreads
+  // (and a writer that allows threads) the file is written on a worker thread.
+  bool Save(bool forceSave, bool useThreads, TimePoint now);
+  // The main-thread half of a save: the records' JSON brought up to date and copied out.
+  GlobalSaveData Flush(TimePoint now) { return content_.Flush(now); }
+
+  float GameTime() const { return content_.GameTime(); }
+  TimePoint LastExitTime() const { return content_.lastExitTime; }
+  void UpdateTime(float time) { content_.Time = time; }
+  const GlobalSave& Content() const { return content_; }
+  const std::string& Directory() const { return directory_; }
+
+  // Removes the save files once the running write is done; the loaded content stays.
+  void DeleteSaveFile();
+  void WaitForPendingWrites() { queue_.Wait(); }
+  void SetWriteFunction(WriteFunction write, bool allowsThreads = true);
+
+ private:
+  enum class FileState { Loaded, Missing, Damaged };
+  FileState TryLoadFile(const std::string& path, float clock);
+  void Write(const GlobalSaveData& data);
+
+  std::string directory_;
+  GlobalSave content_;
+  bool loaded_ = false;
+  bool dirty_ = false;
+  // Set by a failed write so that the next save goes ahead even without a new change.
+  std::atomic<bool> writeFailed_{false};
+  WriteFunction write_;
+  bool allowsThreads_ = true;
+  SaveWriteQueue queue_;
+};
+
+template <class T>
+T* SaveStore::GetSaveObject(int hash, std::string_view name) {
+  static_assert(std::is_base_of_v<ISaveObject, T>, "save records derive from ISaveObject");
+  static_assert(std::is_default_constructible_v<T>, "save records need a constructor without arguments");
+  if (!loaded_) {
+    engine::Log::Error("Save controller has not been initialized");
+    return nullptr;
+  }
+  SavedDataContainer* record = content_.Find(hash);
+  if (record && record->saveObject) {
+    T* live = dynamic_cast<T*>(record->saveObject.get());
+    if (!live)
+      engine::Log::Error("[Save Controller]: record " + (name.empty() ? std::to_string(hash) : std::string(name)) +
+                         " is already in use as another type than " + engine::TypeName<T>());
+    return live;
+  }
+  std::unique_ptr<T> object;
+  if (record) {
+    object = save_detail::ReadRecord<T>(record->json, name, hash);
+  } else {
+    object = std::make_unique<T>();
+    record = &content_.Add(hash);
+    record->json = save_detail::WriteRecord<T>(*object);
+  }
+  T* raw = object.get();
+  record->saveObject = std::move(object);
+  record->writer = &save_detail::WriteRecord<T>;
+  record->Restored = true;
+  return raw;
+}

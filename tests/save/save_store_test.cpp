@@ -1,0 +1,132 @@
+// The store without its static face: loading from damaged files, record shapes, file rotation.
+
+#include "startup/save/save_store.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "startup/save/string_hash.h"
+#include "tests/support/save_fixtures.h"
+
+using engine::LogCapture;
+using save_fixtures::LevelRecord;
+using save_fixtures::ListFiles;
+using save_fixtures::ReadFile;
+using save_fixtures::SaveText;
+using save_fixtures::TempDir;
+using save_fixtures::WriteFile;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+const std::string kLevel3 = SaveText({{"level", R"({"level":3})"}});
+const std::string kLevel2 = SaveText({{"level", R"({"level":2})"}});
+const std::string kTruncated = kLevel3.substr(0, kLevel3.size() - 20);
+const std::string kGarbage = std::string("\x00\xff\x13garbage", 10);
+const std::string kEmpty;
+
+int LoadedLevel(SaveStore& store) { return store.GetSaveObject<LevelRecord>(HashString("level"), "level")->level; }
+
+TEST(SaveStoreLoad, FallsBackToTheBackupAndKeepsDamagedFilesAside) {
+  struct Case {
+    const char* why;
+    const std::string* save;
+    const std::string* backup;
+    int level;  // 1: a new save
+    Strings filesAfter;
+    const char* logged;
+  };
+  for (const Case& c : {
+           Case{"both good", &kLevel3, &kLevel2, 3, {"save", "save.bak"}, nullptr},
+           Case{"truncated save", &kTruncated, &kLevel2, 2, {"save.bak", "save.corrupt-1"}, "loaded the previous save"},
+           Case{"empty save", &kEmpty, &kLevel2, 2, {"save.bak", "save.corrupt-1"}, "loaded the previous save"},
+           Case{"died between renames", nullptr, &kLevel2, 2, {"save.bak"}, "loaded the previous save"},
+           Case{"both damaged", &kGarbage, &kTruncated, 1, {"save.bak.corrupt-1", "save.corrupt-1"}, "no loadable save"},
+           Case{"damaged, no backup", &kTruncated, nullptr, 1, {"save.corrupt-1"}, "no loadable save"},
+           Case{"first run", nullptr, nullptr, 1, {}, "no save file at "},
+       }) {
+    TempDir dir;
+    if (c.save) WriteFile(dir.File("save"), *c.save);
+    if (c.backup) WriteFile(dir.File("save.bak"), *c.backup);
+    LogCapture log;
+    SaveStore store(dir.path());
+    store.Load(0);
+    ASSERT_TRUE(store.IsLoaded()) << c.why;
+    EXPECT_EQ(LoadedLevel(store), c.level) << c.why;
+    EXPECT_EQ(ListFiles(dir.path()), c.filesAfter) << c.why;
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains(c.logged)) << c.why;
+    } else {
+      EXPECT_TRUE(log.Lines().empty()) << c.why;
+    }
+    // Damaged files keep their bytes, and later saves never touch them.
+    store.Save(true, false, {});
+    store.Save(true, false, {});
+    for (const auto& name : c.filesAfter) {
+      if (name == "save.corrupt-1") {
+        EXPECT_EQ(ReadFile(dir.File(name)), *c.save) << c.why;
+      }
+      if (name == "save.bak.corrupt-1") {
+        EXPECT_EQ(ReadFile(dir.File(name)), *c.backup) << c.why;
+      }
+    }
+  }
+}
+
+TEST(SaveStoreLoad, AnotherDamagedFileTakesTheNextFreeName) {
+  TempDir dir;
+  WriteFile(dir.File("save.corrupt-1"), "older");
+  WriteFile(dir.File("save"), kTruncated);
+  WriteFile(dir.File("save.bak"), kLevel2);
+  SaveStore store(dir.path());
+  store.Load(0);
+  EXPECT_EQ(ReadFile(dir.File("save.corrupt-1")), "older");
+  EXPECT_EQ(ReadFile(dir.File("save.corrupt-2")), kTruncated);
+}
+
+TEST(SaveStoreWrite, EachSaveKeepsThePreviousOneAsTheBackup) {
+  TempDir dir;
+  SaveStore store(dir.path());
+  store.Load(0);
+  auto* level = store.GetSaveObject<LevelRecord>(HashString("level"));
+  for (int i = 1; i <= 3; ++i) {
+    level->level = i * 10;
+    store.Save(true, false, {});
+  }
+  EXPECT_EQ(ListFiles(dir.path()), (Strings{"save", "save.bak"}));
+  EXPECT_EQ(save_fixtures::RecordJson(ReadFile(dir.File("save")), "level"), R"({"bestTime":-1.0,"level":30,"skin":"classic","stars":0})");
+  EXPECT_NE(ReadFile(dir.File("save.bak")).find(R"(\"level\":)"), std::string::npos);
+}
+
+TEST(SaveStoreRecords, TextOfTheWrongShapeGivesTheDefaultsAndNamesTheRecord) {
+  for (const char* json : {"", "not json", "[1, 2]", "7", R"({"level":"seven"})", R"({"level":7,"skin":5})",
+                           R"({"level":null})"}) {
+    SaveStore store("/nonexistent");
+    ASSERT_TRUE(store.LoadFromText(SaveText({{"level", json}}), 0));
+    LogCapture log;
+    auto* level = store.GetSaveObject<LevelRecord>(HashString("level"), "level");
+    ASSERT_NE(level, nullptr) << json;
+    EXPECT_EQ(level->level, 1) << json;
+    EXPECT_EQ(level->skin, "classic") << json;
+    EXPECT_TRUE(log.Contains("record \"level\" (LevelRecord) has JSON of the wrong shape")) << json;
+    // By hash alone the log still tells which record it was.
+    SaveStore byHash("/nonexistent");
+    byHash.LoadFromText(SaveText({{"level", json}}), 0);
+    byHash.GetSaveObject<LevelRecord>(HashString("level"));
+    EXPECT_TRUE(log.Contains("record 1594891052 (LevelRecord)")) << json;
+  }
+}
+
+TEST(SaveStoreRecords, NumbersBeyondEveryFieldRangeAreClampedNotUndefined) {
+  SaveStore store("/nonexistent");
+  ASSERT_TRUE(store.LoadFromText(
+      SaveText({{"settings", R"({"lastTicks":1e300,"volume":-3e9,"ratio":2.5,"unlocked":[1e19, -7, 2.0]})"}}), 0));
+  auto* s = store.GetSaveObject<save_fixtures::SettingsRecord>(HashString("settings"));
+  EXPECT_EQ(s->lastTicks, std::numeric_limits<long long>::max());
+  EXPECT_EQ(s->volume, -3e9f);
+  EXPECT_EQ(s->ratio, 2.5);
+  EXPECT_EQ(s->unlocked[1], -7);
+  EXPECT_EQ(s->unlocked[2], 2);
+}
+
+}  // namespace
