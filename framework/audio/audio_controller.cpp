@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "framework/audio/audio_save.h"
-#include "framework/audio/save_records.h"
+#include "startup/save/save_controller.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void AudioController::Init(std::shared_ptr<::AudioClips> audioClips, int audioSo
     engine::Log::Warning("[AudioController]: Init() called twice; the first set-up stays");
     return;
   }
-  s->save = SaveRecords::OpenRecord<AudioSave>("audio");
+  s->save = SaveController::GetSaveObject<AudioSave>("audio");
   if (s->save) {
     for (const VolumeData& v : s->save->VolumeDatas)
       if (std::isfinite(v.Volume)) s->volumeDictionary[v.AudioType] = v.Volume;
@@ -118,7 +118,7 @@ void AudioController::SetVolume(AudioType audioType, float volume) {
   for (auto& c : s->audioSourcesPool)
     if (c->audioType == audioType && c->IsPlaying()) c->ApplyTypeVolume(volume);
   s->volumeDictionary[audioType] = volume;
-  SaveRecords::MarkDirty();
+  SaveController::MarkAsSaveIsRequired();
   s->volumeChanged.Invoke(audioType, volume);
 }
 

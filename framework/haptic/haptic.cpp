@@ -4,7 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/haptics/controller_rumble.h"
 #include "engine/haptics/vibrator.h"
-#include "framework/audio/save_records.h"
+#include "startup/save/save_controller.h"
 #include "framework/haptic/android_haptic_wrapper.h"
 #include "framework/haptic/desktop_haptic_wrapper.h"
 #include "framework/haptic/haptic_save.h"
@@ -39,7 +39,7 @@ std::unique_ptr<IHapticWrapper> PlatformWrapper() {
 void Haptic::Init() {
   HapticState* s = State();
   if (!s) return;
-  s->save = SaveRecords::OpenRecord<HapticSave>("haptic");
+  s->save = SaveController::GetSaveObject<HapticSave>("haptic");
   s->isActive = s->save ? s->save->IsActive : true;
   s->WRAPPER = s->injected ? std::move(s->injected) : PlatformWrapper();
   if (s->WRAPPER) {
@@ -69,7 +69,7 @@ void Haptic::SetIsActive(bool value) {
   s->isActive = value;
   if (s->save) {
     s->save->IsActive = value;
-    SaveRecords::MarkDirty();
+    SaveController::MarkAsSaveIsRequired();
   }
   if (s->VerboseLogging)
     engine::Log::Info(std::string("[Haptic]: Haptic state changed: ") + (value ? "Active" : "Disabled"));

@@ -8,8 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "framework/audio/audio_controller.h"
-#include "framework/audio/save_records.h"
 #include "tests/audio/audio_test_support.h"
+#include "tests/audio/test_save_store.h"
 
 using namespace engine;
 
@@ -30,6 +30,8 @@ int CountNamed(const char* name) {
 
 class AudioControllerTest : public ::testing::Test {
  protected:
+  AudioControllerTest() { save.Load(); }
+  audio_test::TestSaveStore save;
   Runtime rt{{.virtualClock = true, .frameTime = 0.1f}};
   AudioEngine* engine = AudioEngine::Install(rt);
   std::shared_ptr<AudioClips> clips = MakeClips();
@@ -93,7 +95,7 @@ TEST_F(AudioControllerTest, SoundVolumeZeroSilencesPlayingAndLaterSounds) {
   EXPECT_EQ(engine->MixerVolume(first->audioSource()->Voice()), 0);
   EXPECT_FALSE(AudioController::IsAudioTypeActive(AudioType::Sound));
   EXPECT_TRUE(AudioController::IsAudioTypeActive(AudioType::Music));
-  EXPECT_TRUE(SaveRecords::Dirty());
+  EXPECT_TRUE(save.Dirty());
   EXPECT_EQ(changes, (std::vector<std::pair<AudioType, float>>{{AudioType::Sound, 0.0f}}));
 
   AudioController::PlaySound(clips->buttonSound, 0.8f);
@@ -192,22 +194,23 @@ TEST_F(AudioControllerTest, ReleaseSourcesStopsAndUnloadStaticForgetsEverything)
 }
 
 TEST(AudioControllerSave, VolumesSurviveARestartThroughTheRecord) {
-  std::map<std::string, std::string> saved;
+  audio_test::TestSaveStore save;
   {
     Runtime rt({.virtualClock = true});
     AudioEngine::Install(rt, {.openDevice = false});
+    save.Load();
     AudioController::Init(MakeClips(), 1);
     AudioController::SetVolume(AudioType::Music, 0.25f);
     AudioController::SetVolume(AudioType::Sound, 0.0f);
-    saved = SaveRecords::Snapshot();
+    save.Write();
   }
   // One entry per type, in enum order, the type stored as its number.
-  auto record = nlohmann::json::parse(saved.at("audio"));
-  EXPECT_EQ(record, nlohmann::json::parse(R"({"VolumeDatas":[{"AudioType":0,"Volume":0.25},{"AudioType":1,"Volume":0.0}]})"));
+  EXPECT_EQ(nlohmann::json::parse(save.RecordJson("audio")),
+            nlohmann::json::parse(R"({"VolumeDatas":[{"AudioType":0,"Volume":0.25},{"AudioType":1,"Volume":0.0}]})"));
 
   Runtime rt({.virtualClock = true});
   AudioEngine::Install(rt, {.openDevice = false});
-  SaveRecords::Restore(saved);
+  save.Load();
   EXPECT_EQ(AudioController::GetVolume(AudioType::Music), 1.0f);  // nothing read before Init
   AudioController::Init(MakeClips(), 1);
   EXPECT_EQ(AudioController::GetVolume(AudioType::Music), 0.25f);
@@ -216,10 +219,24 @@ TEST(AudioControllerSave, VolumesSurviveARestartThroughTheRecord) {
 }
 
 TEST(AudioControllerSave, AFreshRecordIsWrittenAtFullVolume) {
+  audio_test::TestSaveStore save;
   Runtime rt({.virtualClock = true});
   AudioEngine::Install(rt, {.openDevice = false});
+  save.Load();
   AudioController::Init(MakeClips(), 1);
-  auto record = nlohmann::json::parse(SaveRecords::Snapshot().at("audio"));
+  save.Write();
+  auto record = nlohmann::json::parse(save.RecordJson("audio"));
   EXPECT_EQ(record["VolumeDatas"].size(), 2u);
   EXPECT_EQ(record["VolumeDatas"][1]["Volume"], 1.0);
+}
+
+TEST(AudioControllerSave, WithoutALoadedStoreVolumesStillWorkForTheRun) {
+  Runtime rt({.virtualClock = true});
+  AudioEngine::Install(rt, {.openDevice = false});
+  LogCapture logs;
+  AudioController::Init(MakeClips(), 1);
+  EXPECT_TRUE(logs.Contains("Save controller has not been initialized"));
+  EXPECT_TRUE(AudioController::IsInitialized());
+  AudioController::SetVolume(AudioType::Sound, 0.5f);
+  EXPECT_EQ(AudioController::GetVolume(AudioType::Sound), 0.5f);
 }

@@ -7,6 +7,7 @@
 #include "framework/audio/audio_controller.h"
 #include "framework/audio/music_source.h"
 #include "tests/audio/audio_test_support.h"
+#include "tests/audio/test_save_store.h"
 
 using namespace engine;
 
@@ -14,10 +15,14 @@ namespace {
 
 class MusicSourceTest : public ::testing::Test {
  protected:
+  audio_test::TestSaveStore save;
   Runtime rt{{.virtualClock = true, .frameTime = 0.05f}};
   AudioEngine* engine = AudioEngine::Install(rt);
 
-  void SetUp() override { AudioController::Init(std::make_shared<AudioClips>(), 1); }
+  void SetUp() override {
+    save.Load();
+    AudioController::Init(std::make_shared<AudioClips>(), 1);
+  }
 
   // A music object as a scene would author it: a clip and a volume on its source.
   MusicSource* MakeMusic(const char* name, float authoredVolume) {

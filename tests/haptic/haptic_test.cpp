@@ -6,9 +6,9 @@
 #include "engine/core/runtime.h"
 #include "engine/haptics/controller_rumble.h"
 #include "engine/haptics/recording_vibrator.h"
-#include "framework/audio/save_records.h"
 #include "framework/haptic/android_haptic_wrapper.h"
 #include "framework/haptic/haptic.h"
+#include "tests/audio/test_save_store.h"
 
 using namespace engine;
 using Kind = RecordingVibrator::Kind;
@@ -19,6 +19,8 @@ const HapticPattern kTwoTaps{"two taps", {{0.5f, 0.0f, 0.0f, 0.1f}, {1.0f, 0.0f,
 
 class HapticTest : public ::testing::Test {
  protected:
+  HapticTest() { save.Load(); }
+  audio_test::TestSaveStore save;
   Runtime rt{{.virtualClock = true}};
   std::shared_ptr<RecordingVibrator> vibrator = std::make_shared<RecordingVibrator>(33);
 
@@ -116,7 +118,7 @@ TEST_F(HapticTest, SwitchedOffPlaysNothingAndAnnouncesTheChange) {
   Haptic::SetIsActive(false);
   EXPECT_FALSE(Haptic::IsActive());
   EXPECT_TRUE(logs.Contains("[Haptic]: Haptic state changed: Disabled"));
-  EXPECT_TRUE(SaveRecords::Dirty());
+  EXPECT_TRUE(save.Dirty());
   Haptic::Play(Haptic::HAPTIC_HARD);
   Haptic::Play(0.5f, 1.0f);
   Haptic::Play("two taps");
@@ -137,18 +139,19 @@ TEST_F(HapticTest, StateChangesAreLoggedOnlyWhenVerbose) {
 }
 
 TEST(HapticSaveRecord, TheOffSettingSurvivesARestart) {
-  std::map<std::string, std::string> saved;
+  audio_test::TestSaveStore save;
   {
     Runtime rt({.virtualClock = true});
+    save.Load();
     Haptic::SetWrapper(std::make_unique<AndroidHapticWrapper>(std::make_shared<RecordingVibrator>()));
     Haptic::Init();
     EXPECT_TRUE(Haptic::IsActive());  // default for a new player
     Haptic::SetIsActive(false);
-    saved = SaveRecords::Snapshot();
+    SaveController::Save(false, false);  // the change marked the store dirty
   }
-  EXPECT_EQ(nlohmann::json::parse(saved.at("haptic")), nlohmann::json::parse(R"({"IsActive":false})"));
+  EXPECT_EQ(nlohmann::json::parse(save.RecordJson("haptic")), nlohmann::json::parse(R"({"IsActive":false})"));
   Runtime rt({.virtualClock = true});
-  SaveRecords::Restore(saved);
+  save.Load();
   auto vibrator = std::make_shared<RecordingVibrator>();
   Haptic::SetWrapper(std::make_unique<AndroidHapticWrapper>(vibrator));
   Haptic::Init();
