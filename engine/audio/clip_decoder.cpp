@@ -21,15 +21,15 @@ std::string Extension(const std::string& path) {
 }
 
 bool DecodeWav(const std::string& full, PcmBuffer& out, std::string& error) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(full.c_str(), &spec, &buf, &len)) {
+  if (!SDL_LoadWAV(full.c_str(), &format, &buf, &len)) {
     error = SDL_GetError();
     return false;
   }
   SDL_AudioCVT cvt;
-  int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kAudioChannels,
+  int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, kAudioChannels,
                                 kAudioSampleRate);
   if (built < 0) {
     error = SDL_GetError();

@@ -15,7 +15,7 @@
 
 namespace sfx {
 
-struct EffectSpec {
+struct EffectRecipe {
   std::string field;  // the clip field that uses it
   std::string file;
   double peakDb;  // loudness is set by the peak; softer sounds get lower peaks
@@ -23,8 +23,8 @@ struct EffectSpec {
   std::function<Mono()> render;
 };
 
-inline const std::vector<EffectSpec>& Effects() {
-  static const std::vector<EffectSpec> effects = {
+inline const std::vector<EffectRecipe>& Effects() {
+  static const std::vector<EffectRecipe> effects = {
       {"screwPick", "screw_pick.wav", -3.0, 0.03, ScrewPick},
       {"screwPlace", "screw_place.wav", -3.0, 0.03, ScrewPlace},
       {"plankComplete", "plank_complete.wav", -3.0, 0.05, PlankComplete},
@@ -42,12 +42,12 @@ constexpr double kMusicPeakDb = -9.0;
 
 inline int16_t ToPcm(double v) { return static_cast<int16_t>(std::clamp(std::lround(v * 32767.0), -32767l, 32767l)); }
 
-inline WavData FinishEffect(const EffectSpec& spec) {
-  Mono s = spec.render();
+inline WavData FinishEffect(const EffectRecipe& effect) {
+  Mono s = effect.render();
   RemoveDc(s);
-  FadeEdges(s, 0.001, spec.fadeOut);
+  FadeEdges(s, 0.001, effect.fadeOut);
   const double peak = Peak(s);
-  if (peak > 0) Scale(s, DbToGain(spec.peakDb) / peak);
+  if (peak > 0) Scale(s, DbToGain(effect.peakDb) / peak);
   WavData w;
   w.channels = 1;
   w.sampleRate = kRate;

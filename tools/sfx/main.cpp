@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     }
     Report(file, w, summary);
   };
-  for (const sfx::EffectSpec& e : sfx::Effects()) write(e.file, sfx::FinishEffect(e));
+  for (const sfx::EffectRecipe& e : sfx::Effects()) write(e.file, sfx::FinishEffect(e));
   write(sfx::kMusicFile, sfx::FinishMusic());
   return failures == 0 ? 0 : 1;
 }
