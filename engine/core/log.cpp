@@ -9,6 +9,8 @@ namespace engine {
 namespace {
 struct LogState {
   std::mutex mutex;
+  // Held while sinks run, so a sink is never removed (and its owner freed) during a call.
+  std::recursive_mutex dispatch;
   int level = 4;
   bool echo = true;
   int nextSink = 1;
@@ -43,11 +45,13 @@ void Log::Exception(std::string_view text) { Write(LogType::Exception, text); }
 
 void Log::Write(LogType type, std::string_view text) {
   auto& s = State();
+  std::lock_guard dispatch(s.dispatch);
   std::vector<std::pair<int, Sink>> sinks;
   {
     std::lock_guard lock(s.mutex);
     if (s.level < static_cast<int>(type)) return;
     if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", Tag(type), static_cast<int>(text.size()), text.data());
+    if (s.sinks.empty()) return;
     sinks = s.sinks;
   }
   std::string line(text);
@@ -64,6 +68,7 @@ int Log::AddSink(Sink sink) {
 
 void Log::RemoveSink(int id) {
   auto& s = State();
+  std::lock_guard dispatch(s.dispatch);
   std::lock_guard lock(s.mutex);
   std::erase_if(s.sinks, [id](auto& p) { return p.first == id; });
 }

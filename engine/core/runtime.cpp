@@ -220,6 +220,13 @@ void Runtime::DestroyNow(GameObject* g) {
         c->awoken_ = false;
         c->OnDestroy();
       }
+  // Whatever of this subtree was waiting for the end of the frame goes now, with it.
+  if (!pendingObjects_.empty() || !pendingComponents_.empty()) {
+    for (GameObject* x : order) {
+      std::erase(pendingObjects_, x);
+      for (auto& c : x->components_) std::erase(pendingComponents_, c.get());
+    }
+  }
   std::unique_ptr<GameObject> owned = g->DetachSelf();
   owned.reset();
 }

@@ -54,15 +54,16 @@ ParticleCaseRef Activate(ParticleSystem* system, float delay) {
   auto c = std::make_shared<ParticleCase>(system, true);
   if (delay > 0) {
     system->Stop(true);
-    auto& delayed = State().delayedParticles;
-    auto timer = std::make_shared<engine::TweenCaseRef>();
-    *timer = engine::Tween::DelayedCall(delay, [c, timer] {
+    // The timer finds itself in the pending list by address; holding a reference to itself would
+    // keep it alive for ever once killed.
+    auto self = std::make_shared<const engine::TweenCase*>(nullptr);
+    engine::TweenCaseRef timer = engine::Tween::DelayedCall(delay, [c, self] {
       if (ParticleSystem* s = c->GetParticleSystem()) s->Play();
       State().activeParticles.push_back(c);
-      std::erase(State().delayedParticles, *timer);
-      timer->reset();
+      std::erase_if(State().delayedParticles, [&](const engine::TweenCaseRef& t) { return t.get() == *self; });
     });
-    delayed.push_back(*timer);
+    *self = timer.get();
+    State().delayedParticles.push_back(timer);
   } else {
     system->Play();
     State().activeParticles.push_back(c);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "startup/init/screen_settings.h"
+#include "startup/init/service_modules.h"
 #include "startup/init/tween_init_module.h"
 
 namespace {
@@ -13,7 +14,10 @@ struct Entry {
 
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> entries = {
+      {"SaveInitModule", &SaveInitModule::FromData},
       {"TweenInitModule", &TweenInitModule::FromData},
+      {"AudioInitModule", &AudioInitModule::FromData},
+      {"HapticInitModule", &HapticInitModule::FromData},
       {"ScreenSettings", &ScreenSettings::FromData},
   };
   return entries;
