@@ -192,6 +192,8 @@ void PhysicsWorldImpl::Forget(Rigidbody2D* body) {
   EraseValue(massDirty_, s);
   EraseValue(bodies_, s);
   MarkJointsOf(body);
+  for (JointState* j : joints_)
+    if (j->ownBody == body) j->ownBody = nullptr;
   body->state_ = nullptr;
   body->world_ = nullptr;
   delete s;
@@ -262,8 +264,8 @@ void PhysicsWorldImpl::OnTeleported(BodyState* s) { MarkJointsOf(s->owner); }
 
 void PhysicsWorldImpl::MarkJointsOf(const Rigidbody2D* body) {
   for (JointState* j : joints_) {
-    HingeJoint2D* h = j->owner;
-    if (h->connectedRaw_ == body || h->GetComponent<Rigidbody2D>() == body) MarkDirty(j);
+    // A joint that had no body of its own yet may have just been given one.
+    if (j->owner->connectedRaw_ == body || j->ownBody == body || !j->ownBody) MarkDirty(j);
   }
 }
 
@@ -629,6 +631,7 @@ void PhysicsWorldImpl::ReconcileJoint(JointState* s) {
   }
   if (!h->IsActiveAndEnabled() || h->IsDestroyed()) return;
   Rigidbody2D* own = h->GetComponent<Rigidbody2D>();
+  s->ownBody = own;
   if (!own) {
     if (!s->warned) Log::Warning("[HingeJoint2D]: " + h->gameObject()->Name() + " has no Rigidbody2D to pin");
     s->warned = true;

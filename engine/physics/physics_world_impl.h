@@ -64,6 +64,9 @@ struct ColliderState {
 struct JointState {
   HingeJoint2D* owner = nullptr;
   b2Joint* joint = nullptr;
+  // The body on the joint's object when it was last made; kept so that no component lookup is
+  // needed while objects are being torn down.
+  const Rigidbody2D* ownBody = nullptr;
   bool dirty = false;
   bool warned = false;
 };
