@@ -86,8 +86,8 @@ class BoxCollider2D : public Collider2D {
   Vec2 size_{1, 1};
 };
 
-// One or more paths, each a simple polygon that may be concave; concave paths are split into
-// convex pieces when they are set.
+// One or more paths, each a simple polygon that may be concave. A path inside another is a hole in
+// it (a ring plank is an outer and an inner path). Paths are split into convex pieces when set.
 class PolygonCollider2D : public Collider2D {
  public:
   PolygonCollider2D();

@@ -30,14 +30,13 @@ void PolygonCollider2D::SetPathCount(int count) {
 
 bool PolygonCollider2D::Rebuild(const std::vector<std::vector<Vec2>>& paths) {
   std::vector<std::vector<Vec2>> pieces;
-  for (size_t i = 0; i < paths.size(); ++i) {
-    if (paths[i].empty()) continue;  // an unused slot
-    if (!DecomposePolygon(paths[i], ShapePiece::kMaxVertices, pieces)) {
-      std::string owner = gameObject() ? gameObject()->Name() : std::string("?");
-      Log::Error("[PolygonCollider2D]: path " + std::to_string(i) + " of " + owner +
-                 " is not a simple polygon; the collider keeps its old shape");
-      return false;
-    }
+  int bad = -1;
+  if (!DecomposePaths(paths, ShapePiece::kMaxVertices, pieces, &bad)) {
+    std::string owner = gameObject() ? gameObject()->Name() : std::string("?");
+    Log::Error(bad >= 0 ? "[PolygonCollider2D]: path " + std::to_string(bad) + " of " + owner +
+                              " is not a simple polygon; the collider keeps its old shape"
+                        : "[PolygonCollider2D]: paths of " + owner + " cross each other; the collider keeps its old shape");
+    return false;
   }
   paths_ = paths;
   pieces_ = std::move(pieces);
