@@ -96,7 +96,8 @@ static void BM_PhysicsQueries(benchmark::State& state) {
   physics.rt.StepFrames(kWarmupFrames);
   std::vector<engine::Collider2D*> hits;
   hits.reserve(64);
-  const uint32_t mask = engine::LayerBit(testing_support::kPlankLayer) | engine::LayerBit(testing_support::kPlankHoleLayer);
+  const uint32_t mask =
+      engine::LayerBit(testing_support::kPlankLayer) | engine::LayerBit(testing_support::kPlankHoleLayer);
   uint64_t before = g_allocations.load(std::memory_order_relaxed);
   int i = 0;
   for (auto _ : state) {

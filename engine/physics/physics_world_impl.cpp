@@ -22,9 +22,12 @@ Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->G
 
 b2BodyType ToB2(RigidbodyType2D t) {
   switch (t) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    default: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
+    default:
+      return b2_dynamicBody;
   }
 }
 
@@ -488,8 +491,7 @@ Affine2 PhysicsWorldImpl::ToBodyFrame(Collider2D* collider, Rigidbody2D* body) c
   // Built from local values only, so a body moved by code maps its colliders exactly as before.
   Affine2 chain;
   const GameObject* bodyObject = body->gameObject();
-  for (const Transform* t = &collider->gameObject()->transform(); t && t->gameObject() != bodyObject;
-       t = t->Parent()) {
+  for (const Transform* t = &collider->gameObject()->transform(); t && t->gameObject() != bodyObject; t = t->Parent()) {
     Vec3 p = t->LocalPosition(), sc = t->LocalScale();
     chain = Affine2::TRS({p.x, p.y}, t->LocalRotation().ZDegrees(), {sc.x, sc.y}) * chain;
   }
@@ -654,8 +656,9 @@ void PhysicsWorldImpl::ReconcileJoint(JointState* s) {
   b2Vec2 localB;
   if (h->autoConfigure_) {
     localB = b->GetLocalPoint(worldAnchor);
-    h->connectedAnchor_ = other ? other->gameObject()->transform().InverseTransformPoint({worldAnchor.x, worldAnchor.y, 0}).xy()
-                                : FromB2(worldAnchor);
+    h->connectedAnchor_ =
+        other ? other->gameObject()->transform().InverseTransformPoint({worldAnchor.x, worldAnchor.y, 0}).xy()
+              : FromB2(worldAnchor);
   } else if (other) {
     Vec3 sb = other->gameObject()->transform().LossyScale();
     localB = {h->connectedAnchor_.x * sb.x, h->connectedAnchor_.y * sb.y};
@@ -698,9 +701,8 @@ void PhysicsWorldImpl::Step(float dt) {
       s->savedVelocity = b->GetLinearVelocity();
       s->savedAngularVelocity = b->GetAngularVelocity();
       b2Vec2 v = rb->hasMovePosition_ ? (1.0f / dt) * (ToB2(rb->movePosition_) - b->GetPosition()) : s->savedVelocity;
-      float w = rb->hasMoveRotation_
-                    ? std::remainder(rb->moveRotation_ * kDeg2Rad - b->GetAngle(), kTwoPi) / dt
-                    : s->savedAngularVelocity;
+      float w = rb->hasMoveRotation_ ? std::remainder(rb->moveRotation_ * kDeg2Rad - b->GetAngle(), kTwoPi) / dt
+                                     : s->savedAngularVelocity;
       b->SetLinearVelocity(v);
       b->SetAngularVelocity(w);
       b->SetAwake(true);
@@ -718,7 +720,8 @@ void PhysicsWorldImpl::Step(float dt) {
     b2Body* b = s->body;
     if (s->moving) {
       // Box2D caps the travel of one step; a move lands where it was asked to all the same.
-      if (b->GetPosition() != s->moveTarget || b->GetAngle() != s->moveAngle) b->SetTransform(s->moveTarget, s->moveAngle);
+      if (b->GetPosition() != s->moveTarget || b->GetAngle() != s->moveAngle)
+        b->SetTransform(s->moveTarget, s->moveAngle);
       b->SetLinearVelocity(s->savedVelocity);
       b->SetAngularVelocity(s->savedAngularVelocity);
       s->moving = false;
@@ -874,7 +877,8 @@ bool PhysicsWorldImpl::ReportFixture(b2Fixture* fixture) {
 }
 
 int PhysicsWorldImpl::FinishQuery(std::vector<Collider2D*>& out) {
-  std::sort(hits_.begin(), hits_.end(), [](const Hit& x, const Hit& y) { return x.z != y.z ? x.z < y.z : x.id < y.id; });
+  std::sort(hits_.begin(), hits_.end(),
+            [](const Hit& x, const Hit& y) { return x.z != y.z ? x.z < y.z : x.id < y.id; });
   for (const Hit& h : hits_) out.push_back(h.collider);
   hits_.clear();
   return static_cast<int>(out.size());

@@ -80,7 +80,9 @@ struct TriggerEvent {
 inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 
-class PhysicsWorldImpl : public b2ContactFilter, public b2ContactListener, public b2DestructionListener,
+class PhysicsWorldImpl : public b2ContactFilter,
+                         public b2ContactListener,
+                         public b2DestructionListener,
                          public b2QueryCallback {
  public:
   explicit PhysicsWorldImpl(PhysicsWorld* owner);

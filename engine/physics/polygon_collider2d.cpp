@@ -33,9 +33,10 @@ bool PolygonCollider2D::Rebuild(const std::vector<std::vector<Vec2>>& paths) {
   int bad = -1;
   if (!DecomposePaths(paths, ShapePiece::kMaxVertices, pieces, &bad)) {
     std::string owner = gameObject() ? gameObject()->Name() : std::string("?");
-    Log::Error(bad >= 0 ? "[PolygonCollider2D]: path " + std::to_string(bad) + " of " + owner +
-                              " is not a simple polygon; the collider keeps its old shape"
-                        : "[PolygonCollider2D]: paths of " + owner + " cross each other; the collider keeps its old shape");
+    Log::Error(bad >= 0
+                   ? "[PolygonCollider2D]: path " + std::to_string(bad) + " of " + owner +
+                         " is not a simple polygon; the collider keeps its old shape"
+                   : "[PolygonCollider2D]: paths of " + owner + " cross each other; the collider keeps its old shape");
     return false;
   }
   paths_ = paths;

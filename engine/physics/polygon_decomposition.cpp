@@ -304,8 +304,8 @@ bool DecomposePolygon(const std::vector<Vec2>& path, int maxVertices, std::vecto
   return true;
 }
 
-bool DecomposePaths(const std::vector<std::vector<Vec2>>& paths, int maxVertices,
-                    std::vector<std::vector<Vec2>>& out, int* badPath) {
+bool DecomposePaths(const std::vector<std::vector<Vec2>>& paths, int maxVertices, std::vector<std::vector<Vec2>>& out,
+                    int* badPath) {
   if (badPath) *badPath = -1;
   if (maxVertices < 3) return false;
   std::vector<std::vector<Vec2>> rings;

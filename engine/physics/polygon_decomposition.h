@@ -18,7 +18,7 @@ bool DecomposePolygon(const std::vector<Vec2>& path, int maxVertices, std::vecto
 // The same for a shape made of several paths: a path inside another is a hole in it, and a path
 // inside a hole is solid again. Paths may not cross each other. On failure appends nothing and, when
 // badPath is given, sets it to the offending path (or -1 when two paths cross).
-bool DecomposePaths(const std::vector<std::vector<Vec2>>& paths, int maxVertices,
-                    std::vector<std::vector<Vec2>>& out, int* badPath = nullptr);
+bool DecomposePaths(const std::vector<std::vector<Vec2>>& paths, int maxVertices, std::vector<std::vector<Vec2>>& out,
+                    int* badPath = nullptr);
 
 }  // namespace engine

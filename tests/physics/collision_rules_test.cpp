@@ -43,26 +43,27 @@ TEST_P(CollisionRules, DecideWhetherAPlankRestsOnTheFloor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drops, CollisionRules,
-    ::testing::Values(
-        DropCase{"SameLayer", kPlankLayer, [](Collider2D*, Collider2D*) {}, true},
-        DropCase{"PairIgnored", kPlankLayer, [](Collider2D* a, Collider2D* b) { Physics2D::IgnoreCollision(a, b); },
-                 false},
-        DropCase{"PairIgnoredThenRestored", kPlankLayer,
-                 [](Collider2D* a, Collider2D* b) {
-                   Physics2D::IgnoreCollision(a, b, true);
-                   Physics2D::IgnoreCollision(b, a, false);
-                 },
-                 true},
-        DropCase{"LayersKeptApart", 10, [](Collider2D*, Collider2D*) { Physics2D::SetLayerCollision(10, kPlankLayer, false); },
-                 false},
-        DropCase{"OtherLayersKeptApart", 10,
-                 [](Collider2D*, Collider2D*) { Physics2D::SetLayerCollision(kPlankLayer, 12, false); }, true},
-        DropCase{"PlankMovedToASeparatedLayer", kPlankLayer,
-                 [](Collider2D*, Collider2D* plank) {
-                   Physics2D::SetLayerCollision(kPlankLayer, 3, false);
-                   plank->gameObject()->SetLayer(3);
-                 },
-                 false}),
+    ::testing::Values(DropCase{"SameLayer", kPlankLayer, [](Collider2D*, Collider2D*) {}, true},
+                      DropCase{"PairIgnored", kPlankLayer,
+                               [](Collider2D* a, Collider2D* b) { Physics2D::IgnoreCollision(a, b); }, false},
+                      DropCase{"PairIgnoredThenRestored", kPlankLayer,
+                               [](Collider2D* a, Collider2D* b) {
+                                 Physics2D::IgnoreCollision(a, b, true);
+                                 Physics2D::IgnoreCollision(b, a, false);
+                               },
+                               true},
+                      DropCase{"LayersKeptApart", 10,
+                               [](Collider2D*, Collider2D*) { Physics2D::SetLayerCollision(10, kPlankLayer, false); },
+                               false},
+                      DropCase{"OtherLayersKeptApart", 10,
+                               [](Collider2D*, Collider2D*) { Physics2D::SetLayerCollision(kPlankLayer, 12, false); },
+                               true},
+                      DropCase{"PlankMovedToASeparatedLayer", kPlankLayer,
+                               [](Collider2D*, Collider2D* plank) {
+                                 Physics2D::SetLayerCollision(kPlankLayer, 3, false);
+                                 plank->gameObject()->SetLayer(3);
+                               },
+                               false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CollisionRulesLive, ChangingTheRulesWhileTouchingTakesEffectAtTheNextStep) {

@@ -46,7 +46,8 @@ std::vector<Vec2> Circle(int n, float r) {
 }
 
 std::vector<Vec2> Square(float half, Vec2 centre = {}) {
-  return {centre + Vec2{-half, -half}, centre + Vec2{half, -half}, centre + Vec2{half, half}, centre + Vec2{-half, half}};
+  return {centre + Vec2{-half, -half}, centre + Vec2{half, -half}, centre + Vec2{half, half},
+          centre + Vec2{-half, half}};
 }
 
 // Even-odd: inside when an odd number of paths enclose the point.
@@ -118,9 +119,21 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"Round40", Circle(40, 1.5f)},
                       PathCase{"SquareWithPointsOnItsEdges",
                                {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {-1, 1}, {-1, 1}, {-1, -1}}},
-                      PathCase{"Comb", {{-1.5f, -1.5f}, {1.5f, -1.5f}, {1.5f, 1.5f}, {1.0f, 1.5f}, {1.0f, -1.0f},
-                                        {0.5f, -1.0f}, {0.5f, 1.5f}, {0, 1.5f}, {0, -1.0f}, {-0.5f, -1.0f},
-                                        {-0.5f, 1.5f}, {-1.0f, 1.5f}, {-1.0f, -1.0f}, {-1.5f, -1.0f}}}),
+                      PathCase{"Comb",
+                               {{-1.5f, -1.5f},
+                                {1.5f, -1.5f},
+                                {1.5f, 1.5f},
+                                {1.0f, 1.5f},
+                                {1.0f, -1.0f},
+                                {0.5f, -1.0f},
+                                {0.5f, 1.5f},
+                                {0, 1.5f},
+                                {0, -1.0f},
+                                {-0.5f, -1.0f},
+                                {-0.5f, 1.5f},
+                                {-1.0f, 1.5f},
+                                {-1.0f, -1.0f},
+                                {-1.5f, -1.0f}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -142,14 +155,14 @@ TEST_P(MultiPathDecomposition, TreatsPathsInsidePathsAsHoles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, MultiPathDecomposition,
-    ::testing::Values(
-        MultiPathCase{"Donut", {Circle(24, 1.5f), Circle(12, 0.6f)}},
-        MultiPathCase{"DonutBothClockwise", {Reversed(Circle(24, 1.5f)), Reversed(Circle(12, 0.6f))}},
-        MultiPathCase{"OffCentreHole", {Circle(20, 1.5f), Square(0.3f, {0.6f, 0.2f})}},
-        MultiPathCase{"TwoHolesInARow", {Square(1.5f), Square(0.4f, {-0.7f, 0}), Square(0.4f, {0.7f, 0})}},
-        MultiPathCase{"IslandInAHole", {Square(1.5f), Square(1.0f), Square(0.4f)}},
-        MultiPathCase{"SideBySide", {Square(0.4f, {0.9f, 0.9f}), Reversed(LShape())}},
-        MultiPathCase{"StarWithAHole", {StarShape(5, 1.5f, 0.9f), Circle(10, 0.4f)}}),
+    ::testing::Values(MultiPathCase{"Donut", {Circle(24, 1.5f), Circle(12, 0.6f)}},
+                      MultiPathCase{"DonutBothClockwise", {Reversed(Circle(24, 1.5f)), Reversed(Circle(12, 0.6f))}},
+                      MultiPathCase{"OffCentreHole", {Circle(20, 1.5f), Square(0.3f, {0.6f, 0.2f})}},
+                      MultiPathCase{"TwoHolesInARow",
+                                    {Square(1.5f), Square(0.4f, {-0.7f, 0}), Square(0.4f, {0.7f, 0})}},
+                      MultiPathCase{"IslandInAHole", {Square(1.5f), Square(1.0f), Square(0.4f)}},
+                      MultiPathCase{"SideBySide", {Square(0.4f, {0.9f, 0.9f}), Reversed(LShape())}},
+                      MultiPathCase{"StarWithAHole", {StarShape(5, 1.5f, 0.9f), Circle(10, 0.4f)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DecompositionFailures, RejectPathsThatCrossEachOther) {

@@ -124,13 +124,14 @@ TEST_P(ConcaveShapes, CoverTheirOwnAreaOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Points, ConcaveShapes,
-    ::testing::Values(ShapePoint{"CNotch", CShape, {1.0f, 0}, false}, ShapePoint{"CNotchMouth", CShape, {1.4f, 0.1f}, false},
-                      ShapePoint{"CUpperArm", CShape, {1.0f, 1.0f}, true}, ShapePoint{"CLowerArm", CShape, {1.2f, -1.2f}, true},
-                      ShapePoint{"CSpine", CShape, {-1.0f, 0}, true}, ShapePoint{"UNotch", UShape, {0, 1.0f}, false},
-                      ShapePoint{"UArm", UShape, {1.0f, 1.0f}, true}, ShapePoint{"UBase", UShape, {0, -1.0f}, true},
-                      ShapePoint{"LCorner", LShape, {1.0f, 1.0f}, false}, ShapePoint{"LArm", LShape, {-1.0f, 1.0f}, true},
-                      ShapePoint{"EGap", EShape, {1.0f, 0.6f}, false}, ShapePoint{"EMiddleBar", EShape, {0.8f, 0}, true},
-                      ShapePoint{"PlusCorner", PlusShape, {1.0f, 1.0f}, false}, ShapePoint{"PlusArm", PlusShape, {1.2f, 0}, true},
-                      ShapePoint{"StarBetweenPoints", [] { return StarShape(); }, {0.529f, 0.728f}, false},
-                      ShapePoint{"StarPoint", [] { return StarShape(); }, {0, 1.3f}, true}),
+    ::testing::Values(
+        ShapePoint{"CNotch", CShape, {1.0f, 0}, false}, ShapePoint{"CNotchMouth", CShape, {1.4f, 0.1f}, false},
+        ShapePoint{"CUpperArm", CShape, {1.0f, 1.0f}, true}, ShapePoint{"CLowerArm", CShape, {1.2f, -1.2f}, true},
+        ShapePoint{"CSpine", CShape, {-1.0f, 0}, true}, ShapePoint{"UNotch", UShape, {0, 1.0f}, false},
+        ShapePoint{"UArm", UShape, {1.0f, 1.0f}, true}, ShapePoint{"UBase", UShape, {0, -1.0f}, true},
+        ShapePoint{"LCorner", LShape, {1.0f, 1.0f}, false}, ShapePoint{"LArm", LShape, {-1.0f, 1.0f}, true},
+        ShapePoint{"EGap", EShape, {1.0f, 0.6f}, false}, ShapePoint{"EMiddleBar", EShape, {0.8f, 0}, true},
+        ShapePoint{"PlusCorner", PlusShape, {1.0f, 1.0f}, false}, ShapePoint{"PlusArm", PlusShape, {1.2f, 0}, true},
+        ShapePoint{"StarBetweenPoints", [] { return StarShape(); }, {0.529f, 0.728f}, false},
+        ShapePoint{"StarPoint", [] { return StarShape(); }, {0, 1.3f}, true}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -64,9 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
                               [](Plank& p) { p.body->SetSimulated(true); }},
                       Removal{"BodyDisabled", [](Plank& p) { p.body->SetEnabled(false); },
                               [](Plank& p) { p.body->SetEnabled(true); }},
-                      Removal{"MovedAway", [](Plank& p) { p.object->transform().SetPosition({10, 0, 0}); },
-                              [](Plank& p) { p.object->transform().SetPosition({0, 0, 0}); }},
-                      Removal{"PairIgnored", [](Plank& p) {
+                      Removal{"MovedAway",
+                              [](Plank& p) {
+                                p.object->transform().SetPosition({10, 0, 0});
+                              },
+                              [](Plank& p) {
+                                p.object->transform().SetPosition({0, 0, 0});
+                              }},
+                      Removal{"PairIgnored",
+                              [](Plank& p) {
                                 Physics2D::IgnoreCollision(p.collider, Physics2D::OverlapPoint({1.9f, 1.9f}));
                               },
                               [](Plank& p) {

@@ -77,11 +77,13 @@ std::vector<Vec2> CShape() {
 }
 
 std::vector<Vec2> UShape() {
-  return {{-1.5f, -1.5f}, {1.5f, -1.5f}, {1.5f, 1.5f}, {0.5f, 1.5f},
+  return {{-1.5f, -1.5f}, {1.5f, -1.5f},  {1.5f, 1.5f},  {0.5f, 1.5f},
           {0.5f, -0.5f},  {-0.5f, -0.5f}, {-0.5f, 1.5f}, {-1.5f, 1.5f}};
 }
 
-std::vector<Vec2> LShape() { return {{-1.5f, -1.5f}, {1.5f, -1.5f}, {1.5f, -0.5f}, {-0.5f, -0.5f}, {-0.5f, 1.5f}, {-1.5f, 1.5f}}; }
+std::vector<Vec2> LShape() {
+  return {{-1.5f, -1.5f}, {1.5f, -1.5f}, {1.5f, -0.5f}, {-0.5f, -0.5f}, {-0.5f, 1.5f}, {-1.5f, 1.5f}};
+}
 
 std::vector<Vec2> EShape() {
   return {{-1.5f, -1.5f}, {1.5f, -1.5f}, {1.5f, -0.9f}, {-0.5f, -0.9f}, {-0.5f, -0.3f}, {1.0f, -0.3f},
@@ -89,7 +91,7 @@ std::vector<Vec2> EShape() {
 }
 
 std::vector<Vec2> PlusShape() {
-  return {{-0.5f, -1.5f}, {0.5f, -1.5f}, {0.5f, -0.5f}, {1.5f, -0.5f}, {1.5f, 0.5f}, {0.5f, 0.5f},
+  return {{-0.5f, -1.5f}, {0.5f, -1.5f}, {0.5f, -0.5f}, {1.5f, -0.5f}, {1.5f, 0.5f},   {0.5f, 0.5f},
           {0.5f, 1.5f},   {-0.5f, 1.5f}, {-0.5f, 0.5f}, {-1.5f, 0.5f}, {-1.5f, -0.5f}, {-0.5f, -0.5f}};
 }
 
@@ -126,7 +128,8 @@ Board BuildMixedBoard(int plankCount) {
   // Planks on different layers pass through each other.
   for (size_t a = 0; a < board.planks.size(); ++a)
     for (size_t b = a + 1; b < board.planks.size(); ++b)
-      if (PlankLayerOf(static_cast<int>(a)) != PlankLayerOf(static_cast<int>(b))) engine::Physics2D::IgnoreCollision(board.planks[a].collider, board.planks[b].collider);
+      if (PlankLayerOf(static_cast<int>(a)) != PlankLayerOf(static_cast<int>(b)))
+        engine::Physics2D::IgnoreCollision(board.planks[a].collider, board.planks[b].collider);
   return board;
 }
 
