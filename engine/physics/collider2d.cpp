@@ -98,41 +98,4 @@ int Collider2D::ShapeCount() const {
   return state_ ? static_cast<int>(state_->fixtures.size()) : 0;
 }
 
-// ---- circle ----
-
-bool CircleCollider2D::SetRadius(float radius) {
-  if (!ValidNonNegative(radius)) return false;
-  radius_ = radius;
-  MarkShapeDirty();
-  return true;
-}
-
-void CircleCollider2D::AppendShapes(const Affine2& toBody, std::vector<ShapePiece>& out) const {
-  ShapePiece piece;
-  piece.circle = true;
-  piece.centre = toBody.Apply(Offset());
-  piece.radius = radius_ * toBody.MaxScale();
-  out.push_back(piece);
-}
-
-// ---- box ----
-
-bool BoxCollider2D::SetSize(Vec2 size) {
-  if (!ValidNonNegative(size.x) || !ValidNonNegative(size.y)) return false;
-  size_ = size;
-  MarkShapeDirty();
-  return true;
-}
-
-void BoxCollider2D::AppendShapes(const Affine2& toBody, std::vector<ShapePiece>& out) const {
-  Vec2 h = size_ * 0.5f, o = Offset();
-  ShapePiece piece;
-  piece.count = 4;
-  piece.points[0] = toBody.Apply({o.x - h.x, o.y - h.y});
-  piece.points[1] = toBody.Apply({o.x + h.x, o.y - h.y});
-  piece.points[2] = toBody.Apply({o.x + h.x, o.y + h.y});
-  piece.points[3] = toBody.Apply({o.x - h.x, o.y + h.y});
-  out.push_back(piece);
-}
-
 }  // namespace engine

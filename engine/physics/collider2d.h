@@ -62,49 +62,4 @@ class Collider2D : public Component {
   float bounciness_ = 0;
 };
 
-class CircleCollider2D : public Collider2D {
- public:
-  float Radius() const { return radius_; }
-  bool SetRadius(float radius);
-
- protected:
-  void AppendShapes(const Affine2& toBody, std::vector<ShapePiece>& out) const override;
-
- private:
-  float radius_ = 0.5f;
-};
-
-class BoxCollider2D : public Collider2D {
- public:
-  Vec2 Size() const { return size_; }
-  bool SetSize(Vec2 size);
-
- protected:
-  void AppendShapes(const Affine2& toBody, std::vector<ShapePiece>& out) const override;
-
- private:
-  Vec2 size_{1, 1};
-};
-
-// One or more paths, each a simple polygon that may be concave. A path inside another is a hole in
-// it (a ring plank is an outer and an inner path). Paths are split into convex pieces when set.
-class PolygonCollider2D : public Collider2D {
- public:
-  PolygonCollider2D();
-  int PathCount() const { return static_cast<int>(paths_.size()); }
-  const std::vector<Vec2>& GetPath(int index) const;
-  // Answers false (and keeps the old paths) when a path is degenerate or crosses itself.
-  bool SetPath(int index, std::vector<Vec2> points);
-  bool SetPaths(std::vector<std::vector<Vec2>> paths);
-  void SetPathCount(int count);
-
- protected:
-  void AppendShapes(const Affine2& toBody, std::vector<ShapePiece>& out) const override;
-
- private:
-  bool Rebuild(const std::vector<std::vector<Vec2>>& paths);
-  std::vector<std::vector<Vec2>> paths_;
-  std::vector<std::vector<Vec2>> pieces_;  // convex, local units
-};
-
 }  // namespace engine

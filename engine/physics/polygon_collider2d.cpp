@@ -1,6 +1,9 @@
+#include "engine/physics/polygon_collider2d.h"
+
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/physics/collider2d.h"
 #include "engine/physics/polygon_decomposition.h"
 
 namespace engine {
