@@ -129,3 +129,45 @@ TEST_F(PlankPinning, DestroyingThePlankTakesItsJointOutAndLeavesTheAnchorAlone) 
   EXPECT_EQ(joint->ConnectedBody(), nullptr);
   EXPECT_EQ(physics.world->BodyCount(), 1);
 }
+
+TEST_F(PlankPinning, LosingPinsOneByOneGoesFromFixedToSwingingToFalling) {
+  BoxCollider2D* catcher = MakeTriggerBox({0, -12}, {30, 1});
+  auto* log = catcher->gameObject()->AddComponent<TriggerLog>();
+  Plank plank = MakeBoxPlank({0, 0}, {5, 0.5f});
+  plank.body->SetBodyType(RigidbodyType2D::Kinematic);
+  HingeJoint2D* pins[] = {Pin(plank.body, {-2, 0}), Pin(plank.body, {0, 0}), Pin(plank.body, {2, 0})};
+  physics.rt.StepFrames(30);
+
+  pins[2]->SetEnabled(false);  // two left: still kinematic, still fixed
+  physics.rt.StepFrames(30);
+  EXPECT_EQ(plank.body->Position(), Vec2{});
+
+  pins[1]->SetEnabled(false);  // one left: dynamic, pushed to swing about the last pin
+  plank.body->SetBodyType(RigidbodyType2D::Dynamic);
+  plank.body->AddTorque(100);
+  physics.rt.StepFrames(20);
+  EXPECT_GT(std::fabs(plank.body->AngularVelocity()), 10);
+  EXPECT_NEAR(Vec2::Distance(plank.body->Position(), {-2, 0}), 2, 0.02f) << "turning about the pin";
+
+  pins[0]->SetEnabled(false);  // none: it falls into the catcher
+  ASSERT_TRUE(physics.rt.StepUntil([&] { return !log->entered.empty(); }, 180));
+  EXPECT_EQ(log->entered.front()->AttachedRigidbody(), plank.body);
+}
+
+TEST_F(PlankPinning, TurningAPinnedPlankByCodeAboutItsPivotKeepsItPinnedThere) {
+  Plank plank = MakeBoxPlank({0, 0}, {4, 0.5f});
+  plank.body->SetAngularDamping(3);
+  Pin(plank.body, {-1.5f, 0});
+  physics.rt.StepFrames(600);
+  float resting = plank.body->Rotation();
+  // As the game turns a plank into line for a second screw: small turns of the transform by code.
+  for (int i = 0; i < 20; ++i) plank.object->transform().RotateAroundZ({-1.5f, 0, 0}, 1.5f);
+  physics.rt.Step();
+  EXPECT_NEAR(plank.body->Rotation(), resting + 30, 0.5f);
+  Vec2 pivotToCentre = plank.body->Position() - Vec2{-1.5f, 0};
+  EXPECT_NEAR(pivotToCentre.Length(), 1.5f, 0.01f);
+  EXPECT_NEAR(std::atan2(pivotToCentre.y, pivotToCentre.x) * kRad2Deg, resting + 30, 0.5f);
+  Pin(plank.body, plank.body->Position() + Vec2{1.5f, 0}.Rotated(plank.body->Rotation()));
+  physics.rt.StepFrames(120);
+  EXPECT_NEAR(plank.body->Rotation(), resting + 30, 0.5f) << "held by the second pin where it was turned to";
+}
