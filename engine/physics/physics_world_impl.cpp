@@ -631,9 +631,9 @@ void PhysicsWorldImpl::ReconcileJoint(JointState* s) {
     world.DestroyJoint(s->joint);
     s->joint = nullptr;
   }
-  if (!h->IsActiveAndEnabled() || h->IsDestroyed()) return;
   Rigidbody2D* own = h->GetComponent<Rigidbody2D>();
   s->ownBody = own;
+  if (!h->IsActiveAndEnabled() || h->IsDestroyed()) return;
   if (!own) {
     if (!s->warned) Log::Warning("[HingeJoint2D]: " + h->gameObject()->Name() + " has no Rigidbody2D to pin");
     s->warned = true;
