@@ -63,7 +63,10 @@ bool App::Init() {
     return false;
   }
   fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  std::unique_ptr<RenderDevice> device = RenderDevice::ForWindow(window_, headless_, options_.vsync);
+  // Headless frames go to a surface of our own: the offscreen driver's window framebuffer leaks inside
+  // SDL, and nothing is ever shown anyway.
+  std::unique_ptr<RenderDevice> device = headless_ ? RenderDevice::Offscreen(options_.width, options_.height)
+                                                   : RenderDevice::ForWindow(window_, false, options_.vsync);
   if (!device) return false;
 
   RuntimeOptions ro;
@@ -119,6 +122,7 @@ void App::SetFullscreen(bool fullscreen) {
 void App::SetWindowSize(int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return;
   SDL_SetWindowSize(window_, width, height);
+  if (headless_ && graphics_ && graphics_->device()) graphics_->device()->ResizeOffscreen(width, height);
   RefreshScreenInfo();
 }
 

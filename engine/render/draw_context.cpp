@@ -69,6 +69,16 @@ void DrawContext::DrawSpriteSized(const Sprite& sprite, Vec3 position, float rot
   float vs[4] = {r.yMax(), r.yMax() - b.bottom, r.y + b.top, r.y};  // texture rows go down
   bool mx = flipX != (sx < 0), my = flipY != (sy < 0);
   Vec2 origin{-pivot.x * abs.x, -pivot.y * abs.y};  // bottom-left corner relative to the pivot
+  if (std::fabs(rotationDegrees) < 1e-4f && !mx && !my) {
+    // Unturned: piece edges on whole screen pixels, so no hairline gaps open between them.
+    Vec2 base = position.xy() + origin;
+    for (int i = 0; i < 4; ++i) {
+      float sx = std::round(WorldToScreen({base.x + xs[i], 0}).x);
+      xs[i] = (sx - halfW_) / ppu_ + camera_.x - base.x;
+      float sy = std::round(WorldToScreen({0, base.y + ys[i]}).y);
+      ys[i] = (halfH_ - sy) / ppu_ + camera_.y - base.y;
+    }
+  }
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
       float w = xs[i + 1] - xs[i], h = ys[j + 1] - ys[j];

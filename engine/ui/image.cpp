@@ -82,9 +82,18 @@ void Image::DrawSliced(const UiDrawContext& ctx, const Rect& r, Color tint) cons
   }
   float xs[4] = {r.x, r.x + bl, r.xMax() - br, r.xMax()};
   float ys[4] = {r.y, r.y + bb, r.yMax() - bt, r.yMax()};
+  if (ctx.AxisAligned()) {
+    // Pieces share edges rounded to whole screen pixels, so no hairline gaps open between them.
+    Affine2D inv = ctx.toScreen.Inverse();
+    for (int i = 0; i < 4; ++i) {
+      Vec2 sx = ctx.toScreen.Apply({xs[i], 0});
+      xs[i] = inv.Apply({std::round(sx.x), sx.y}).x;
+      Vec2 sy = ctx.toScreen.Apply({0, ys[i]});
+      ys[i] = inv.Apply({sy.x, std::round(sy.y)}).y;
+    }
+  }
   float us[4] = {s.x, s.x + b.left, s.xMax() - b.right, s.xMax()};
   float vs[4] = {s.yMax(), s.yMax() - b.bottom, s.y + b.top, s.y};  // texture rows run downwards
-  // Pixel-snapped piece edges on screen avoid hairline seams between the slices.
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       Rect dst = Rect::MinMax(xs[i], ys[j], xs[i + 1], ys[j + 1]);
