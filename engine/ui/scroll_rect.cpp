@@ -106,7 +106,8 @@ void ScrollRect::OnBeginDrag(const PointerEventData& data) {
   if (!content_.get()) return;
   dragging_ = true;
   velocity_ = {};
-  pointerStart_ = LocalPoint(data.position);
+  // From where the press began, so the distance before the drag threshold is not lost.
+  pointerStart_ = LocalPoint(data.pressPosition);
   contentStart_ = content_->AnchoredPosition();
   hasPrev_ = false;
 }
