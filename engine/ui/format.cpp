@@ -12,6 +12,14 @@ namespace engine {
 
 namespace {
 
+// Joins pieces by appending: GCC 12 at -O3 raises a false -Wrestrict on "literal" + std::string.
+template <class... Parts>
+std::string Cat(const Parts&... parts) {
+  std::string out;
+  (out.append(parts), ...);
+  return out;
+}
+
 // A decimal number as its significant digits: value = 0.d1d2d3... x 10^point (digits without
 // leading or trailing zeros; empty for zero).
 struct Decimal {
@@ -113,8 +121,8 @@ std::string Fixed(const Decimal& value, int decimals, bool grouped) {
   Decimal d = RoundTo(value, decimals);
   std::string integer = IntegerPart(d);
   std::string s = grouped ? Group(integer) : integer;
-  if (decimals > 0) s += "." + FractionPart(d, decimals);
-  return (d.negative ? "-" : "") + s;
+  if (decimals > 0) s = Cat(s, ".", FractionPart(d, decimals));
+  return d.negative ? Cat("-", s) : s;
 }
 
 // Shortest form with at most `precision` significant digits; exponent form outside 1e-5 .. 1e15.
@@ -125,20 +133,20 @@ std::string General(const Decimal& value, int precision) {
   std::string sign = d.negative ? "-" : "";
   if (exp < -5 || exp >= precision) {
     std::string s = sign + d.digits.substr(0, 1);
-    if (d.digits.size() > 1) s += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) s = Cat(s, ".", d.digits.substr(1));
     char buf[16];
     std::snprintf(buf, sizeof buf, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
     return s + buf;
   }
   int decimals = std::max(0, static_cast<int>(d.digits.size()) - d.point);
-  return sign + IntegerPart(d) + (decimals > 0 ? "." + FractionPart(d, decimals) : "");
+  return decimals > 0 ? Cat(sign, IntegerPart(d), ".", FractionPart(d, decimals)) : Cat(sign, IntegerPart(d));
 }
 
 std::string Scientific(const Decimal& value, int decimals, char e) {
-  if (value.digits.empty()) return "0." + std::string(decimals, '0') + e + "+000";
+  if (value.digits.empty()) return Cat("0.", std::string(decimals, '0'), std::string(1, e), "+000");
   Decimal d = RoundTo(value, decimals + 1 - value.point);
   int exp = d.point - 1;
-  std::string s = (d.negative ? "-" : "") + std::string(1, d.digits[0]);
+  std::string s = Cat(d.negative ? "-" : "", std::string(1, d.digits[0]));
   if (decimals > 0) {
     s += '.';
     for (int i = 1; i <= decimals; ++i) s += i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0';
@@ -193,9 +201,9 @@ std::string CustomNumber(Decimal value, std::string_view pattern) {
   if (grouping) integer = Group(integer);
   std::string frac = FractionPart(d, maxFrac);
   while (static_cast<int>(frac.size()) > minFrac && !frac.empty() && frac.back() == '0') frac.pop_back();
-  std::string number = integer + (frac.empty() ? "" : "." + frac);
-  if (number.empty()) number = "0";
-  return (d.negative ? "-" : "") + prefix + number + suffix;
+  std::string number = frac.empty() ? integer : Cat(integer, ".", frac);
+  if (number.empty()) number.assign(1, '0');
+  return Cat(d.negative ? "-" : "", prefix, number, suffix);
 }
 
 bool LooksLikeTimeSpan(std::string_view spec) {
@@ -339,7 +347,7 @@ std::string FormatArg::ToString(std::string_view spec) const {
     }
     case 'C': {
       std::string s = Fixed(value, precision < 0 ? 2 : precision, true);
-      return s[0] == '-' ? "-$" + s.substr(1) : "$" + s;
+      return s[0] == '-' ? Cat("-$", s.substr(1)) : Cat("$", s);
     }
     case 'E': return Scientific(value, precision < 0 ? 6 : precision, letter);
     case 'G': return isInteger && precision < 0 ? Fixed(value, 0, false) : General(value, precision <= 0 ? generalPrecision : precision);
