@@ -1,0 +1,78 @@
+#pragma once
+// Pointer input as a queue of events, turned into per-frame state once at the start of each frame.
+// The SDL backend (mouse, and the first touch finger) and tests or tools queue events the same way.
+// Each frame takes at most one press: later presses wait for the next frames, so a recorded list of
+// inputs replays a session exactly.
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "engine/core/service.h"
+#include "engine/input/input_action.h"
+#include "engine/input/input_player.h"
+#include "engine/input/input_recording.h"
+#include "engine/input/pointer_event.h"
+
+namespace engine {
+
+class InputSystem : public Service {
+ public:
+  InputSystem();
+  ~InputSystem() override;
+
+  // The current runtime's input system, or null.
+  static InputSystem* Instance();
+
+  int Order() const override { return -200; }
+  void BeginFrame() override;
+
+  void QueuePointerDown(Vec2 screenPosition) { Queue({PointerEventType::Down, screenPosition}); }
+  void QueuePointerUp(Vec2 screenPosition) { Queue({PointerEventType::Up, screenPosition}); }
+  void QueuePointerMove(Vec2 screenPosition) { Queue({PointerEventType::Move, screenPosition}); }
+  void Queue(PointerEvent event) { queue_.push_back(event); }
+  size_t PendingCount() const { return queue_.size(); }
+
+  // State of this frame.
+  Vec2 PointerPosition() const { return position_; }
+  bool IsPressed() const { return pressed_; }
+  bool WasPressedThisFrame() const { return pressedThisFrame_; }
+  bool WasReleasedThisFrame() const { return releasedThisFrame_; }
+  // The events taken this frame, in order (the UI reads them to follow presses and drags).
+  const std::vector<PointerEvent>& FrameEvents() const { return frameEvents_; }
+  // Frames started since the service was created.
+  int FrameIndex() const { return frame_; }
+
+  // The UI took the current press: until it is released it does not reach named actions.
+  void ConsumePress() { pressConsumed_ = true; }
+  bool PressConsumed() const { return pressConsumed_; }
+
+  // The default set with "Point" and "Click", enabled.
+  InputActionAsset& Actions() { return *actions_; }
+  const std::shared_ptr<InputActionAsset>& ActionsPtr() const { return actions_; }
+
+  // Recording keeps every event as it is taken, stamped with the frame (0 = next frame).
+  void StartRecording();
+  InputRecording StopRecording();
+  bool IsRecording() const { return recording_; }
+  // Feeds a recording back, event by event, on the frames it was taken (0 = next frame).
+  void Play(InputRecording recording);
+  bool IsPlaying() const { return player_ && !player_->Finished(); }
+
+ private:
+  std::deque<PointerEvent> queue_;
+  std::vector<PointerEvent> frameEvents_;
+  Vec2 position_;
+  bool pressed_ = false;
+  bool pressedThisFrame_ = false;
+  bool releasedThisFrame_ = false;
+  bool pressConsumed_ = false;
+  int frame_ = 0;
+  std::shared_ptr<InputActionAsset> actions_;
+  bool recording_ = false;
+  int recordStart_ = 0;
+  InputRecording recorded_;
+  std::unique_ptr<InputPlayer> player_;
+};
+
+}  // namespace engine

@@ -1,0 +1,256 @@
+#include "engine/platform/app.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/input/input_system.h"
+#include "engine/platform/screen.h"
+#include "engine/render/graphics.h"
+#include "engine/render/render_device.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_tree.h"
+
+namespace engine {
+
+namespace {
+App* g_current = nullptr;
+
+bool StartVideo(bool headless) {
+  if (!headless) return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  for (const char* driver : {"offscreen", "dummy"}) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    Log::Warning(std::string("[App]: video driver ") + driver + " unavailable: " + SDL_GetError());
+  }
+  return false;
+}
+}  // namespace
+
+App::App(AppOptions options) : options_(std::move(options)) {}
+
+App::~App() {
+  // The runtime goes first: its teardown and the graphics service need the window's renderer.
+  runtime_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (g_current == this) g_current = previous_;
+}
+
+App* App::Current() { return g_current; }
+
+bool App::Init() {
+  if (runtime_) return true;
+  headless_ = options_.headless;
+  // Touches arrive as finger events; synthetic mouse events would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (!StartVideo(headless_)) {
+    Log::Error(std::string("[App]: cannot start video: ") + SDL_GetError());
+    return false;
+  }
+  videoStarted_ = true;
+  Uint32 flags = SDL_WINDOW_SHOWN;
+  if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options_.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen && !headless_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options_.width, options_.height, flags);
+  if (!window_) {
+    Log::Error(std::string("[App]: cannot create the window: ") + SDL_GetError());
+    return false;
+  }
+  fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  // Headless frames go to a surface of our own: the offscreen driver's window framebuffer leaks inside
+  // SDL, and nothing is ever shown anyway.
+  std::unique_ptr<RenderDevice> device = headless_ ? RenderDevice::Offscreen(options_.width, options_.height)
+                                                   : RenderDevice::ForWindow(window_, false, options_.vsync);
+  if (!device) return false;
+
+  RuntimeOptions ro;
+  ro.virtualClock = options_.virtualClock;
+  ro.frameTime = options_.frameTime;
+  runtime_ = std::make_unique<Runtime>(ro);
+  graphics_ = runtime_->AddService<Graphics>(std::move(device));
+  graphics_->AddScreenLayer(std::make_unique<CanvasLayer>());
+  input_ = runtime_->AddService<InputSystem>();
+  events_ = runtime_->AddService<EventSystem>();
+  Screen::SetResizeHandler([this](int w, int h) { SetWindowSize(w, h); });
+  RefreshScreenInfo();
+  previous_ = g_current;
+  g_current = this;
+  return true;
+}
+
+void App::RefreshScreenInfo() {
+  int w = 0, h = 0;
+  if (graphics_ && graphics_->device()) graphics_->device()->OutputSize(w, h);
+  if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+  Screen::SetSize(w, h);
+  int display = SDL_GetWindowDisplayIndex(window_);
+  SDL_DisplayMode mode;
+  Screen::SetRefreshRate(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
+  float ddpi = 0;
+  if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    Screen::SetDpi(ww > 0 ? ddpi * w / ww : ddpi);
+  } else {
+    Screen::SetDpi(96);
+  }
+}
+
+Vec2 App::ToDrawable(float x, float y) const {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (ww <= 0 || wh <= 0) return {x, y};
+  return {x * Screen::Width() / ww, y * Screen::Height() / wh};
+}
+
+void App::SetFullscreen(bool fullscreen) {
+  if (!window_ || headless_ || fullscreen == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("[App]: cannot change fullscreen: ") + SDL_GetError());
+    return;
+  }
+  fullscreen_ = fullscreen;
+  RefreshScreenInfo();
+}
+
+void App::SetWindowSize(int width, int height) {
+  if (!window_ || width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(window_, width, height);
+  if (headless_ && graphics_ && graphics_->device()) graphics_->device()->ResizeOffscreen(width, height);
+  RefreshScreenInfo();
+}
+
+bool App::OpenURL(const std::string& url) {
+  if (url.empty()) {
+    Log::Warning("[App]: no address to open");
+    return false;
+  }
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    Log::Warning("[App]: cannot open " + url + ": " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void App::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: runtime_->SetFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: runtime_->SetFocus(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (!minimized_) runtime_->SetPaused(true);
+          minimized_ = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          if (minimized_) runtime_->SetPaused(false);
+          minimized_ = false;
+          RefreshScreenInfo();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshScreenInfo(); break;
+        default: break;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) input_->QueuePointerMove(ToDrawable(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        input_->QueuePointerDown(ToDrawable(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        input_->QueuePointerUp(ToDrawable(e.button.x, e.button.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Only the first finger down drives the pointer; others are ignored until it lifts.
+      Vec2 p{e.tfinger.x * Screen::Width(), e.tfinger.y * Screen::Height()};
+      long long id = static_cast<long long>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN && activeFinger_ < 0) {
+        activeFinger_ = id;
+        input_->QueuePointerDown(p);
+      } else if (id == activeFinger_) {
+        if (e.type == SDL_FINGERMOTION) {
+          input_->QueuePointerMove(p);
+        } else if (e.type == SDL_FINGERUP) {
+          input_->QueuePointerUp(p);
+          activeFinger_ = -1;
+        }
+      }
+      break;
+    }
+    case SDL_KEYDOWN: {
+      SDL_Keycode k = e.key.keysym.sym;
+      bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      if (!e.key.repeat && (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)))) ToggleFullscreen();
+      break;
+    }
+    default: break;
+  }
+}
+
+void App::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void App::LeaveLoop() {
+  if (quitNotified_) return;
+  quitNotified_ = true;
+  runtime_->NotifyQuit();
+}
+
+void App::StepFrame() {
+  if (!runtime_) {
+    Log::Error("[App]: StepFrame before Init");
+    return;
+  }
+  PumpEvents();
+  if (runtime_->QuitRequested()) quit_ = true;
+  if (quit_) {
+    LeaveLoop();
+    return;
+  }
+  runtime_->Step();
+  if (graphics_->device()) graphics_->device()->Present();
+}
+
+void App::Run() {
+  if (!runtime_) {
+    Log::Error("[App]: Run before Init");
+    return;
+  }
+  using clock = std::chrono::steady_clock;
+  auto next = clock::now();
+  while (!quit_) {
+    StepFrame();
+    if (quit_) break;
+    int fps = options_.targetFrameRate;
+    if (fps > 0) {
+      // Sleep to the next frame slot; a late frame starts the schedule again rather than bursting.
+      next += std::chrono::nanoseconds(1000000000LL / fps);
+      auto now = clock::now();
+      if (next > now)
+        std::this_thread::sleep_until(next);
+      else
+        next = now;
+    }
+  }
+  LeaveLoop();
+}
+
+bool App::SaveScreenshot(const std::string& path) { return graphics_ && graphics_->SaveScreenshot(path); }
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// The application: owns SDL's video side, the window, the renderer and the Runtime, and runs the loop
+// (events, one runtime step, present, frame pacing). The game registers its services and scenes after
+// Init(), then calls Run(); headless tests and tools call StepFrame() instead.
+//
+//   engine::App app({.title = "Screws"});
+//   if (!app.Init()) return 1;
+//   app.runtime().AddSceneToBuild({...});
+//   app.Run();
+
+#include <memory>
+#include <string>
+
+#include "engine/core/runtime.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class Graphics;
+class InputSystem;
+class EventSystem;
+
+struct AppOptions {
+  std::string title = "Screws";
+  int width = 720;  // window size in points; portrait 9:16 by default
+  int height = 1280;
+  bool resizable = true;
+  bool highDpi = true;
+  bool fullscreen = false;
+  bool vsync = true;
+  // No visible window: SDL's "offscreen" video driver (else "dummy") with the software renderer.
+  bool headless = false;
+  bool virtualClock = false;
+  float frameTime = 1.0f / 60.0f;
+  // Frames per second the loop paces to; -1 leaves it to vsync (or runs unlimited).
+  int targetFrameRate = 60;
+};
+
+class App {
+ public:
+  explicit App(AppOptions options = {});
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // The app whose loop is running (or was initialised last), or null.
+  static App* Current();
+
+  // Window, renderer, runtime and the graphics, input and UI event services. False (logged) when the
+  // window or the renderer cannot be made; the app is unusable then.
+  bool Init();
+  bool Initialized() const { return runtime_ != nullptr; }
+  // Loops until the window is closed or Quit() is called.
+  void Run();
+  // One frame: events, runtime step, present.
+  void StepFrame();
+  void Quit() { quit_ = true; }
+  bool QuitRequested() const { return quit_; }
+
+  // Writes the last drawn frame to a PNG.
+  bool SaveScreenshot(const std::string& path);
+  void SetTargetFrameRate(int fps) { options_.targetFrameRate = fps; }
+  int TargetFrameRate() const { return options_.targetFrameRate; }
+  // Opens an address in the system browser; false (logged) when it cannot.
+  static bool OpenURL(const std::string& url);
+
+  void SetFullscreen(bool fullscreen);
+  bool IsFullscreen() const { return fullscreen_; }
+  void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+  // Window size in points (the drawable size follows, larger on high-DPI screens).
+  void SetWindowSize(int width, int height);
+  bool IsHeadless() const { return headless_; }
+
+  Runtime& runtime() { return *runtime_; }
+  Graphics& graphics() { return *graphics_; }
+  InputSystem& input() { return *input_; }
+  EventSystem& events() { return *events_; }
+
+ private:
+  void PumpEvents();
+  void HandleEvent(const SDL_Event& e);
+  void RefreshScreenInfo();
+  Vec2 ToDrawable(float windowX, float windowY) const;
+  void LeaveLoop();
+
+  AppOptions options_;
+  SDL_Window* window_ = nullptr;
+  bool videoStarted_ = false;
+  bool headless_ = false;
+  bool fullscreen_ = false;
+  bool quit_ = false;
+  bool minimized_ = false;
+  bool quitNotified_ = false;
+  long long activeFinger_ = -1;
+  std::unique_ptr<Runtime> runtime_;
+  Graphics* graphics_ = nullptr;
+  InputSystem* input_ = nullptr;
+  EventSystem* events_ = nullptr;
+  App* previous_ = nullptr;
+};
+
+}  // namespace engine

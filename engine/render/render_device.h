@@ -1,0 +1,89 @@
+#pragma once
+// The drawing backend over an SDL renderer. Everything here works in screen pixels (origin top-left,
+// y down); cameras and canvases turn their own units into these before calling it. The software
+// renderer (headless runs, tests, benchmarks) and the accelerated one draw the same calls.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/color32.h"
+#include "engine/render/rect.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine {
+
+class Texture;
+
+// One corner of a triangle: screen position, colour (multiplied with the texture) and texture
+// coordinates in 0..1.
+struct Vertex {
+  Vec2 position;
+  Color color;
+  Vec2 uv;
+};
+
+class RenderDevice {
+ public:
+  // A renderer for a window: accelerated when allowed and available, else software. Null when SDL
+  // cannot make either (logged).
+  static std::unique_ptr<RenderDevice> ForWindow(SDL_Window* window, bool software, bool vsync);
+  // A software renderer drawing into a surface of its own, with no window (benchmarks, tools).
+  static std::unique_ptr<RenderDevice> Offscreen(int width, int height);
+  ~RenderDevice();
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+
+  bool IsSoftware() const { return software_; }
+  void OutputSize(int& width, int& height) const;
+  // Offscreen devices only: a new surface of that size (window devices follow their window).
+  void ResizeOffscreen(int width, int height);
+
+  void Clear(Color color);
+  // Draws src (texture pixels, top-left origin) as a rectangle of size centred on centre, turned
+  // clockwise on screen by degrees, with linear filtering unless the texture asks for nearest.
+  void DrawTexture(const Texture& texture, const Rect& src, Vec2 centre, Vec2 size, float clockwiseDegrees,
+                   bool flipX, bool flipY, Color tint);
+  void FillRect(Color color, Vec2 centre, Vec2 size, float clockwiseDegrees);
+  // Triangles (three indices each); texture may be null for plain colour.
+  void DrawGeometry(const Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
+  // Limits drawing to a screen rectangle; null draws everywhere.
+  void SetClip(const Rect* clip);
+  // The pixels drawn so far, RGBA rows from the top.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+  void Present();
+
+  int DrawCalls() const { return drawCalls_; }
+  void ResetStats() { drawCalls_ = 0; }
+  // Uploaded copies currently held (tests check caches do not pile up textures).
+  size_t UploadedCount() const { return uploads_.size(); }
+
+  // Called by textures that die, on every live device.
+  static void ForgetEverywhere(const Texture* texture);
+
+ private:
+  RenderDevice(SDL_Renderer* renderer, SDL_Surface* ownSurface, bool software);
+  SDL_Texture* Upload(const Texture& texture);
+  void Forget(const Texture* texture);
+
+  struct Upload_ {
+    SDL_Texture* handle = nullptr;
+    uint64_t version = 0;
+    int filter = -1;
+  };
+  SDL_Renderer* renderer_;
+  SDL_Surface* ownSurface_;
+  bool software_;
+  std::unordered_map<const Texture*, Upload_> uploads_;
+  std::unique_ptr<Texture> white_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace engine

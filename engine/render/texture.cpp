@@ -1,0 +1,140 @@
+#include "engine/render/texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/render/render_device.h"
+
+namespace engine {
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
+    : width_(width), height_(height), pixels_(std::move(rgba)) {}
+
+Texture::~Texture() { RenderDevice::ForgetEverywhere(this); }
+
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
+    Log::Error("[Texture]: pixel buffer does not match " + std::to_string(width) + "x" + std::to_string(height));
+    return nullptr;
+  }
+  return std::make_shared<Texture>(width, height, std::move(rgba));
+}
+
+std::shared_ptr<Texture> Texture::Solid(int width, int height, Color32 color) {
+  std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < px.size(); i += 4) {
+    px[i] = color.r;
+    px[i + 1] = color.g;
+    px[i + 2] = color.b;
+    px[i + 3] = color.a;
+  }
+  return FromPixels(width, height, std::move(px));
+}
+
+std::vector<uint8_t> Texture::Unpremultiply(int width, int height, const uint8_t* rgba, int stride) {
+  std::vector<uint8_t> out(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* src = rgba + static_cast<size_t>(y) * stride;
+    uint8_t* dst = out.data() + static_cast<size_t>(y) * width * 4;
+    for (int x = 0; x < width; ++x, src += 4, dst += 4) {
+      int a = src[3];
+      if (a == 0) {
+        dst[0] = dst[1] = dst[2] = dst[3] = 0;
+        continue;
+      }
+      for (int c = 0; c < 3; ++c) {
+        int v = (src[c] * 255 + a / 2) / a;
+        dst[c] = static_cast<uint8_t>(v > 255 ? 255 : v);
+      }
+      dst[3] = static_cast<uint8_t>(a);
+    }
+  }
+  // One bleed pass: a transparent pixel takes the average colour of its visible neighbours, which is
+  // all bilinear filtering ever mixes in.
+  std::vector<uint8_t> bled = out;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      size_t i = (static_cast<size_t>(y) * width + x) * 4;
+      if (out[i + 3] != 0) continue;
+      int sum[3] = {0, 0, 0}, n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          int nx = x + dx, ny = y + dy;
+          if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+          size_t j = (static_cast<size_t>(ny) * width + nx) * 4;
+          if (out[j + 3] == 0) continue;
+          for (int c = 0; c < 3; ++c) sum[c] += out[j + c];
+          ++n;
+        }
+      if (n > 0)
+        for (int c = 0; c < 3; ++c) bled[i + c] = static_cast<uint8_t>(sum[c] / n);
+    }
+  }
+  return bled;
+}
+
+std::shared_ptr<Texture> Texture::FromPremultiplied(int width, int height, const uint8_t* rgba, int stride) {
+  if (width <= 0 || height <= 0 || !rgba) {
+    Log::Error("[Texture]: empty premultiplied buffer");
+    return nullptr;
+  }
+  return std::make_shared<Texture>(width, height, Unpremultiply(width, height, rgba, stride));
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) {
+    Log::Error("[Texture]: cannot load " + path + ": " + IMG_GetError());
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    Log::Error("[Texture]: cannot convert " + path + ": " + SDL_GetError());
+    return nullptr;
+  }
+  std::vector<uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(px.data() + static_cast<size_t>(y) * rgba->w * 4,
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                static_cast<size_t>(rgba->w) * 4);
+  SDL_UnlockSurface(rgba);
+  int w = rgba->w, h = rgba->h;
+  SDL_FreeSurface(rgba);
+  return std::make_shared<Texture>(w, h, std::move(px));
+}
+
+Color32 Texture::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+  return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+}
+
+bool Texture::SetPixels(std::vector<uint8_t> rgba) {
+  if (rgba.size() != pixels_.size()) {
+    Log::Error("[Texture]: SetPixels with a buffer of the wrong size");
+    return false;
+  }
+  pixels_ = std::move(rgba);
+  ++version_;
+  return true;
+}
+
+bool Texture::SavePng(const std::string& path) const {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_, 32,
+                                                      width_ * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    Log::Error(std::string("[Texture]: cannot wrap pixels: ") + SDL_GetError());
+    return false;
+  }
+  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) Log::Error("[Texture]: cannot save " + path + ": " + IMG_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace engine

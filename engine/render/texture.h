@@ -1,0 +1,61 @@
+#pragma once
+// A picture the renderer can draw: straight-alpha RGBA pixels kept in memory (so derived textures such
+// as cut-outs can be made from it) and uploaded to the renderer on first use.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/color32.h"
+
+namespace engine {
+
+enum class FilterMode { Linear, Nearest };
+
+class Texture {
+ public:
+  // rgba: straight (not premultiplied) alpha, 4 bytes per pixel, rows from the top.
+  Texture(int width, int height, std::vector<uint8_t> rgba);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  // Null (with a log line) when the sizes do not match the buffer.
+  static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba);
+  // From premultiplied pixels (drawing surfaces, text): converted to straight alpha, and the colour of
+  // visible neighbours is bled into fully transparent pixels so that filtering never darkens edges.
+  static std::shared_ptr<Texture> FromPremultiplied(int width, int height, const uint8_t* rgba, int stride);
+  // A PNG (or any format SDL_image reads); null with a log line when it cannot be read.
+  static std::shared_ptr<Texture> Load(const std::string& path);
+  // A plain-colour texture.
+  static std::shared_ptr<Texture> Solid(int width, int height, Color32 color);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  // Transparent black outside the texture.
+  Color32 GetPixel(int x, int y) const;
+  // Replaces the pixels (same size); the renderer picks the change up on the next draw.
+  bool SetPixels(std::vector<uint8_t> rgba);
+  // Bumped by every pixel change.
+  uint64_t Version() const { return version_; }
+  FilterMode Filter() const { return filter_; }
+  void SetFilter(FilterMode mode) { filter_ = mode; }
+
+  bool SavePng(const std::string& path) const;
+
+  // Straight-alpha copy of premultiplied pixels with colour bled into transparent ones (see above).
+  static std::vector<uint8_t> Unpremultiply(int width, int height, const uint8_t* rgba, int stride);
+
+ private:
+  int width_;
+  int height_;
+  std::vector<uint8_t> pixels_;
+  uint64_t version_ = 1;
+  FilterMode filter_ = FilterMode::Linear;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// A pressable UI element: onClick fires when a press that started on it is released on it. While held
+// it shrinks slightly (scale transition) and/or darkens its target graphic (tint transition); it is
+// dimmed and silent when not interactable, or when a canvas group above it is not.
+
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_handlers.h"
+
+namespace engine {
+
+class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+ public:
+  enum Transition { None = 0, Scale = 1, ColorTint = 2, ScaleAndTint = 3 };
+
+  Event<> onClick;
+
+  bool Interactable() const { return interactable_; }
+  void SetInteractable(bool v) { interactable_ = v; }
+  // Interactable here and in every canvas group above.
+  bool IsInteractable() const;
+  Transition GetTransition() const { return transition_; }
+  void SetTransition(Transition t) { transition_ = t; }
+  float PressedScale() const { return pressedScale_; }
+  void SetPressedScale(float s) { pressedScale_ = s; }
+  void SetPressedColor(Color c) { pressedColor_ = c; }
+  void SetDisabledColor(Color c) { disabledColor_ = c; }
+  // The graphic tinted by the colour transition (the object's own graphic by default).
+  void SetTargetGraphic(Graphic* g) { target_ = g; }
+  Graphic* TargetGraphic() const;
+  bool IsPressed() const { return pressed_; }
+
+  // Clicks from code (tools, tutorials): fires onClick when interactable.
+  void Click();
+
+  void OnPointerDown(const PointerEventData& data) override;
+  void OnPointerUp(const PointerEventData& data) override;
+  void OnPointerClick(const PointerEventData& data) override;
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void ApplyVisuals(float dt);
+
+  bool interactable_ = true;
+  Transition transition_ = ScaleAndTint;
+  float pressedScale_ = 0.94f;
+  Color pressedColor_{0.88f, 0.88f, 0.88f, 1};
+  Color disabledColor_{0.78f, 0.78f, 0.78f, 0.6f};
+  Ref<Graphic> target_;
+  bool pressed_ = false;
+  float currentScale_ = 1;
+};
+
+// Forwards pointer events of its object to callbacks (for elements that are not buttons).
+class EventTrigger : public Component,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
+                     public IPointerClickHandler {
+ public:
+  Event<const PointerEventData&> pointerDown;
+  Event<const PointerEventData&> pointerUp;
+  Event<const PointerEventData&> pointerClick;
+  void OnPointerDown(const PointerEventData& d) override { pointerDown.Invoke(d); }
+  void OnPointerUp(const PointerEventData& d) override { pointerUp.Invoke(d); }
+  void OnPointerClick(const PointerEventData& d) override { pointerClick.Invoke(d); }
+};
+
+}  // namespace engine

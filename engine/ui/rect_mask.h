@@ -1,0 +1,11 @@
+#pragma once
+// Clips the drawing and the touches of everything below this element to its rectangle (scroll areas).
+// Rotated elements clip to their screen bounding box.
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+class RectMask : public Component {};
+
+}  // namespace engine
