@@ -1,6 +1,6 @@
 #pragma once
 // Composite format strings for display texts: numbered placeholders in any order, repeated or not,
-// "{{" and "}}" for braces, optional alignment and a format spec after a colon:
+// "{{" and "}}" for braces, optional alignment and a format fmt after a colon:
 //   Format("Level {0}", 12)              -> "Level 12"
 //   Format("{1}/{0}", 5, 3)              -> "3/5"
 //   Format("{0:F2} {0:N0} {0:D3}", 1234.5) etc.: fixed decimals, thousands separators, zero padding
@@ -41,8 +41,8 @@ class FormatArg {
   FormatArg(std::chrono::duration<Rep, Period> d)
       : kind_(Kind::Duration), d_(std::chrono::duration<double>(d).count()) {}
 
-  // Formats this argument with a spec ("" for the default form).
-  std::string ToString(std::string_view spec) const;
+  // Formats this argument with a format string such as "F2" ("" for the default form).
+  std::string ToString(std::string_view fmt) const;
 
  private:
   Kind kind_;
