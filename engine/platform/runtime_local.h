@@ -37,9 +37,10 @@ class RuntimeLocal {
   }
 
  private:
+  // Never destroyed, so a runtime torn down during static destruction still finds it.
   static std::unordered_map<Runtime*, std::unique_ptr<T>>& Map() {
-    static std::unordered_map<Runtime*, std::unique_ptr<T>> map;
-    return map;
+    static auto* map = new std::unordered_map<Runtime*, std::unique_ptr<T>>();
+    return *map;
   }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // An orthographic 2D camera. It sits at its transform's position and looks along +z, so objects with a
-// larger z are farther away. Screen points are drawable pixels with the origin at the top-left and y
+// larger z are farther away; its rotation is ignored (the board is never turned). Screen points are drawable pixels with the origin at the top-left and y
 // down; world y goes up.
 
 #include "engine/core/component.h"

@@ -12,9 +12,10 @@
 namespace engine {
 
 namespace {
+// Never destroyed: textures held by static objects may die after every other static at exit.
 std::vector<RenderDevice*>& Devices() {
-  static std::vector<RenderDevice*> devices;
-  return devices;
+  static auto* devices = new std::vector<RenderDevice*>();
+  return *devices;
 }
 SDL_Color ToSdl(const Color& c) {
   Color32 p = Color32::From(c);

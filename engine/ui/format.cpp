@@ -206,20 +206,20 @@ std::string CustomNumber(Decimal value, std::string_view pattern) {
   return Cat(d.negative ? "-" : "", prefix, number, suffix);
 }
 
-bool LooksLikeTimeSpan(std::string_view spec) {
-  if (spec == "c" || spec == "g" || spec == "G") return false;
-  for (char c : spec)
+bool LooksLikeTimeSpan(std::string_view fmt) {
+  if (fmt == "c" || fmt == "g" || fmt == "G") return false;
+  for (char c : fmt)
     if (c == 'h' || c == 'm' || c == 's' || c == ':') return true;
-  return spec.find("\\:") != std::string_view::npos;
+  return fmt.find("\\:") != std::string_view::npos;
 }
 
-bool StandardNumeric(std::string_view spec, char& letter, int& precision) {
-  if (spec.empty() || !std::isalpha(static_cast<unsigned char>(spec[0]))) return false;
-  for (size_t i = 1; i < spec.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(spec[i]))) return false;
-  if (spec.size() > 3) return false;
-  letter = spec[0];
-  precision = spec.size() > 1 ? std::atoi(std::string(spec.substr(1)).c_str()) : -1;
+bool StandardNumeric(std::string_view fmt, char& letter, int& precision) {
+  if (fmt.empty() || !std::isalpha(static_cast<unsigned char>(fmt[0]))) return false;
+  for (size_t i = 1; i < fmt.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(fmt[i]))) return false;
+  if (fmt.size() > 3) return false;
+  letter = fmt[0];
+  precision = fmt.size() > 1 ? std::atoi(std::string(fmt.substr(1)).c_str()) : -1;
   return true;
 }
 
@@ -315,28 +315,28 @@ std::string FormatTimeSpan(double seconds, std::string_view pattern) {
   return out;
 }
 
-std::string FormatArg::ToString(std::string_view spec) const {
+std::string FormatArg::ToString(std::string_view fmt) const {
   switch (kind_) {
     case Kind::Text: return std::string(s_);
     case Kind::Bool: return u_ ? "True" : "False";
     case Kind::Char: return std::string(1, static_cast<char>(i_));
-    case Kind::Duration: return FormatTimeSpan(d_, spec);
+    case Kind::Duration: return FormatTimeSpan(d_, fmt);
     default: break;
   }
   bool isInteger = kind_ == Kind::Signed || kind_ == Kind::Unsigned;
-  if (!spec.empty() && LooksLikeTimeSpan(spec)) {
+  if (!fmt.empty() && LooksLikeTimeSpan(fmt)) {
     double seconds = kind_ == Kind::Signed ? static_cast<double>(i_) : kind_ == Kind::Unsigned ? static_cast<double>(u_) : d_;
-    return FormatTimeSpan(seconds, spec);
+    return FormatTimeSpan(seconds, fmt);
   }
   Decimal value = kind_ == Kind::Signed     ? FromInteger(i_ < 0, i_ < 0 ? 0 - static_cast<uint64_t>(i_) : static_cast<uint64_t>(i_))
                   : kind_ == Kind::Unsigned ? FromInteger(false, u_)
                                             : FromFloating(d_, kind_ == Kind::Float ? 7 : 15);
   if (!isInteger && !std::isfinite(d_)) return std::isnan(d_) ? "NaN" : d_ < 0 ? "-Infinity" : "Infinity";
   int generalPrecision = kind_ == Kind::Float ? 7 : 15;
-  if (spec.empty()) return isInteger ? Fixed(value, 0, false) : General(value, generalPrecision);
+  if (fmt.empty()) return isInteger ? Fixed(value, 0, false) : General(value, generalPrecision);
   char letter = 0;
   int precision = -1;
-  if (!StandardNumeric(spec, letter, precision)) return CustomNumber(value, spec);
+  if (!StandardNumeric(fmt, letter, precision)) return CustomNumber(value, fmt);
   switch (std::toupper(static_cast<unsigned char>(letter))) {
     case 'F': return Fixed(value, precision < 0 ? 2 : precision, false);
     case 'N': return Fixed(value, precision < 0 ? 2 : precision, true);
@@ -375,7 +375,7 @@ std::string FormatArg::ToString(std::string_view spec) const {
       while (static_cast<int>(s.size()) < precision) s.insert(s.begin(), '0');
       return s;
     }
-    default: return CustomNumber(value, spec);
+    default: return CustomNumber(value, fmt);
   }
 }
 
@@ -398,7 +398,7 @@ std::string FormatArgs(std::string_view format, std::span<const FormatArg> args)
       ++i;
       continue;
     }
-    // {index[,alignment][:spec]}; a backslash inside the spec keeps the next character (as in "mm\:ss").
+    // {index[,alignment][:format]}; a backslash inside the format keeps the next character (as in "mm\:ss").
     size_t end = i + 1;
     while (end < format.size() && format[end] != '}') {
       if (format[end] == '\\' && end + 1 < format.size()) ++end;
@@ -410,9 +410,9 @@ std::string FormatArgs(std::string_view format, std::span<const FormatArg> args)
       break;
     }
     std::string_view body = format.substr(i + 1, end - i - 1);
-    std::string_view spec;
+    std::string_view fmt;
     if (size_t colon = body.find(':'); colon != std::string_view::npos) {
-      spec = body.substr(colon + 1);
+      fmt = body.substr(colon + 1);
       body = body.substr(0, colon);
     }
     int align = 0;
@@ -429,7 +429,7 @@ std::string FormatArgs(std::string_view format, std::span<const FormatArg> args)
       i = end;
       continue;
     }
-    std::string text = args[index].ToString(spec);
+    std::string text = args[index].ToString(fmt);
     out += align ? Pad(text, std::abs(align), align < 0) : text;
     i = end;
   }

@@ -1,9 +1,9 @@
 #pragma once
 // Composite format strings for display texts: numbered placeholders in any order, repeated or not,
-// "{{" and "}}" for braces, optional alignment and a format spec after a colon:
+// "{{" and "}}" for braces, optional alignment and a format string after a colon:
 //   Format("Level {0}", 12)              -> "Level 12"
 //   Format("{1}/{0}", 5, 3)              -> "3/5"
-//   Format("{0:F2} {0:N0} {0:D3}", 1234.5) etc.: fixed decimals, thousands separators, zero padding
+//   Format("{0:F2} {1:N0} {2:D3}", 1.5, 12345, 7) -> "1.50 12,345 007"
 //   Format("{0:X2}", 255)                -> "FF"
 //   Format("{0:0.00}", 2.5)              -> "2.50" (custom numeric patterns with 0, #, ',' and '.')
 //   Format("{0:mm\\:ss}", 75s)           -> "01:15" (a std::chrono duration, or a number of seconds)
@@ -41,8 +41,8 @@ class FormatArg {
   FormatArg(std::chrono::duration<Rep, Period> d)
       : kind_(Kind::Duration), d_(std::chrono::duration<double>(d).count()) {}
 
-  // Formats this argument with a spec ("" for the default form).
-  std::string ToString(std::string_view spec) const;
+  // Formats this argument with a format string such as "F2" ("" for the default form).
+  std::string ToString(std::string_view fmt) const;
 
  private:
   Kind kind_;

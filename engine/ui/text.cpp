@@ -22,6 +22,7 @@ void Text::SetShadow(Color color, Vec2 offset) {
 void Text::SetBestFit(float minSize, float maxSize) {
   bestFitMin_ = minSize;
   bestFitMax_ = maxSize;
+  fitScale_ = 0;  // search again on the next draw
 }
 
 float Text::ScaleFactor() const {
@@ -98,7 +99,18 @@ void Text::Draw(const UiDrawContext& ctx) {
   if (text_.empty()) return;
   float scale = ctx.scaleFactor;
   const Rect& rect = ctx.localRect;
-  float size = FitFontSize(scale, rect);
+  float size = fontSize_;
+  if (bestFitMax_ > 0) {
+    Vec2 rs = rect.Size();
+    if (fitText_ != text_ || fitRect_ != rs || fitScale_ != scale || fitFont_ != fontSize_) {
+      fitSize_ = FitFontSize(scale, rect);
+      fitText_ = text_;
+      fitRect_ = rs;
+      fitScale_ = scale;
+      fitFont_ = fontSize_;
+    }
+    size = fitSize_;
+  }
   drawnFontSize_ = size;
   TextStyle style = StyleFor(size, scale, rect.width);
   if (!block_.texture || style != cachedStyle_ || text_ != cachedText_) {

@@ -69,6 +69,12 @@ class Text : public Graphic {
   float bestFitMin_ = 0;
   float bestFitMax_ = 0;
 
+  // Best-fit result for the text, rectangle and scale it was found for.
+  std::string fitText_;
+  Vec2 fitRect_;
+  float fitScale_ = 0;
+  float fitSize_ = 0;
+  float fitFont_ = 0;
   std::string cachedText_;
   TextStyle cachedStyle_;
   TextBlock block_;

@@ -89,6 +89,7 @@ TEST(SceneRender, SpritesCutoutsSortingTintAndText) {
   labelText->SetFont("fonts/Comfortaa-Bold.ttf");
   labelText->SetFontSize(76);
   labelText->SetAlignment(Text::Anchor::MiddleCenter);
+  labelText->SetShadow(Color(0, 0.25f, 0, 0.45f), {0, -4});
   labelText->SetText("<color=#FFFFFF>PLAY</color> <color=#FFE066>+5</color>");
 
   app->StepFrame();

@@ -3,6 +3,7 @@
 
 #include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/support/render_fixtures.h"
 #include "tests/support/test_runtime.h"
@@ -124,4 +125,16 @@ TEST(RectTransformLayout, ScaleAndRotationTurnAroundThePivot) {
   Vec2 local = r->ScreenToLocalPoint(screen);
   EXPECT_NEAR(local.x, 195, 1e-3f);
   EXPECT_NEAR(local.y, 50, 1e-3f);
+}
+
+TEST(ImageLayout, PreserveAspectFitsInsideTheRectAroundThePivot) {
+  Runtime rt{VirtualOptions()};
+  auto* img = GameObject::Create("i")->AddComponent<Image>();
+  img->SetSprite(MakeSquareSprite(50, Color::White(), 100));
+  Rect wide{-100, -25, 200, 50};  // pivot at the centre
+  ExpectRect(img->DrawnRect(wide), wide);
+  img->SetPreserveAspect(true);
+  ExpectRect(img->DrawnRect(wide), {-25, -25, 50, 50});
+  ExpectRect(img->DrawnRect({0, 0, 40, 100}), {0, 0, 40, 40});  // pivot bottom-left: stays at the bottom
+  EXPECT_EQ(img->NativeSize(), (Vec2{50, 50}));
 }
