@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/data/asset_path.h"
+#include "engine/platform/asset_path.h"
 
 namespace engine {
 

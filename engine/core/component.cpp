@@ -15,7 +15,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  if (!IsActiveAndEnabled()) return {};
+  // Allowed from Awake too: the object only has to be active and the component enabled.
+  if (!enabled_ || !owner_ || !owner_->ActiveInHierarchy() || IsDestroyed()) return {};
   return Runtime::Current().routines().Start(std::move(routine), this);
 }
 

@@ -128,6 +128,12 @@ class Runtime {
     if (!slot) slot = std::make_shared<T>();
     return *static_cast<T*>(slot.get());
   }
+  // The state if it was created, without creating it.
+  template <class T>
+  T* FindStatic() const {
+    auto it = statics_.find(std::type_index(typeid(T)));
+    return it == statics_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
 
   // Single-instance component registry (see SingletonComponent).
   Ref<Component>& SingletonSlot(std::type_index type) { return singletons_[type]; }

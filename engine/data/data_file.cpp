@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
-#include "engine/data/asset_path.h"
+#include "engine/platform/asset_path.h"
 
 namespace engine {
 

@@ -1,9 +1,6 @@
 #pragma once
-// Per-runtime state for static facades: one T per runtime, created on first use and dropped when that
-// runtime is torn down, so every test starts from a fresh one.
-
-#include <memory>
-#include <unordered_map>
+// Per-runtime state for static facades: one T per runtime (kept by the runtime itself, see
+// Runtime::Static), dropped when that runtime is torn down, so every test starts from a fresh one.
 
 #include "engine/core/runtime.h"
 
@@ -19,28 +16,12 @@ class RuntimeLocal {
       static T fallback;
       return fallback;
     }
-    auto& map = Map();
-    auto it = map.find(rt);
-    if (it != map.end()) return *it->second;
-    auto owned = std::make_unique<T>();
-    T& ref = *owned;
-    map.emplace(rt, std::move(owned));
-    rt->AddTeardown([rt] { Map().erase(rt); });
-    return ref;
+    return rt->Static<T>();
   }
   // The instance if one exists for the current runtime, without creating it.
   static T* Find() {
     Runtime* rt = Runtime::CurrentOrNull();
-    if (!rt) return nullptr;
-    auto it = Map().find(rt);
-    return it == Map().end() ? nullptr : it->second.get();
-  }
-
- private:
-  // Never destroyed, so a runtime torn down during static destruction still finds it.
-  static std::unordered_map<Runtime*, std::unique_ptr<T>>& Map() {
-    static auto* map = new std::unordered_map<Runtime*, std::unique_ptr<T>>();
-    return *map;
+    return rt ? rt->FindStatic<T>() : nullptr;
   }
 };
 

@@ -142,7 +142,7 @@ void RoutineRunner::Tick(int frame) {
     if (e.stopped) continue;
     if (e.hasOwner) {
       Component* c = e.owner.get();
-      if (!c || !c->IsActiveAndEnabled()) {
+      if (!c || !c->Enabled() || !c->gameObject() || !c->gameObject()->ActiveInHierarchy()) {
         e.stopped = true;
         continue;
       }

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
-#include "engine/data/asset_path.h"
+#include "engine/platform/asset_path.h"
 #include "puzzle/level/board_geometry.h"
 #include "puzzle/level/plank_shapes.h"
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "startup/init/initializer_init_module.h"
 #include "startup/init/screen_settings.h"
 #include "startup/init/service_modules.h"
 #include "startup/init/tween_init_module.h"
@@ -14,6 +15,7 @@ struct Entry {
 
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> entries = {
+      {"InitializerInitModule", &InitializerInitModule::FromData},
       {"SaveInitModule", &SaveInitModule::FromData},
       {"TweenInitModule", &TweenInitModule::FromData},
       {"AudioInitModule", &AudioInitModule::FromData},

@@ -2,6 +2,7 @@
 
 #include "engine/core/math.h"
 #include "engine/data/data_file.h"
+#include "engine/platform/app.h"
 #include "engine/platform/screen.h"
 
 namespace {
@@ -28,7 +29,7 @@ void ScreenSettings::CreateComponent() {
   engine::Screen::SetSleepTimeout(sleepTimeout);
   int num = 0, den = 0;
   engine::Screen::CurrentRefreshRate(num, den);
-  engine::Screen::SetTargetFrameRate(TargetFrameRate(num, den));
+  if (engine::App* app = engine::App::Current()) app->SetTargetFrameRate(TargetFrameRate(num, den));
 }
 
 std::unique_ptr<InitModule> ScreenSettings::FromData(const engine::DataFile& f, const nlohmann::json& node,

@@ -1,0 +1,9 @@
+#pragma once
+// Sounds and haptic pulses of the board, in one place.
+
+namespace BoardFeedback {
+void ScrewPick();
+void ScrewPlace();
+void PlankComplete();
+void LightHaptic();
+}  // namespace BoardFeedback

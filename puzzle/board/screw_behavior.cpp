@@ -1,0 +1,200 @@
+#include "puzzle/board/screw_behavior.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/physics.h"
+#include "engine/render/sprite_renderer.h"
+#include "puzzle/board/base_hole_behavior.h"
+#include "puzzle/board/board_feedback.h"
+#include "puzzle/board/plank_behavior.h"
+#include "puzzle/board/plank_hole_behavior.h"
+#include "puzzle/flow/game_controller.h"
+#include "puzzle/level/board_geometry.h"
+
+using namespace engine;
+
+namespace {
+struct ScrewState {
+  Ref<ScrewBehavior> selectedScrew;
+};
+ScrewState& State() { return Runtime::Current().Static<ScrewState>(); }
+}  // namespace
+
+ScrewBehavior* ScrewBehavior::SelectedScrew() { return State().selectedScrew.get(); }
+
+void ScrewBehavior::Awake() {
+  if (visuals) cachedVisualsLocalPos = visuals->LocalPosition();
+  if (screwCollider) screwCollider->SetEnabled(false);
+}
+
+void ScrewBehavior::OnDestroy() {
+  if (State().selectedScrew.get() == this) State().selectedScrew.reset();
+}
+
+void ScrewBehavior::Init(const std::vector<BaseHoleBehavior*>& baseHoles, const std::vector<PlankBehavior*>& planks) {
+  isHighlighted = false;
+  Unscrewed.Clear();
+  Selected.Clear();
+  Deselected.Clear();
+  const GameData& data = GameController::Data();
+  if (shadowSpriteRenderer) {
+    shadowSpriteRenderer->SetColor(data.screwShadowColor);
+    shadowSpriteRenderer->transform()->SetLocalScale(DEFAULT_HIGHLIGHT_SIZE);
+  }
+  highlightBreathingState = 0;
+  connectedHoles.clear();
+  Vec2 at = transform()->Position().xy();
+  for (BaseHoleBehavior* hole : baseHoles) {
+    if (Vec2::Distance(hole->Position().xy(), at) <= kHoleMatchDistance) {
+      hole->SetActive(true);
+      connectedHoles.push_back(hole);
+      break;
+    }
+  }
+  for (PlankBehavior* plank : planks) {
+    for (PlankHoleBehavior* hole : plank->Holes()) {
+      if (Vec2::Distance(hole->Position().xy(), at) <= kHoleMatchDistance) {
+        connectedHoles.push_back(hole);
+        hole->ActivateJoint(screwCollider, transform()->Position());
+        break;
+      }
+    }
+  }
+}
+
+void ScrewBehavior::EnableCollider() {
+  if (screwCollider) screwCollider->SetEnabled(true);
+}
+
+void ScrewBehavior::OnObjectClicked(Vec3) {
+  if (IsMoving()) return;
+  if (SelectedScrew() == this)
+    Deselect();
+  else
+    Select();
+}
+
+void ScrewBehavior::Select() {
+  if (ScrewBehavior* current = SelectedScrew(); current && current != this) current->Deselect();
+  State().selectedScrew = this;
+  if (animator) {
+    animator->SetFloat("Unscrew Speed Multiplier", GameController::Data().unscrewAnimationSpeedMultiplier);
+    animator->SetTrigger("Unscrew");
+  }
+  BoardFeedback::ScrewPick();
+  BoardFeedback::LightHaptic();
+  Selected.Invoke();
+}
+
+void ScrewBehavior::Deselect() {
+  if (animator) {
+    animator->SetFloat("Screw In Speed Multiplier", GameController::Data().screwInAnimationSpeedMultiplier);
+    animator->SetTrigger("Screw In");
+  }
+  BoardFeedback::ScrewPlace();
+  if (State().selectedScrew.get() == this) State().selectedScrew.reset();
+  Deselected.Invoke();
+}
+
+void ScrewBehavior::Unscrew() {
+  for (HoleBehavior* hole : connectedHoles) {
+    if (auto* ph = dynamic_cast<PlankHoleBehavior*>(hole))
+      ph->DisableJoint(screwCollider, true);
+    else if (auto* bh = dynamic_cast<BaseHoleBehavior*>(hole))
+      bh->SetActive(false);
+  }
+  Unscrewed.Invoke();
+}
+
+void ScrewBehavior::ChangeHoles(const std::vector<HoleBehavior*>& newHoles) {
+  if (newHoles.empty()) return;
+  Unscrew();
+  connectedHoles = newHoles;
+  Vec3 oldPos = transform()->Position();
+  Vec3 target = connectedHoles.back()->Position();
+  target.z = oldPos.z;
+  transform()->SetPosition(target);
+  // The screw's root moves at once; its look starts where it was and travels over.
+  Vec3 delta = target - oldPos;
+  if (visuals) visuals->SetLocalPosition(cachedVisualsLocalPos - delta);
+  for (HoleBehavior* hole : connectedHoles) {
+    if (auto* ph = dynamic_cast<PlankHoleBehavior*>(hole))
+      ph->ActivateJoint(screwCollider, target);
+    else if (auto* bh = dynamic_cast<BaseHoleBehavior*>(hole))
+      bh->SetActive(true);
+  }
+  BoardFeedback::LightHaptic();
+  if (moveTweenCase) moveTweenCase->Kill();
+  if (!visuals) {
+    Deselect();
+    return;
+  }
+  Ref<ScrewBehavior> self(this);
+  moveTweenCase = Tween::LocalMove(*visuals, cachedVisualsLocalPos, GameController::Data().screwMovementDuration);
+  moveTweenCase->SetEasing(Ease::Type::SineInOut)->OnComplete([self] {
+    if (ScrewBehavior* s = self.get()) s->Deselect();
+  });
+}
+
+void ScrewBehavior::UnscrewAndDiscard() {
+  if (!animator) {
+    OnUnscrewPUAnimEnded();
+    return;
+  }
+  animator->SetFloat("Unscrew PU Speed Multiplier", GameController::Data().unscrewPUAnimationSpeedMultiplier);
+  animator->SetTrigger("Unscrew PU");
+}
+
+void ScrewBehavior::OnUnscrewPUAnimEnded() {
+  Unscrew();
+  Discard();
+}
+
+void ScrewBehavior::Discard() {
+  connectedHoles.clear();
+  if (State().selectedScrew.get() == this) State().selectedScrew.reset();
+  gameObject()->SetActive(false);
+  if (moveTweenCase) moveTweenCase->Kill();
+  moveTweenCase.reset();
+  if (visuals) visuals->SetLocalPosition(cachedVisualsLocalPos);
+  if (screwCollider) screwCollider->SetEnabled(false);
+}
+
+void ScrewBehavior::Highlight() {
+  if (isHighlighted) return;
+  isHighlighted = true;
+  const GameData& data = GameController::Data();
+  if (shadowSpriteRenderer) {
+    shadowSpriteRenderer->SetColor(data.screwHighlightColor);
+    shadowSpriteRenderer->transform()->SetLocalScale(DEFAULT_HIGHLIGHT_SIZE * data.highlightSizeMultiplier);
+  }
+}
+
+void ScrewBehavior::Unhighlight() {
+  if (!isHighlighted) return;
+  isHighlighted = false;
+  const GameData& data = GameController::Data();
+  if (shadowSpriteRenderer) {
+    shadowSpriteRenderer->SetColor(data.screwShadowColor);
+    shadowSpriteRenderer->transform()->SetLocalScale(DEFAULT_HIGHLIGHT_SIZE);
+  }
+  highlightBreathingState = 0;
+}
+
+void ScrewBehavior::Update() {
+  if (!isHighlighted) return;
+  const GameData& data = GameController::Data();
+  if (!data.highlightBreathingEffect || !shadowSpriteRenderer) return;
+  highlightBreathingState = mathf::PingPong(static_cast<float>(Time::TimeSinceStart()) * HIGHLIGHT_BREATHING_SPEED, 1);
+  Color c = data.screwHighlightColor;
+  shadowSpriteRenderer->SetColor(Color::Lerp(c, c.WithAlpha(0.5f), highlightBreathingState));
+}
+
+void ScrewAnimCallbackHandler::Awake() {
+  if (!screw) screw = gameObject()->GetComponentInParent<ScrewBehavior>();
+  if (auto* a = GetComponent<Animator>()) {
+    a->animationEvent.Add([this](const std::string& function) {
+      if (function == "OnUnscrewPUAnimEnded") OnUnscrewPUAnimEnded();
+    });
+  }
+}

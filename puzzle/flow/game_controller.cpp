@@ -1,0 +1,137 @@
+#include "puzzle/flow/game_controller.h"
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/audio/audio_clip.h"
+#include "framework/audio/audio_clips.h"
+#include "framework/audio/audio_controller.h"
+#include "framework/audio/music_source.h"
+#include "puzzle/board/screw_behavior.h"
+#include "puzzle/flow/level_controller.h"
+#include "puzzle/timer/gameplay_timer.h"
+#include "screens/particles/particles_controller.h"
+#include "startup/init/game_loading.h"
+
+using namespace engine;
+
+namespace {
+struct GameState {
+  Ref<GameController> controller;
+  bool isGameActive = false;
+};
+GameState& State() { return Runtime::Current().Static<GameState>(); }
+
+const GameData& Defaults() {
+  static const GameData d;
+  return d;
+}
+
+void PlayClip(const std::shared_ptr<AudioClip>& clip) {
+  if (clip) AudioController::PlaySound(clip);
+}
+}  // namespace
+
+GameController* GameController::Instance() { return State().controller.get(); }
+
+const GameData& GameController::Data() {
+  Runtime* rt = Runtime::CurrentOrNull();
+  if (!rt) return Defaults();
+  GameController* c = rt->Static<GameState>().controller.get();
+  return c && c->data ? *c->data : Defaults();
+}
+
+LevelScreens* GameController::Screens() {
+  GameController* c = Instance();
+  return c ? c->screens.get() : nullptr;
+}
+
+bool GameController::IsGameActive() { return State().isGameActive; }
+
+void GameController::Awake() {
+  State().controller = this;
+  if (!data) data = std::make_shared<GameData>();
+  levelController = GetComponent<LevelController>();
+  particlesController = GetComponent<ParticlesController>();
+  if (particlesController) particlesController->Init();
+  if (musicSource) musicSource->Init();
+  if (levelController) levelController->Init();
+  if (musicSource) musicSource->Activate();
+}
+
+void GameController::Start() {
+  // First frame of the game scene. A new player goes straight into level 1 with the first-level
+  // tutorial once the tutorials exist; until then everyone starts on the menu.
+  OpenMainMenu();
+  GameLoading::MarkAsReadyToHide();
+}
+
+void GameController::OnDestroy() {
+  if (State().controller.get() == this) State().controller.reset();
+  State().isGameActive = false;
+}
+
+void GameController::OpenMainMenu() {
+  if (screens) screens->OpenMainMenu();
+}
+
+void GameController::LoadLevel(int index, std::function<void()> onLevelLoaded) {
+  if (LevelScreens* s = Screens()) s->ShowGamePage();
+  State().isGameActive = true;
+  if (LevelController* lc = LevelController::Instance()) lc->LoadLevel(index, std::move(onLevelLoaded));
+}
+
+void GameController::LoadNextLevel(std::function<void()> onLevelLoaded) {
+  LoadLevel(LevelController::DisplayedLevelIndex(), std::move(onLevelLoaded));
+}
+
+void GameController::OnLevelCompleted() {
+  auto& s = State();
+  if (!s.isGameActive) return;
+  PlayClip(AudioController::AudioClips() ? AudioController::AudioClips()->levelComplete : nullptr);
+  s.isGameActive = false;
+  if (LevelScreens* sc = Screens()) sc->OnLevelCompleted();
+}
+
+void GameController::OnLevelFailed() {
+  auto& s = State();
+  if (!s.isGameActive) return;
+  s.isGameActive = false;
+  if (LevelScreens* sc = Screens()) sc->OnLevelFailed();
+}
+
+void GameController::ReplayLevel() {
+  State().isGameActive = false;
+  LoadLevel(LevelController::DisplayedLevelIndex(), nullptr);
+}
+
+void GameController::ReplayStage() {
+  State().isGameActive = true;
+  if (LevelController* lc = LevelController::Instance()) lc->ReloadStage();
+}
+
+void GameController::ReturnToMenu() {
+  State().isGameActive = false;
+  LevelController::UnloadLevel();
+  if (GameController* c = Instance()) c->OpenMainMenu();
+}
+
+void GameController::Revive() {
+  State().isGameActive = true;
+  LevelController::SetRaycastEnabled(true);
+}
+
+void GameController::GrantPowerUps(const std::vector<PUPrice>* reward) {
+  if (!reward || reward->empty()) return;
+  // The power-up counts arrive with the power-up framework; until then the grant is only logged.
+  for (const PUPrice& p : *reward)
+    Log::Info("[Level Controller]: level reward of " + std::to_string(p.amount) + " power-up(s) of type " +
+              std::to_string(static_cast<int>(p.powerUpType)));
+}
+
+void GameController::PlayStageComplete() {
+  PlayClip(AudioController::AudioClips() ? AudioController::AudioClips()->stageComplete : nullptr);
+}
+
+void GameController::PlayLevelFailed() {
+  PlayClip(AudioController::AudioClips() ? AudioController::AudioClips()->levelFailed : nullptr);
+}

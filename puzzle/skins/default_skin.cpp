@@ -1,0 +1,219 @@
+#include "puzzle/skins/default_skin.h"
+
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/physics/sphere_collider3d.h"
+#include "engine/render/sprite_renderer.h"
+#include "puzzle/board/base_behavior.h"
+#include "puzzle/board/base_hole_behavior.h"
+#include "puzzle/board/plank_behavior.h"
+#include "puzzle/board/plank_hole_behavior.h"
+#include "puzzle/board/screw_behavior.h"
+#include "puzzle/board/screw_joint_behavior.h"
+#include "puzzle/level/board_geometry.h"
+#include "puzzle/level/plank_shapes.h"
+#include "puzzle/skins/skin_art.h"
+#include "puzzle/skins/sorting_orders.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kLiftHeight = 0.16f;
+constexpr float kLiftScale = 1.12f;
+constexpr float kUnscrewTurn = 220;
+
+ObjectTemplateRef PlankTemplate(PlankType type, SpritePtr sprite) {
+  return MakeTemplate(std::string("Plank ") + std::string(PlankTypeName(type)), [type, sprite](GameObject& g) {
+    g.SetLayer(kLayerPlank);
+    auto* sr = g.AddComponent<SpriteRenderer>();
+    sr->SetSprite(sprite);
+    auto* rb = g.AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Dynamic);
+    rb->SetUseAutoMass(true);
+    rb->SetLinearDamping(0.2f);
+    rb->SetAngularDamping(2.0f);
+    auto* plank = g.AddComponent<PlankBehavior>();
+    plank->spriteRenderer = sr;
+    plank->colliderType = PlankColliderType::Primitive;
+    plank->plankSpriteType = SpriteTypeOf(type);
+    const PlankShape& shape = ShapeOf(type);
+    // One collider per convex piece: pieces of a shape touch and overlap, which a single polygon
+    // collider (whose paths may not cross) would refuse.
+    for (const ConvexPiece& piece : shape.pieces) {
+      Collider2D* collider;
+      if (piece.radius > 0) {
+        auto* circle = g.AddComponent<CircleCollider2D>();
+        circle->SetRadius(piece.radius);
+        circle->SetOffset(piece.centre);
+        collider = circle;
+      } else {
+        auto* poly = g.AddComponent<PolygonCollider2D>();
+        poly->SetPath(0, piece.points);
+        collider = poly;
+      }
+      collider->SetFriction(0.3f);
+      plank->colliders.push_back(collider);
+    }
+  });
+}
+
+ObjectTemplateRef PlankHoleTemplate(SpritePtr rim) {
+  return MakeTemplate("Plank Hole", [rim](GameObject& g) {
+    g.SetLayer(kLayerPlankHole);
+    auto* sr = g.AddComponent<SpriteRenderer>();
+    sr->SetSprite(rim);
+    auto* collider = g.AddComponent<CircleCollider2D>();
+    collider->SetRadius(kPlankHoleColliderRadius);
+    collider->SetIsTrigger(true);
+    g.AddComponent<ScrewJointBehavior>();
+    g.AddComponent<PlankHoleBehavior>()->outlineSprite = sr;
+  });
+}
+
+ObjectTemplateRef BaseHoleTemplate(SpritePtr art) {
+  return MakeTemplate("Base Hole", [art](GameObject& g) {
+    g.SetLayer(kLayerBaseHole);
+    auto* sr = g.AddComponent<SpriteRenderer>();
+    sr->SetSprite(art);
+    sr->SetSortingOrder(sorting::kBaseHole);
+    auto* collider = g.AddComponent<CircleCollider2D>();
+    collider->SetRadius(kBaseHoleColliderRadius);
+    collider->SetIsTrigger(true);
+    g.AddComponent<BaseHoleBehavior>();
+  });
+}
+
+// Lift and turn of the screw's look: "Unscrew" lifts it out, "Screw In" drives it home, "Unscrew PU"
+// spins it out of the board and raises the end event.
+AnimatorControllerRef ScrewAnimator(Transform* lift, Transform* head, SpriteRenderer* headSprite) {
+  auto clip = [](std::string name, float length, std::function<void(float)> sample) {
+    auto c = std::make_shared<AnimationClip>();
+    c->name = std::move(name);
+    c->length = length;
+    c->sample = std::move(sample);
+    return c;
+  };
+  auto setLift = [lift, head, headSprite](float height, float scale, float turn, float alpha) {
+    lift->SetLocalPosition({0, height, 0});
+    lift->SetLocalScale({scale, scale, 1});
+    head->SetLocalRotation(Quat::AngleZ(turn));
+    headSprite->SetColor(Color(1, 1, 1, alpha));
+  };
+  auto controller = std::make_shared<AnimatorController>();
+  auto idle = clip("Idle", 1, [setLift](float) { setLift(0, 1, 0, 1); });
+  idle->loop = true;
+  auto up = clip("Unscrew", 0.22f, [setLift](float t) {
+    float k = Ease::Evaluate(Ease::Type::BackOut, t / 0.22f);
+    setLift(kLiftHeight * k, 1 + (kLiftScale - 1) * k, kUnscrewTurn * Ease::Evaluate(Ease::Type::QuadOut, t / 0.22f), 1);
+  });
+  auto down = clip("Screw In", 0.18f, [setLift](float t) {
+    float k = Ease::Evaluate(Ease::Type::QuadIn, t / 0.18f);
+    float squash = t > 0.14f ? 1 - 0.05f * std::sin((t - 0.14f) / 0.04f * kPi) : 1;
+    setLift(kLiftHeight * (1 - k), (1 + (kLiftScale - 1) * (1 - k)) * squash, kUnscrewTurn * (1 - k), 1);
+  });
+  auto removal = clip("Unscrew PU", 0.5f, [setLift](float t) {
+    float k = t / 0.5f;
+    setLift(kLiftHeight + 0.6f * Ease::Evaluate(Ease::Type::QuadIn, k), kLiftScale + 0.3f * k,
+            kUnscrewTurn + 900 * Ease::Evaluate(Ease::Type::QuadIn, k), 1 - Ease::Evaluate(Ease::Type::QuadIn, k));
+  });
+  auto mutableRemoval = std::const_pointer_cast<AnimationClip>(removal);
+  mutableRemoval->events = {{0.5f, "OnUnscrewPUAnimEnded"}};
+  controller->states = {
+      {"Idle", idle},
+      {"Unscrew", up, 1, "Unscrew Speed Multiplier"},
+      {"Screw In", down, 1, "Screw In Speed Multiplier", "Idle"},
+      {"Unscrew PU", removal, 1, "Unscrew PU Speed Multiplier"},
+  };
+  controller->transitions = {{"", "Unscrew", "Unscrew"}, {"", "Screw In", "Screw In"}, {"", "Unscrew PU", "Unscrew PU"}};
+  controller->defaultState = "Idle";
+  controller->triggers = {"Unscrew", "Unscrew PU", "Screw In"};
+  controller->floats = {"Unscrew Speed Multiplier", "Unscrew PU Speed Multiplier", "Screw In Speed Multiplier"};
+  return controller;
+}
+
+ObjectTemplateRef ScrewTemplate(SpritePtr headArt, SpritePtr shadowArt) {
+  return MakeTemplate("Screw", [headArt, shadowArt](GameObject& g) {
+    g.SetLayer(kLayerScrew);
+    auto* collider = g.AddComponent<CircleCollider2D>();
+    collider->SetRadius(0.34f);
+    collider->SetIsTrigger(true);
+    auto* picker = g.AddComponent<SphereCollider3D>();
+    picker->SetRadius(0.38f);
+    GameObject* visuals = GameObject::Create("Visuals", &g);
+    GameObject* shadow = GameObject::Create("Shadow", visuals);
+    shadow->transform().SetLocalPosition({0.03f, -0.05f, 0});
+    auto* shadowSprite = shadow->AddComponent<SpriteRenderer>();
+    shadowSprite->SetSprite(shadowArt);
+    shadowSprite->SetSortingOrder(sorting::kScrewShadow);
+    GameObject* lift = GameObject::Create("Lift", visuals);
+    GameObject* head = GameObject::Create("Head", lift);
+    auto* headSprite = head->AddComponent<SpriteRenderer>();
+    headSprite->SetSprite(headArt);
+    headSprite->SetSortingOrder(sorting::kScrewHead);
+    auto* animator = visuals->AddComponent<Animator>();
+    animator->SetController(ScrewAnimator(&lift->transform(), &head->transform(), headSprite));
+    visuals->AddComponent<ScrewAnimCallbackHandler>();
+    auto* screw = g.AddComponent<ScrewBehavior>();
+    screw->screwCollider = collider;
+    screw->shadowSpriteRenderer = shadowSprite;
+    screw->visuals = &visuals->transform();
+    screw->animator = animator;
+  });
+}
+
+ObjectTemplateRef BoardTemplate(SpritePtr background, SpritePtr panel) {
+  return MakeTemplate("Base Board", [background, panel](GameObject& g) {
+    g.SetLayer(kLayerBoard);
+    GameObject* bg = GameObject::Create("Background", &g);
+    auto* bgSprite = bg->AddComponent<SpriteRenderer>();
+    bgSprite->SetSprite(background);
+    bgSprite->SetSortingOrder(sorting::kBackground);
+    auto* sr = g.AddComponent<SpriteRenderer>();
+    sr->SetSprite(panel);
+    sr->SetSortingOrder(sorting::kBoard);
+    auto* box = g.AddComponent<BoxCollider2D>();
+    box->SetSize(kBoardMax - kBoardMin + Vec2{0.4f, 0.4f});
+    box->SetIsTrigger(true);
+    g.AddComponent<BaseBehavior>();
+  });
+}
+
+PlanksSkinDataRef Build() {
+  auto skin = std::make_shared<PlanksSkinData>();
+  skin->plankSprites.resize(static_cast<size_t>(ePlankSpriteType::PlankC) + 1);
+  for (PlankType t : AllPlankTypes()) {
+    SpritePtr sprite = skin_art::PlankSprite(ShapeOf(t));
+    skin->plankSprites[static_cast<size_t>(SpriteTypeOf(t))] = sprite;
+    skin->planks.push_back({t, PlankTemplate(t, sprite), false, 1});
+  }
+  skin->plankHoleTemplate = PlankHoleTemplate(skin_art::PlankHoleRim());
+  skin->baseHoleTemplate = BaseHoleTemplate(skin_art::BaseHole());
+  skin->screwTemplate = ScrewTemplate(skin_art::ScrewHead(), skin_art::ScrewShadow());
+  skin->backTemplate = BoardTemplate(skin_art::Background(), skin_art::BoardPanel(kBoardMax - kBoardMin + Vec2{0.5f, 0.5f}));
+  for (int layer = 0; layer < 8; ++layer) skin->layerColors.push_back(LayerColor(layer));
+  return skin;
+}
+
+struct DefaultSkinState {
+  PlanksSkinDataRef skin;
+};
+
+}  // namespace
+
+Color LayerColor(int layer) {
+  static const Color palette[] = {Color::Hex(0xF4B63F), Color::Hex(0x52B4EC), Color::Hex(0xF26B63), Color::Hex(0x74CE63),
+                                  Color::Hex(0xA884E6), Color::Hex(0xFF9A4A), Color::Hex(0x40CDBD), Color::Hex(0xF585BD)};
+  return palette[((layer % 8) + 8) % 8];
+}
+
+PlanksSkinDataRef DefaultPlankSkin() {
+  auto& s = Runtime::Current().Static<DefaultSkinState>();
+  if (!s.skin) s.skin = Build();
+  return s.skin;
+}

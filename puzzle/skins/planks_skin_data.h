@@ -1,0 +1,46 @@
+#pragma once
+// One plank skin's board assets: a template per plank type, the hole, screw and board templates,
+// and a sprite per plank sprite kind.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/object_template.h"
+#include "engine/render/sprite.h"
+#include "puzzle/level/plank_type.h"
+
+struct PlankData {
+  PlankType type{};
+  engine::ObjectTemplateRef template_;
+  // Authoring aids, not read at run time.
+  bool useInQuickMode = false;
+  float quickModeSize = 1;
+};
+
+struct PlanksSkinData {
+  std::vector<PlankData> planks;
+  engine::ObjectTemplateRef plankHoleTemplate;
+  engine::ObjectTemplateRef baseHoleTemplate;
+  engine::ObjectTemplateRef screwTemplate;
+  engine::ObjectTemplateRef backTemplate;
+  // Indexed by ePlankSpriteType.
+  std::vector<engine::SpritePtr> plankSprites;
+  // Tint of the planks of each layer (repeating when there are more layers).
+  std::vector<engine::Color> layerColors;
+
+  const PlankData* GetPlankData(PlankType type) const {
+    for (const auto& p : planks)
+      if (p.type == type) return &p;
+    return nullptr;
+  }
+  engine::Color LayerColor(int layer) const {
+    if (layerColors.empty()) return engine::Color::White();
+    return layerColors[static_cast<size_t>(layer) % layerColors.size()];
+  }
+  engine::SpritePtr GetPlankSprite(ePlankSpriteType type) const {
+    auto i = static_cast<size_t>(type);
+    return i < plankSprites.size() ? plankSprites[i] : nullptr;
+  }
+};
+
+using PlanksSkinDataRef = std::shared_ptr<const PlanksSkinData>;

@@ -1,0 +1,107 @@
+#include "startup/scenes/game_scenes.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "framework/audio/music_source.h"
+#include "framework/events/event_manager.h"
+#include "puzzle/board/planks_catcher_behavior.h"
+#include "puzzle/flow/camera_scaler.h"
+#include "puzzle/flow/game_controller.h"
+#include "puzzle/flow/level_controller.h"
+#include "puzzle/input/input_controller.h"
+#include "puzzle/level/board_geometry.h"
+#include "puzzle/level/level_loader.h"
+#include "puzzle/skins/default_skin.h"
+#include "screens/interim/interim_screens.h"
+#include "screens/particles/particle_data.h"
+#include "screens/particles/particles_controller.h"
+#include "startup/init/initializer.h"
+#include "startup/init/project_init_settings.h"
+#include "startup/loading/loading_graphics.h"
+
+using namespace engine;
+
+namespace {
+
+// Half the view height: with a 9:16 window it shows 6 world units on each side of the board's centre.
+constexpr float kCameraSize = 6.0f * 16.0f / 9.0f;
+
+void BuildStartScene(const GameSetup& setup) {
+  GameObject* events = GameObject::Create("EventSystem");
+  GameObject* init = GameObject::Create("Initializer");
+  auto* initializer = init->AddComponent<Initializer>();
+  initializer->initSettings = ProjectInitSettings::LoadFile(setup.moduleList);
+  initializer->eventSystem = events;
+  BuildLoadingScreen(setup.loadingTime);
+}
+
+void BuildGameScene(const GameSetup& setup) {
+  ConfigureBoardPhysics();
+
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->SetTag(Camera::kMainCameraTag);
+  cam->transform().SetPosition({0, 0, -10});
+  auto* camera = cam->AddComponent<Camera>();
+  camera->SetOrthographicSize(kCameraSize);
+  camera->SetBackgroundColor(Color::Hex(0x1A2350));
+  cam->AddComponent<CameraScaler>();
+
+  GameObject* catcher = GameObject::Create("Planks Catcher");
+  catcher->SetLayer(kLayerCatcher);
+  catcher->transform().SetPosition({0, -kCameraSize - 2.6f, 0});
+  auto* box = catcher->AddComponent<BoxCollider2D>();
+  box->SetSize({60, 4});
+  box->SetIsTrigger(true);
+  catcher->AddComponent<PlanksCatcherBehavior>();
+
+  GameObject::Create("Event Manager")->AddComponent<EventManager>();
+
+  GameObject* music = GameObject::Create("Music");
+  auto* source = music->AddComponent<AudioSource>();
+  source->SetClip(AudioClip::Load("sounds/music_loop.wav"));
+  source->SetVolume(0.55f);
+  auto* musicSource = music->AddComponent<MusicSource>();
+
+  GameObject* game = GameObject::Create("Game Controller");
+  game->AddComponent<InputController>();
+  auto* level = game->AddComponent<LevelController>();
+  if (setup.database) {
+    level->database = setup.database;
+  } else {
+    auto db = std::make_shared<LevelDatabase>();
+    LoadLevelDatabase(setup.levelDatabase, *db);
+    level->database = db;
+  }
+  level->skin = DefaultPlankSkin();
+  auto* particles = game->AddComponent<ParticlesController>();
+  particles->particles = LoadParticleListFile(setup.particles);
+  auto* screens = game->AddComponent<InterimScreens>();
+  screens->Build();
+  // Last, so every component it starts up is already awake.
+  auto* controller = game->AddComponent<GameController>();
+  controller->data = std::make_shared<GameData>(GameData::LoadFile(setup.gameData));
+  controller->musicSource = musicSource;
+  controller->screens = std::shared_ptr<LevelScreens>(std::shared_ptr<LevelScreens>(), screens);
+}
+
+}  // namespace
+
+void ConfigureBoardPhysics() {
+  for (int a = 0; a < kPhysicsLayerCount; ++a)
+    for (int b = 0; b < kPhysicsLayerCount; ++b) Physics2D::SetLayerCollision(a, b, false);
+  Physics2D::SetLayerCollision(kLayerPlank, kLayerPlank, true);
+  Physics2D::SetLayerCollision(kLayerPlank, kLayerCatcher, true);
+  Physics2D::SetLayerCollision(kLayerPlankHole, kLayerCatcher, true);
+}
+
+void RegisterGameScenes(Runtime& runtime, GameSetup setup) {
+  auto shared = std::make_shared<GameSetup>(std::move(setup));
+  runtime.AddSceneToBuild({"Start", [shared] { BuildStartScene(*shared); }});
+  runtime.AddSceneToBuild({"Game", [shared] { BuildGameScene(*shared); }});
+}

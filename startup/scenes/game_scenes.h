@@ -1,0 +1,27 @@
+#pragma once
+// The build list: the start scene (initializer, loading screen) and the game scene (camera, board,
+// game controller, screens).
+
+#include <memory>
+#include <string>
+
+#include "puzzle/level/level_data.h"
+
+namespace engine {
+class Runtime;
+}
+
+struct GameSetup {
+  std::string moduleList = "settings/project_init_settings.json";
+  std::string gameData = "settings/game_data.json";
+  std::string particles = "settings/particles.json";
+  std::string levelDatabase = "levels/database.json";
+  // A database given directly (tools and tests); the file is read when it is null.
+  std::shared_ptr<const LevelDatabase> database;
+  float loadingTime = 3.0f;
+};
+
+// Registers both scenes with the runtime's build list (start scene first).
+void RegisterGameScenes(engine::Runtime& runtime, GameSetup setup);
+// Physics layers of the board: planks meet planks and the catcher, nothing else collides.
+void ConfigureBoardPhysics();
