@@ -55,7 +55,7 @@ void Graphics::AddScreenLayer(std::unique_ptr<ScreenLayer> layer) {
 
 void Graphics::EndFrame() {
   captureValid_ = false;
-  Render();
+  if (drawEveryFrame_) Render();
 }
 
 void Graphics::Render() {

@@ -51,6 +51,10 @@ class Graphics : public Service {
   // One pixel of the last frame (the capture is reused until the next frame).
   Color32 ReadPixel(int x, int y);
 
+  // Headless logic runs (tests, tools) skip drawing and draw only when a frame is captured.
+  void SetDrawEveryFrame(bool draw) { drawEveryFrame_ = draw; }
+  bool DrawEveryFrame() const { return drawEveryFrame_; }
+
   // World renderers drawn by the last Render().
   int LastRenderedCount() const { return lastRendered_; }
 
@@ -59,6 +63,7 @@ class Graphics : public Service {
   std::vector<std::unique_ptr<ScreenLayer>> layers_;
   FrameCapture capture_;
   bool captureValid_ = false;
+  bool drawEveryFrame_ = true;
   int lastRendered_ = 0;
   struct DrawItem {
     int layer;

@@ -175,9 +175,14 @@ void RenderDevice::DrawTexture(const Texture& texture, const Rect& src, Vec2 cen
   SDL_Rect s{sx, sy, sx1 - sx, sy1 - sy};
   SDL_FRect d{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  if (std::fabs(clockwiseDegrees) < 1e-3f && flip == 0)
+  if (std::fabs(clockwiseDegrees) < 1e-3f && flip == 0) {
+    // Edges go to whole pixels by rounding both sides, so pieces that share an edge (9-slices,
+    // tiles) meet exactly; truncating position and size separately opens hairline gaps.
+    float x0 = std::round(d.x), y0 = std::round(d.y);
+    d = {x0, y0, std::round(d.x + d.w) - x0, std::round(d.y + d.h) - y0};
+    if (d.w <= 0 || d.h <= 0) return;
     SDL_RenderCopyF(renderer_, t, &s, &d);
-  else
+  } else
     SDL_RenderCopyExF(renderer_, t, &s, &d, clockwiseDegrees, nullptr, static_cast<SDL_RendererFlip>(flip));
   ++drawCalls_;
 }

@@ -25,6 +25,7 @@ ScrewBehavior* ScrewBehavior::SelectedScrew() { return State().selectedScrew.get
 void ScrewBehavior::Awake() {
   if (visuals) cachedVisualsLocalPos = visuals->LocalPosition();
   if (screwCollider) screwCollider->SetEnabled(false);
+  if (pickCollider) pickCollider->SetEnabled(false);
 }
 
 void ScrewBehavior::OnDestroy() {
@@ -42,6 +43,8 @@ void ScrewBehavior::Init(const std::vector<BaseHoleBehavior*>& baseHoles, const 
     shadowSpriteRenderer->transform()->SetLocalScale(DEFAULT_HIGHLIGHT_SIZE);
   }
   highlightBreathingState = 0;
+  // A screw from the pool may have been removed by the power-up; it starts at rest.
+  if (animator) animator->Play("Idle");
   connectedHoles.clear();
   Vec2 at = transform()->Position().xy();
   for (BaseHoleBehavior* hole : baseHoles) {
@@ -64,6 +67,7 @@ void ScrewBehavior::Init(const std::vector<BaseHoleBehavior*>& baseHoles, const 
 
 void ScrewBehavior::EnableCollider() {
   if (screwCollider) screwCollider->SetEnabled(true);
+  if (pickCollider) pickCollider->SetEnabled(true);
 }
 
 void ScrewBehavior::OnObjectClicked(Vec3) {
@@ -157,7 +161,9 @@ void ScrewBehavior::Discard() {
   if (moveTweenCase) moveTweenCase->Kill();
   moveTweenCase.reset();
   if (visuals) visuals->SetLocalPosition(cachedVisualsLocalPos);
+  if (animator) animator->Play("Idle");
   if (screwCollider) screwCollider->SetEnabled(false);
+  if (pickCollider) pickCollider->SetEnabled(false);
 }
 
 void ScrewBehavior::Highlight() {

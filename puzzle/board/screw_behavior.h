@@ -13,6 +13,7 @@
 namespace engine {
 class Animator;
 class Collider2D;
+class SphereCollider3D;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -27,6 +28,8 @@ class ScrewBehavior : public engine::Component, public IClickableObject {
 
   // Authored on the template.
   engine::Collider2D* screwCollider = nullptr;
+  // What a tap hits; switched with screwCollider, so a screw cannot be tapped before physics starts.
+  engine::SphereCollider3D* pickCollider = nullptr;
   engine::SpriteRenderer* shadowSpriteRenderer = nullptr;
   engine::Transform* visuals = nullptr;
   engine::Animator* animator = nullptr;

@@ -161,6 +161,7 @@ ObjectTemplateRef ScrewTemplate(SpritePtr headArt, SpritePtr shadowArt) {
     visuals->AddComponent<ScrewAnimCallbackHandler>();
     auto* screw = g.AddComponent<ScrewBehavior>();
     screw->screwCollider = collider;
+    screw->pickCollider = picker;
     screw->shadowSpriteRenderer = shadowSprite;
     screw->visuals = &visuals->transform();
     screw->animator = animator;

@@ -29,8 +29,10 @@ using namespace engine;
 
 namespace {
 
-// Half the view height: with a 9:16 window it shows 6 world units on each side of the board's centre.
-constexpr float kCameraSize = 6.0f * 16.0f / 9.0f;
+// At least this much of the world shows on each side of the board's centre: the board and a margin.
+constexpr float kViewHalfWidth = 6.3f;
+// Half the view height of a 9:16 window with that width.
+constexpr float kCameraSize = kViewHalfWidth * 16.0f / 9.0f;
 
 void BuildStartScene(const GameSetup& setup) {
   GameObject* events = GameObject::Create("EventSystem");
@@ -50,7 +52,7 @@ void BuildGameScene(const GameSetup& setup) {
   auto* camera = cam->AddComponent<Camera>();
   camera->SetOrthographicSize(kCameraSize);
   camera->SetBackgroundColor(Color::Hex(0x1A2350));
-  cam->AddComponent<CameraScaler>();
+  cam->AddComponent<CameraScaler>()->minWidth = kViewHalfWidth;
 
   GameObject* catcher = GameObject::Create("Planks Catcher");
   catcher->SetLayer(kLayerCatcher);

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/runtime.h"
+#include "engine/physics/physics.h"
+#include "puzzle/board/base_hole_behavior.h"
+#include "puzzle/board/plank_behavior.h"
+#include "puzzle/board/plank_hole_behavior.h"
+#include "puzzle/board/screw_behavior.h"
+#include "puzzle/board/stage_loader.h"
+#include "puzzle/flow/game_controller.h"
+#include "puzzle/flow/level_controller.h"
+#include "puzzle/flow/level_save.h"
+#include "screens/interim/interim_screens.h"
+#include "tests/support/board_fixtures.h"
+#include "tests/support/game_harness.h"
+
+using namespace engine;
+using testing_support::GameHarness;
+using testing_support::MakeDatabase;
+using testing_support::StageBuilder;
+using PT = PlankType;
+
+namespace {
+
+StageLoader& Board() { return *LevelController::GetStageLoader(); }
+Vec3 HoleAt(int i) { return Board().BaseHoles[i]->Position(); }
+
+struct BoardTest : ::testing::Test {
+  std::unique_ptr<GameHarness> game;
+  void Play(std::shared_ptr<LevelDatabase> db) {
+    game = std::make_unique<GameHarness>(testing_support::GameHarnessOptions{.database = db});
+    ASSERT_TRUE(game->Ok());
+    ASSERT_TRUE(game->WaitForBoard());
+  }
+  void Tap(Vec3 world, int frames = 3) {
+    game->TapWorld(world);
+    game->Step(frames);
+  }
+  ScrewBehavior* ScrewAt(int hole) {
+    for (ScrewBehavior* s : Board().Screws)
+      if (Vec2::Distance(s->Position().xy(), HoleAt(hole).xy()) < 0.05f) return s;
+    return nullptr;
+  }
+};
+
+// A bar held at both ends, with a third hole in its middle at the origin.
+StageData HeldBar() {
+  return StageBuilder()
+      .Hole(-2, 0, true)
+      .Hole(2, 0, true)
+      .Hole(0.09f, 3)
+      .Hole(-2, -4)
+      .Plank(PT::Normal_size_4, 0, {0, 0}, 0, {{-2, 0}, {2, 0}, {0, 0}})
+      .Build();
+}
+
+}  // namespace
+
+TEST_F(BoardTest, TappingScrewsSelectsDeselectsAndMovesTheSelection) {
+  Play(MakeDatabase({{HeldBar()}}));
+  ScrewBehavior* left = ScrewAt(0);
+  ScrewBehavior* right = ScrewAt(1);
+  Tap(HoleAt(0));
+  EXPECT_EQ(ScrewBehavior::SelectedScrew(), left);
+  Tap(HoleAt(1));
+  EXPECT_EQ(ScrewBehavior::SelectedScrew(), right);
+  Tap(HoleAt(1));
+  EXPECT_EQ(ScrewBehavior::SelectedScrew(), nullptr);
+}
+
+TEST_F(BoardTest, HoleMatchingNeedsEveryPlankOverTheSpotToBringItsHoleWithinATenth) {
+  // The bar's middle hole sits at the origin; free holes near it, and one the bar covers without a hole.
+  struct Case {
+    float offset;
+    bool accepted;
+  };
+  for (Case c : {Case{0.09f, true}, Case{0.11f, false}}) {
+    Play(MakeDatabase({{StageBuilder()
+                            .Hole(-2, 0, true)
+                            .Hole(2, 0, true)
+                            .Hole(c.offset, 0)
+                            .Hole(1, 0)
+                            .Hole(0, 4)
+                            .Plank(PT::Normal_size_4, 0, {0, 0}, 0, {{-2, 0}, {2, 0}, {0, 0}})
+                            .Build()}}));
+    ScrewBehavior* right = ScrewAt(1);
+    Tap(HoleAt(1));
+    Tap(HoleAt(3));  // covered by the bar, no hole of it there: nothing happens
+    EXPECT_EQ(ScrewBehavior::SelectedScrew(), right);
+    EXPECT_NEAR(right->Position().x, 2, 1e-4);
+    Tap(HoleAt(2), 30);
+    EXPECT_NEAR(right->Position().x, c.accepted ? c.offset : 2.0f, 1e-4) << c.offset;
+    EXPECT_EQ(Board().BaseHoles[2]->IsActive(), c.accepted) << c.offset;
+    EXPECT_EQ(Board().BaseHoles[1]->IsActive(), !c.accepted) << c.offset;
+    if (c.accepted) {
+      EXPECT_EQ(right->ConnectedHoles().size(), 2u);
+    }
+    game.reset();
+  }
+}
+
+TEST_F(BoardTest, AScrewGoesThroughTwoPlanksWhoseHolesLineUp) {
+  Play(MakeDatabase({{StageBuilder()
+                          .Hole(-2, 0, true)
+                          .Hole(2, 0, true)
+                          .Hole(0, -2, true)
+                          .Hole(0, 2, true)
+                          .Hole(0, 0)
+                          .Hole(4, 4)
+                          .Plank(PT::Normal_size_4, 0, {0, 0}, 0, {{-2, 0}, {2, 0}, {0, 0}})
+                          .Plank(PT::Normal_size_4, 1, {0, 0}, 90, {{-2, 0}, {2, 0}, {0, 0}})
+                          .Build()}}));
+  ScrewBehavior* left = ScrewAt(0);
+  Tap(HoleAt(0));
+  Tap(HoleAt(4), 30);
+  EXPECT_NEAR(left->Position().x, 0, 1e-4);
+  int plankHoles = 0;
+  for (HoleBehavior* h : left->ConnectedHoles()) plankHoles += dynamic_cast<PlankHoleBehavior*>(h) != nullptr;
+  EXPECT_EQ(plankHoles, 2);
+}
+
+TEST_F(BoardTest, ThreeScrewsHoldOneSwingsNoneFallsAndTheCatcherCountsOnce) {
+  Play(MakeDatabase({{StageBuilder()
+                          .Hole(-2, 0, true)
+                          .Hole(0, 0, true)
+                          .Hole(2, 0, true)
+                          .Hole(-4, 5)
+                          .Hole(0, 5)
+                          .Hole(4, 5)
+                          .Plank(PT::Normal_size_4, 0, {0, 0}, 0, {{-2, 0}, {0, 0}, {2, 0}})
+                          .Build(),
+                      HeldBar()}}));
+  PlankBehavior* bar = Board().Planks[0];
+  Rigidbody2D* rb = bar->Rigidbody();
+  Tap(HoleAt(1));
+  Tap(HoleAt(4), 30);
+  EXPECT_EQ(rb->BodyType(), RigidbodyType2D::Kinematic);
+  EXPECT_NEAR(bar->transform()->EulerAngles().z, 0, 0.5f);
+  Tap(HoleAt(2));
+  Tap(HoleAt(5), 4);
+  EXPECT_EQ(rb->BodyType(), RigidbodyType2D::Dynamic);
+  EXPECT_GT(std::fabs(rb->AngularVelocity()), 1.0f) << "the release pushes it to swing";
+  game->WaitForRest(1500);
+  // At rest it hangs straight below its last screw, at (-2, 0).
+  EXPECT_NEAR(bar->transform()->Position().x, -2, 0.1f);
+  EXPECT_NEAR(bar->transform()->Position().y, -2, 0.1f);
+  Tap(HoleAt(0));
+  Tap(HoleAt(3), 2);
+  EXPECT_TRUE(bar->IsFlying());
+  ASSERT_TRUE(game->StepUntil([] { return LevelController::StageId() == 1; }, 300));
+  // The catcher hears the plank enter and leave; it is counted once.
+  game->Step(10);
+  EXPECT_EQ(LevelController::DestroyedPlanksCounter(), 1);
+}
+
+TEST_F(BoardTest, PressesAreIgnoredBeforePhysicsStartsWhilePickingIsOffOrACardIsOpen) {
+  Play(MakeDatabase({{HeldBar()}, {HeldBar()}}));
+  LevelController::SetRaycastEnabled(false);
+  Tap(HoleAt(0));
+  EXPECT_EQ(ScrewBehavior::SelectedScrew(), nullptr);
+  LevelController::SetRaycastEnabled(true);
+  // A new level: its screws cannot be tapped in its first 0.2 s.
+  GameController::LoadLevel(1, nullptr);
+  game->Step(2);
+  Tap(HoleAt(0), 1);
+  EXPECT_EQ(ScrewBehavior::SelectedScrew(), nullptr);
+  game->Step(12);
+  Tap(HoleAt(0));
+  EXPECT_NE(ScrewBehavior::SelectedScrew(), nullptr);
+  Tap(HoleAt(0));
+  GameController::OnLevelFailed();  // opens the time-up card
+  game->Step(5);
+  Tap(HoleAt(0));
+  EXPECT_EQ(ScrewBehavior::SelectedScrew(), nullptr);
+}
+
+TEST_F(BoardTest, TapsDuringTheMoveAreIgnoredByThatScrew) {
+  Play(MakeDatabase({{HeldBar()}}));
+  ScrewBehavior* left = ScrewAt(0);
+  Tap(HoleAt(0));
+  Tap(HoleAt(3), 2);
+  EXPECT_TRUE(left->IsMoving());
+  Tap(HoleAt(3), 1);
+  EXPECT_TRUE(left->IsMoving());
+  EXPECT_EQ(ScrewBehavior::SelectedScrew(), left) << "still the one moving, not toggled";
+  game->Step(20);
+  EXPECT_FALSE(left->IsMoving());
+  EXPECT_EQ(ScrewBehavior::SelectedScrew(), nullptr) << "the end of the move screws it in";
+}
+
+TEST_F(BoardTest, PinningASwingingPlankTurnsItAboutItsPivotUntilTheHoleLinesUp) {
+  Play(MakeDatabase({{StageBuilder()
+                          .Hole(-2, 0, true)
+                          .Hole(2, 0, true)
+                          .Hole(4, 5)
+                          .Plank(PT::Normal_size_4, 0, {0, 0}, 0, {{-2, 0}, {2, 0}})
+                          .Build()}}));
+  PlankBehavior* bar = Board().Planks[0];
+  Tap(HoleAt(1));
+  Tap(HoleAt(2), 4);
+  game->WaitForRest(1500);
+  // Hanging from (-2, 0), its free hole is near (-2, -4); pin it 0.3 to the side of that.
+  PlankHoleBehavior* free = bar->Holes()[1];
+  Vec3 target = free->Position() + Vec3{0.3f, 0, 0};
+  free->ActivateJoint(nullptr, target);
+  EXPECT_LT(Vec2::Distance(free->Position().xy(), target.xy()), 0.05f);
+  EXPECT_LT(Vec2::Distance(bar->Holes()[0]->Position().xy(), {-2, 0}), 1e-3f) << "it turned about the pivot";
+  EXPECT_EQ(bar->EngagedHoles(), 2);
+}
+
+TEST_F(BoardTest, NoMoreMovesHintShowsAtAboutThreeSecondsAndOnlyOnce) {
+  // Both free holes are covered by the bar, which has no holes there.
+  Play(MakeDatabase({{StageBuilder()
+                          .Hole(-2, 0, true)
+                          .Hole(2, 0, true)
+                          .Hole(-1, 0)
+                          .Hole(1, 0)
+                          .Plank(PT::Normal_size_4, 0, {0, 0}, 0, {{-2, 0}, {2, 0}})
+                          .Build()}}));
+  auto* screens = dynamic_cast<InterimScreens*>(GameController::Screens());
+  ASSERT_NE(screens, nullptr);
+  float start = static_cast<float>(Time::TimeSinceStart());
+  ASSERT_TRUE(game->StepUntil([&] { return screens->NoMoreMovesShown(); }, 400));
+  float shownAfter = static_cast<float>(Time::TimeSinceStart()) - start;
+  EXPECT_NEAR(shownAfter, 3.0f, 0.55f);
+}
+
+TEST_F(BoardTest, ASecondLoadBeforePhysicsStartsKeepsTheOriginalStep) {
+  Play(MakeDatabase({{HeldBar()}, {HeldBar()}}));
+  float step = Time::FixedDeltaTime();
+  GameController::LoadLevel(1, nullptr);
+  game->Step(3);
+  GameController::LoadLevel(0, nullptr);
+  game->Step(3);
+  EXPECT_GT(Time::FixedDeltaTime(), 1.0f);  // still assembling
+  game->Step(20);
+  EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), step);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The real game headless: the app on the virtual clock with physics, audio, the start scene and the
+// game scene, a throw-away data folder, and helpers to tap the screen where board objects are.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/platform/app.h"
+#include "puzzle/level/level_data.h"
+
+namespace testing_support {
+
+struct GameHarnessOptions {
+  // Levels to play; when null the file below is read.
+  std::shared_ptr<const LevelDatabase> database;
+  std::string databasePath = "levels/database.json";
+  // Saves and preferences; a fresh temporary folder when empty.
+  std::string dataDir;
+  uint64_t seed = 12345;
+  int width = 720;
+  int height = 1280;
+  float loadingTime = 3.0f;
+  // Off: frames are drawn only for screenshots, which keeps long runs fast.
+  bool drawEveryFrame = false;
+};
+
+class GameHarness {
+ public:
+  explicit GameHarness(GameHarnessOptions options = {});
+  ~GameHarness();
+
+  bool Ok() const { return app_ != nullptr; }
+  engine::App& app() { return *app_; }
+  engine::Runtime& runtime() { return app_->runtime(); }
+  const std::string& DataDir() const { return dataDir_; }
+
+  void Step(int frames = 1);
+  bool StepUntil(const std::function<bool()>& done, int maxFrames);
+  // Until a level is on the board and its physics has started.
+  bool WaitForBoard(int maxFrames = 600);
+  // Until the board is still: no plank moving (or timeout).
+  bool WaitForRest(int maxFrames = 600);
+
+  engine::Vec2 ScreenPoint(engine::Vec3 world) const;
+  // A press this frame and its release on the next, as a finger tap gives them.
+  void Tap(engine::Vec2 screen);
+  void TapWorld(engine::Vec3 world) { Tap(ScreenPoint(world)); }
+  bool SaveScreenshot(const std::string& path);
+
+ private:
+  std::unique_ptr<engine::App> app_;
+  std::string dataDir_;
+  bool ownsDataDir_ = false;
+};
+
+}  // namespace testing_support
