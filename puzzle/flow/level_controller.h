@@ -13,7 +13,7 @@
 
 class GameplayTimer;
 class IClickableObject;
-class LevelSave;
+struct LevelSave;
 class ObstructedHolesChecker;
 class RaycastController;
 class SkinsManager;
