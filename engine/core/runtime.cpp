@@ -290,8 +290,12 @@ void Runtime::ActivateScene(int buildIndex) {
   if (buildList_[buildIndex].build) buildList_[buildIndex].build();
   --awakeSuspended_;
   if (awakeSuspended_ == 0) {
-    // Index loop: Awake hooks may create more root objects.
-    for (size_t i = 0; i < activeScene_->roots_.size(); ++i) RefreshActivation(activeScene_->roots_[i].get());
+    // From a copy of the roots: Awake hooks create roots and move others to the persistent scene.
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(activeScene_->roots_.size());
+    for (auto& r : activeScene_->roots_) roots.emplace_back(r.get());
+    for (auto& r : roots)
+      if (GameObject* g = r.get()) RefreshActivation(g);
   }
 }
 

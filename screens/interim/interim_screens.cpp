@@ -14,6 +14,7 @@
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/timer/gameplay_timer.h"
 #include "screens/ui/ui_kit.h"
+#include "startup/loading/loading_graphics.h"
 
 using namespace engine;
 
@@ -77,6 +78,7 @@ void InterimScreens::Build() {
   card_ = ui::AddGroup(card, 0);
   card_->SetBlocksRaycasts(false);
   card_->SetInteractable(false);
+  hud_->SetActive(false);  // until a level is on the board
 }
 
 void InterimScreens::Fade(CanvasGroup* group, float to, float duration, std::function<void()> done) {
@@ -89,8 +91,9 @@ void InterimScreens::Fade(CanvasGroup* group, float to, float duration, std::fun
 }
 
 void InterimScreens::OpenMainMenu() {
-  // No menu yet: the player goes straight back into the next level to play.
-  GameController::LoadLevel(LevelController::DisplayedLevelIndex(), nullptr);
+  // No menu yet: the player goes straight into the next level to play, once the loading screen is
+  // gone so that no time of its count-down is spent behind it.
+  startPending_ = true;
 }
 
 void InterimScreens::ShowGamePage() {
@@ -98,6 +101,7 @@ void InterimScreens::ShowGamePage() {
 }
 
 void InterimScreens::OnLevelStarted(int levelNumber, int stageCount) {
+  hud_->SetActive(true);
   levelLabel_->SetText(Format("Level {0}", levelNumber));
   for (auto* d : dots_) Destroy(d->gameObject());
   dots_.clear();
@@ -203,6 +207,10 @@ void InterimScreens::OnLevelFailed() {
 }
 
 void InterimScreens::Update() {
+  if (startPending_ && !LoadingGraphics::IsShowing()) {
+    startPending_ = false;
+    GameController::LoadLevel(LevelController::DisplayedLevelIndex(), nullptr);
+  }
   if (!timerPill_ || !timerPill_->ActiveSelf()) return;
   GameplayTimer* timer = LevelController::GetGameplayTimer();
   if (!timer) return;

@@ -67,6 +67,7 @@ class InterimScreens : public engine::Component, public LevelScreens {
   std::function<void()> cardThen_;
   engine::TweenCaseRef cardTimer_;
   bool cardOpen_ = false;
+  bool startPending_ = false;
   bool covering_ = false;
   bool hintShown_ = false;
   int activeStage_ = 0;

@@ -12,6 +12,11 @@
 
 using namespace engine;
 
+bool LoadingGraphics::IsShowing() {
+  LoadingGraphics* g = Runtime::Current().FindObjectOfType<LoadingGraphics>();
+  return g && g->isLoading;
+}
+
 void LoadingGraphics::Awake() {
   gameObject()->DontDestroyOnLoad();
   if (PrograssBar) PrograssBar->SetFillAmount(0);
@@ -103,6 +108,17 @@ SpritePtr TitleArt() {
   p.Fill(slot, Color::Hex(0x3A4049));
   return p.ToSprite({0.5f, 0.5f}, 100);
 }
+// The bar's fill at its full length: cropping it keeps the rounded start and a clean edge.
+SpritePtr BarArt() {
+  Painter p(744, 48);
+  Path bar;
+  bar.RoundedRect(0, 0, 744, 48, 24);
+  p.Fill(bar, Paint::Linear({0, 0}, {0, 48}, Color::White(), Color(0.86f, 0.86f, 0.86f, 1)));
+  Path shine;
+  shine.RoundedRect(12, 6, 720, 14, 7);
+  p.Fill(shine, Color(1, 1, 1, 0.45f));
+  return p.ToSprite({0.5f, 0.5f}, 100);
+}
 }  // namespace
 
 LoadingGraphics* BuildLoadingScreen(float loadingTime) {
@@ -122,7 +138,7 @@ LoadingGraphics* BuildLoadingScreen(float loadingTime) {
   g->PrograssBg = ui::AddImage(bar, ui::Pill(), Color(0, 0, 0, 0.35f));
   GameObject* fill = ui::Fill(bar, "Fill");
   fill->GetComponent<RectTransform>()->Stretch(8, 8, 8, 8);
-  g->PrograssBar = ui::AddImage(fill, ui::Pill(), Color::Hex(0xFFC93C));
+  g->PrograssBar = ui::AddImage(fill, BarArt(), Color::Hex(0xFFC93C));
   g->PrograssBar->SetType(Image::Type::Filled);
   g->PrograssBar->SetFillMethod(Image::FillMethod::Horizontal);
   g->PrograssBar->SetFillAmount(0);

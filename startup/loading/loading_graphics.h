@@ -26,6 +26,8 @@ class LoadingGraphics : public engine::Component {
   engine::Text* TxtLoading = nullptr;
 
   bool IsLoading() const { return isLoading; }
+  // Whether a loading screen is still up and not yet fading out.
+  static bool IsShowing();
   bool Finished() const { return finished_; }
 
   void Awake() override;

@@ -173,3 +173,19 @@ TEST(Scenes, AsyncLoadHoldsAtNinetyPercentUntilActivationAllowed) {
   EXPECT_EQ(rt.ActiveScene()->BuildIndex(), 1);
   EXPECT_EQ(log.front(), "g:awake");
 }
+
+TEST(Scenes, EveryRootWakesWhenAnEarlierOneLeavesForThePersistentScene) {
+  Runtime rt({.virtualClock = true});
+  struct Keeper : Component {
+    void Awake() override { gameObject()->DontDestroyOnLoad(); }
+  };
+  rt.AddSceneToBuild({"start", [] {
+                        GameObject::Create("first")->AddComponent<Keeper>();
+                        GameObject::Create("second")->AddComponent<Keeper>();
+                        GameObject::Create("third")->AddComponent<Keeper>();
+                      }});
+  rt.AddSceneToBuild({"game", nullptr});
+  rt.LoadScene(0);
+  rt.LoadScene(1);
+  for (const char* name : {"first", "second", "third"}) EXPECT_NE(GameObject::Find(name), nullptr) << name;
+}
