@@ -60,6 +60,8 @@ void LoadingGraphics::FinishStep() {
   if (!isLoading) return;
   isLoading = false;
   if (PrograssBar) PrograssBar->SetFillAmount(1);
+  // While it fades the board under it is already live: touches go through.
+  if (auto* raycaster = GetComponent<GraphicRaycaster>()) raycaster->SetEnabled(false);
   Graphic* parts[] = {loadingText, PrograssBg, PrograssBar, Title, TxtLoading};
   for (Graphic* g : parts) {
     if (!g) continue;
