@@ -38,8 +38,8 @@ void ParticleSystem::Play() {
   time_ = 0;
   rateAccumulator_ = 0;
   nextBurst_ = 0;
-  // Bursts at time 0 happen at once, so the first frame already shows them.
-  Simulate(0);
+  // Nothing is emitted here: the caller usually places the system right after playing it, and the
+  // first simulation step emits from wherever it then is.
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -121,6 +121,7 @@ void ParticleSystem::Simulate(float dt) {
 
   if (emitting_) {
     time_ += dt;
+    // Bursts at time 0 go out on the first step after Play, whatever its length.
     while (nextBurst_ < settings.bursts.size() && settings.bursts[nextBurst_].time <= time_) {
       Emit(settings.bursts[nextBurst_].count);
       ++nextBurst_;

@@ -197,12 +197,22 @@ void InterimScreens::CloseCard() {
 void InterimScreens::OnLevelCompleted() {
   HideNoMoreMovesIndicator(true);
   int reward = LevelController::GetCurrentLevelReward();
-  ShowCard("Level Complete!", Format("+{0} coins", reward), "Next", kGreen,
-           [] { GameController::LoadNextLevel(nullptr); });
+  // A moment for the last plank's fall and confetti before the card covers the board.
+  cardOpen_ = true;
+  Ref<InterimScreens> self(this);
+  Tween::DelayedCall(
+      CARD_DELAY,
+      [self, reward] {
+        if (InterimScreens* s = self.get())
+          s->ShowCard("Level Complete!", Format("+{0} coins", reward), "Next", kGreen,
+                      [] { GameController::LoadNextLevel(nullptr); });
+      },
+      true);
 }
 
 void InterimScreens::OnLevelFailed() {
   HideNoMoreMovesIndicator(true);
+  cardOpen_ = true;
   ShowCard("Time's Up!", "Give it another go", "Retry", kCoral, [] { GameController::ReplayLevel(); });
 }
 

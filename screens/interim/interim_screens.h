@@ -21,6 +21,8 @@ class InterimScreens : public engine::Component, public LevelScreens {
  public:
   // Seconds a card stays before the game goes on by itself.
   static constexpr float CARD_TIME = 2.2f;
+  // Seconds between the win and the card.
+  static constexpr float CARD_DELAY = 1.0f;
 
   // Builds the canvas under this object.
   void Build();

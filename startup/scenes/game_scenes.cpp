@@ -56,7 +56,8 @@ void BuildGameScene(const GameSetup& setup) {
 
   GameObject* catcher = GameObject::Create("Planks Catcher");
   catcher->SetLayer(kLayerCatcher);
-  catcher->transform().SetPosition({0, -kCameraSize - 2.6f, 0});
+  // Its top edge sits just below the board, so a falling plank pops in confetti as it leaves it.
+  catcher->transform().SetPosition({0, kBoardMin.y - 2.8f, 0});
   auto* box = catcher->AddComponent<BoxCollider2D>();
   box->SetSize({60, 4});
   box->SetIsTrigger(true);

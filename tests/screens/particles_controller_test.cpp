@@ -96,7 +96,10 @@ TEST(ParticleSystemTest, BurstLivesItsLifetimeUnderGravity) {
   s->settings.startLifetime = {0.5f, 0.5f};
   s->settings.colorOverLifetime = {{0, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}};
   s->Play();
-  EXPECT_EQ(s->Particles().size(), 10u);
+  s->transform()->SetPosition({3, 0, 0});  // placed after Play, as callers do: it emits from here
+  rt.Step();
+  ASSERT_EQ(s->Particles().size(), 10u);
+  EXPECT_NEAR(s->Particles()[0].position.x, 3, 1e-4);
   rt.StepFrames(5);  // 0.25 s
   EXPECT_LT(s->Particles()[0].position.y, -0.2f);
   EXPECT_NEAR(s->ColorOf(s->Particles()[0]).a, 0.5f, 0.05f);
