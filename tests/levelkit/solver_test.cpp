@@ -164,7 +164,7 @@ TEST(Solver, NextMoveFollowsALiveBoardThatWentItsOwnWay) {
 
 TEST(Solver, FallsBackToBestFirstPastTheStateBound) {
   SolverOptions tight;
-  tight.maxBreadthFirstStates = 2;
+  tight.maxOptimalStates = 2;
   StageData s;
   s.holePositions = {Hole({0, 0}, true), Hole({0, -2}, true), Hole({0, 1}, true), Hole({0, -3}, true),
                      Hole({3, 2})};

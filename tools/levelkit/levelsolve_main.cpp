@@ -2,6 +2,7 @@
 // A database file ({"levels": [...]}) solves every level it lists.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     nlohmann::json root = nlohmann::json::parse(ss.str(), nullptr, false);
     if (root.is_object() && root.contains("levels")) {
       LevelDatabase db;
-      LevelLoadResult r = LoadLevelDatabase(argv[i], db);
+      LevelLoadResult r = LoadLevelDatabase(std::filesystem::absolute(argv[i]).string(), db);
       ok = ok && r.ok && r.refusedLevels == 0;
       for (const auto& level : db.levels) ok = SolveLevel(level.sourceName, level) && ok;
       continue;

@@ -43,17 +43,21 @@ class StateStore {
     Pack(s, scratch_.data());
     if ((count_ + 1) * 2 > table_.size()) Grow();
     size_t mask = table_.size() - 1;
-    for (size_t slot = Hash(scratch_.data()) & mask;; slot = (slot + 1) & mask) {
-      uint32_t v = table_[slot];
+    uint64_t h = Hash(scratch_.data());
+    uint64_t tag = h >> 32;
+    for (size_t slot = h & mask;; slot = (slot + 1) & mask) {
+      uint64_t v = table_[slot];
       if (v == 0) {
         data_.insert(data_.end(), scratch_.begin(), scratch_.end());
-        table_[slot] = static_cast<uint32_t>(++count_);
+        table_[slot] = (tag << 32) | static_cast<uint32_t>(++count_);
         added = true;
         return static_cast<uint32_t>(count_ - 1);
       }
-      if (std::equal(scratch_.begin(), scratch_.end(), data_.begin() + (v - 1) * words_)) {
+      // The upper half of a slot keeps hash bits, so most mismatches skip the comparison.
+      uint32_t index = static_cast<uint32_t>(v) - 1;
+      if ((v >> 32) == tag && std::equal(scratch_.begin(), scratch_.end(), data_.begin() + index * words_)) {
         added = false;
-        return v - 1;
+        return index;
       }
     }
   }
@@ -65,12 +69,14 @@ class StateStore {
     return h;
   }
   void Grow() {
-    std::vector<uint32_t> bigger(table_.size() * 2, 0);
+    std::vector<uint64_t> bigger(table_.size() * 2, 0);
     size_t mask = bigger.size() - 1;
-    for (size_t i = 0; i < count_; ++i) {
-      size_t slot = Hash(&data_[i * words_]) & mask;
+    for (uint64_t v : table_) {
+      if (v == 0) continue;
+      uint64_t h = Hash(&data_[(static_cast<uint32_t>(v) - 1) * words_]);
+      size_t slot = h & mask;
       while (bigger[slot] != 0) slot = (slot + 1) & mask;
-      bigger[slot] = static_cast<uint32_t>(i + 1);
+      bigger[slot] = v;
     }
     table_.swap(bigger);
   }
@@ -79,7 +85,7 @@ class StateStore {
   size_t count_ = 0;
   std::vector<uint64_t> data_;
   std::vector<uint64_t> scratch_;
-  std::vector<uint32_t> table_;
+  std::vector<uint64_t> table_;
 };
 
 struct Trail {
@@ -111,6 +117,21 @@ void ForEachMove(const StageModel& model, const SolverState& s, std::vector<std:
       if (!visit(ScrewMove{from, to}, pins)) return;
     }
   }
+}
+
+// Screws that still hold a plank: each of them has to move at least once more.
+int ScrewsStillHolding(const StageModel& model, const SolverState& s) {
+  uint64_t holding = 0;
+  for (int p = 0; p < model.PlankCount(); ++p) {
+    const PlankState& ps = s.planks[p];
+    if (ps.Gone()) continue;
+    const PoseInfo& pi = model.Pose(p, ps.pose);
+    for (uint32_t bits = ps.engaged; bits; bits &= bits - 1) {
+      int base = pi.nearestBase[std::countr_zero(bits)];
+      if (base >= 0) holding |= uint64_t{1} << base;
+    }
+  }
+  return std::popcount(holding & s.occupied);
 }
 
 int PinsLeft(const SolverState& s) {
@@ -195,40 +216,62 @@ SolveResult Solve(const StageModel& model, const SolverState& from, const Solver
     result.statesExplored = 1;
     return result;
   }
+  // A*: the estimate never overshoots and drops by at most one a move, so the first won state taken
+  // from the queue is reached by a shortest plan and no state needs a second look once taken.
   StateStore store(from.planks.size());
   Trail trail;
+  std::vector<uint16_t> depth;
+  std::vector<uint8_t> closed;
   bool added = false;
   store.Insert(from, added);
   trail.Add(0, {});
+  depth.push_back(0);
+  closed.push_back(0);
+  // Lowest estimate of the total first; among equals the deepest, which heads straight for a win.
+  struct Item {
+    int total, depth;
+    uint32_t index;
+    bool operator<(const Item& o) const { return total != o.total ? total > o.total : depth < o.depth; }
+  };
+  std::priority_queue<Item> open;
+  open.push({ScrewsStillHolding(model, from), 0, 0});
   SolverState cur = from, next = from;
   std::vector<std::pair<int, int>> pins;
-  for (size_t head = 0; head < store.Size(); ++head) {
-    store.Unpack(head, cur);
-    bool found = false;
-    uint32_t foundAt = 0;
+  while (!open.empty()) {
+    Item item = open.top();
+    open.pop();
+    if (closed[item.index] || item.depth != depth[item.index]) continue;
+    closed[item.index] = 1;
+    store.Unpack(item.index, cur);
+    if (StageModel::IsWon(cur)) {
+      result.status = SolveStatus::Solved;
+      result.moves = trail.PathTo(item.index);
+      result.fewestMoves = static_cast<int>(result.moves.size());
+      result.statesExplored = store.Size();
+      return result;
+    }
+    int g = item.depth + 1;
     ForEachMove(model, cur, pins, [&](ScrewMove m, const std::vector<std::pair<int, int>>& p) {
       next.occupied = cur.occupied;
       next.planks = cur.planks;
       model.ApplyWithPins(next, m, p, nullptr);
       uint32_t at = store.Insert(next, added);
-      if (!added) return true;
-      trail.Add(static_cast<uint32_t>(head), m);
-      if (StageModel::IsWon(next)) {
-        found = true;
-        foundAt = at;
-        return false;
+      if (added) {
+        trail.Add(item.index, m);
+        depth.push_back(static_cast<uint16_t>(g));
+        closed.push_back(0);
+      } else if (closed[at] || depth[at] <= g) {
+        return true;
+      } else {
+        trail.parent[at] = item.index;
+        trail.move[at] = m;
+        depth[at] = static_cast<uint16_t>(g);
       }
+      open.push({g + ScrewsStillHolding(model, next), g, at});
       return true;
     });
-    if (found) {
-      result.status = SolveStatus::Solved;
-      result.moves = trail.PathTo(foundAt);
-      result.fewestMoves = static_cast<int>(result.moves.size());
-      result.statesExplored = store.Size();
-      return result;
-    }
-    if (store.Size() > options.maxBreadthFirstStates) {
-      engine::Log::Warning("[Level Solver]: too many states for a breadth-first search; trying best-first");
+    if (store.Size() > options.maxOptimalStates) {
+      engine::Log::Warning("[Level Solver]: too many states for a shortest plan; trying best-first");
       SolveResult fallback = BestFirst(model, from, options);
       fallback.statesExplored += store.Size();
       return fallback;

@@ -1,7 +1,8 @@
 #pragma once
 // Finds the fewest screw moves that clear a stage under the stage model's rules, or shows that no
-// sequence does. Breadth-first over packed states with a visited set; past a state bound it falls
-// back to a best-first search that still finds a solution, though maybe not the shortest.
+// sequence does. A* over packed states with a visited set, guided by the screws that still hold a
+// plank (each must move at least once, so the plan found is a shortest one); past a state bound it
+// falls back to a best-first search that still finds a solution, though maybe not the shortest.
 
 #include <cstddef>
 #include <functional>
@@ -17,8 +18,8 @@ enum class SolveStatus { Solved, Unsolvable, GaveUp };
 struct SolverOptions {
   // The game's holeVisibleAmountToEnableScrew.
   float holeVisibleAmount = 0.9f;
-  // States kept by the breadth-first search before it hands over to best-first.
-  size_t maxBreadthFirstStates = 3'000'000;
+  // States kept by the shortest-plan search before it hands over to best-first.
+  size_t maxOptimalStates = 3'000'000;
   // States kept by the best-first fallback before the solver gives up.
   size_t maxBestFirstStates = 3'000'000;
 };

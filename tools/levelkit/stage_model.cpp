@@ -81,7 +81,15 @@ StageModel::StageModel(const StageData& stage, float holeVisibleAmount)
       int k = std::countr_zero(e);
       Candidate c = HangFrom(p, poses_[p][0].pose, k, pinBase[p][k]);
       int idx = FindPose(p, c.pose, 1e-3f, 0.05f);
-      initial_.planks[p].pose = static_cast<uint16_t>(idx >= 0 ? idx : AddPose(p, c));
+      if (idx < 0) idx = AddPose(p, c);
+      // Authored already hanging at rest: the authored pose is that hanging pose.
+      PoseInfo& rest = poses_[p][idx];
+      if (rest.pivotHole < 0) {
+        rest.pivotHole = c.pivotHole;
+        rest.pivotBase = c.pivotBase;
+        rest.balanced = c.balanced;
+      }
+      initial_.planks[p].pose = static_cast<uint16_t>(idx);
     }
   }
   for (int p = 0; p < PlankCount(); ++p) CloseHangPoses(p);
@@ -284,7 +292,7 @@ void StageModel::ApplyWithPins(SolverState& s, ScrewMove m, const std::vector<st
     if (lost && std::popcount(e) == 1) {
       int next = pi.hangPose[std::countr_zero(e)];
       if (next < 0) next = ps.pose;
-      if (effects) effects->push_back({p, PlankChange::Swings, ps.pose, next});
+      if (effects) effects->push_back({p, PlankChange::Swings, ps.pose, next, std::countr_zero(e)});
       ps.pose = static_cast<uint16_t>(next);
     }
   }

@@ -46,6 +46,8 @@ struct PlankEffect {
   PlankChange change = PlankChange::Swings;
   int fromPose = 0;
   int toPose = 0;
+  // The hole it swings about (-1 for a fall).
+  int pivotHole = -1;
 };
 
 struct PoseInfo {
