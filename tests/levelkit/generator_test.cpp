@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "puzzle/level/level_loader.h"
+#include "tools/levelkit/generator.h"
+#include "tools/levelkit/level_plan.h"
+
+using namespace levelkit;
+
+namespace {
+
+StageRequest Small(int planks, int layers, int minMoves, int maxMoves) {
+  StageRequest r;
+  r.planks = planks;
+  r.layers = layers;
+  r.minMoves = minMoves;
+  r.maxMoves = maxMoves;
+  r.minScrews = 1;
+  r.maxScrews = maxMoves;
+  r.shapes = {PlankType::Normal_size_2, PlankType::Normal_size_3, PlankType::Custom_shape_Square_small};
+  return r;
+}
+
+bool SameStage(const StageData& a, const StageData& b) {
+  return a.holePositions == b.holePositions && a.planksData == b.planksData;
+}
+
+}  // namespace
+
+TEST(Generator, SameSeedSameStageOtherSeedOtherStage) {
+  StageRequest r = Small(3, 2, 2, 5);
+  auto a = GenerateStage(r, 77);
+  auto b = GenerateStage(r, 77);
+  auto c = GenerateStage(r, 78);
+  ASSERT_TRUE(a && b && c);
+  EXPECT_TRUE(SameStage(a->stage, b->stage));
+  EXPECT_EQ(a->attempts, b->attempts);
+  EXPECT_FALSE(SameStage(a->stage, c->stage));
+}
+
+TEST(Generator, HonoursTheMovesRangeAndPassesEveryCheck) {
+  struct Case {
+    int planks, layers, minMoves, maxMoves;
+  };
+  const Case cases[] = {{1, 1, 1, 2}, {2, 1, 2, 3}, {4, 2, 4, 5}, {5, 3, 5, 7}};
+  for (const Case& c : cases) {
+    StageRequest r = Small(c.planks, c.layers, c.minMoves, c.maxMoves);
+    r.coveredHoles = c.planks > 3 ? 1 : 0;
+    r.mustUse = {PlankType::Custom_shape_Square_small};
+    for (uint64_t seed : {1u, 2u}) {
+      auto g = GenerateStage(r, seed);
+      ASSERT_TRUE(g) << c.planks << " planks, seed " << seed;
+      SCOPED_TRACE(testing::Message() << c.planks << " planks, seed " << seed);
+      EXPECT_GE(g->fewestMoves, c.minMoves);
+      EXPECT_LE(g->fewestMoves, c.maxMoves);
+      EXPECT_EQ(static_cast<int>(g->stage.planksData.size()), c.planks);
+      SolveResult solved = Solve(g->stage);
+      ASSERT_EQ(solved.status, SolveStatus::Solved);
+      EXPECT_EQ(solved.fewestMoves, g->fewestMoves);
+      bool square = false;
+      for (const auto& p : g->stage.planksData) square = square || p.plankType == PlankType::Custom_shape_Square_small;
+      EXPECT_TRUE(square);
+
+      LevelData level;
+      level.stages = {g->stage};
+      std::vector<std::string> errors;
+      EXPECT_TRUE(ValidateLevel(level, "generated", 1, errors)) << (errors.empty() ? "" : errors.front());
+      std::vector<std::string> issues;
+      StageModel model(g->stage);
+      EXPECT_TRUE(CheckStaticLayout(g->stage, model, r.rules, &issues)) << (issues.empty() ? "" : issues.front());
+      // And it reads back from its file unchanged.
+      LevelData back;
+      ASSERT_TRUE(ParseLevel("generated.json", 1, SerializeLevel(level), back, errors));
+      EXPECT_TRUE(SameStage(back.stages[0], g->stage));
+    }
+  }
+}
+
+TEST(Generator, VetoedCandidatesMakeWayForTheNextOne) {
+  StageRequest r = Small(2, 1, 2, 3);
+  auto free = GenerateStage(r, 5);
+  ASSERT_TRUE(free);
+  int asked = 0;
+  std::vector<StageData> refused;
+  auto vetoed = GenerateStage(r, 5, [&](const StageData& s) {
+    if (++asked > 2) return true;
+    refused.push_back(s);
+    return false;
+  });
+  ASSERT_TRUE(vetoed);
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(SameStage(refused.front(), free->stage));
+  for (const auto& s : refused) EXPECT_FALSE(SameStage(s, vetoed->stage));
+  // Same seed and same answers from the veto: the same stage again.
+  asked = 0;
+  auto again = GenerateStage(r, 5, [&](const StageData&) { return ++asked > 2; });
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(SameStage(again->stage, vetoed->stage));
+
+  r.maxAttempts = 50;
+  EXPECT_FALSE(GenerateStage(r, 5, [](const StageData&) { return false; }).has_value());
+}
+
+TEST(LevelPlan, PlannedLevelIsReproducibleAndCarriesItsExtras) {
+  auto plans = ShippedLevelPlan(30);
+  const LevelPlan& plan = plans[19];  // level 20: three stages and a milestone reward
+  ASSERT_EQ(plan.number, 20);
+  auto a = BuildLevel(plan, LevelSeed(1, 20));
+  auto b = BuildLevel(plan, LevelSeed(1, 20));
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(a->level.stages.size(), 3u);
+  for (size_t s = 0; s < 3; ++s) EXPECT_TRUE(SameStage(a->level.stages[s], b->level.stages[s]));
+  EXPECT_TRUE(a->level.overrideLevelReward.enabled);
+  EXPECT_FALSE(a->level.powerUpsReward.empty());
+  EXPECT_TRUE(a->level.useInRandomizer);
+  const LevelPlan& timed = plans[24];  // level 25 runs on its own timer
+  for (const auto& sp : timed.stages) {
+    ASSERT_TRUE(sp.timer.has_value());
+    EXPECT_GE(*sp.timer, 45);
+    EXPECT_LE(*sp.timer, 180);
+  }
+}

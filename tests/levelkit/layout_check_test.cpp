@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "tools/levelkit/layout_check.h"
+#include "tools/levelkit/level_plan.h"
+#include "tools/levelkit/solver.h"
+
+using namespace levelkit;
+using engine::Vec2;
+
+namespace {
+
+PlankLevelData Plank(PlankType type, int layer, Vec2 at, float deg, std::vector<Vec2> holes) {
+  PlankLevelData p;
+  p.plankType = type;
+  p.plankLayer = layer;
+  p.position = {at.x, at.y, 0};
+  p.rotation = {0, 0, deg};
+  for (Vec2 h : holes) p.screwsPositions.push_back({h.x, h.y, 0});
+  return p;
+}
+
+HoleData Hole(Vec2 at, bool screw = false) { return {{at.x, at.y, 0}, screw}; }
+
+// A bar from (-1, 2) to (1, 2) held at both ends, and a free hole well away from it.
+StageData Bar() {
+  StageData s;
+  s.holePositions = {Hole({-1, 2}, true), Hole({1, 2}, true), Hole({-3, 4})};
+  s.planksData = {Plank(PlankType::Normal_size_2, 0, {0, 2}, 0, {{-1, 0}, {1, 0}})};
+  return s;
+}
+
+std::string StaticIssues(const StageData& s) {
+  StageModel model(s);
+  std::vector<std::string> issues;
+  CheckStaticLayout(s, model, {}, &issues);
+  std::string all;
+  for (const auto& i : issues) all += i + "; ";
+  return all;
+}
+
+std::string FirstMotionIssue(const StageData& s) {
+  StageModel model(s);
+  MotionCheck check(model, {});
+  if (!check.Visit(model.Initial(), {}, model.Initial(), {})) return check.Issue();
+  Explore(model, 10000, [&](const SolverState& a, ScrewMove m, const SolverState& b, const std::vector<PlankEffect>& e) {
+    return check.Visit(a, m, b, e);
+  });
+  return check.Issue();
+}
+
+}  // namespace
+
+TEST(LayoutCheck, CleanBoardsPass) {
+  EXPECT_EQ(StaticIssues(Bar()), "");
+  EXPECT_EQ(FirstMotionIssue(Bar()), "");
+  StageData tutorial = TutorialLevel().stages[0];
+  EXPECT_EQ(StaticIssues(tutorial), "");
+  EXPECT_EQ(FirstMotionIssue(tutorial), "");
+}
+
+TEST(LayoutCheck, StaticFaultsAreNamed) {
+  struct Case {
+    const char* what;
+    std::function<void(StageData&)> spoil;
+    const char* issue;
+  };
+  const Case cases[] = {
+      {"holes crowd each other", [](StageData& s) { s.holePositions[2] = Hole({-1.5f, 2.5f}); }, "too close"},
+      {"a plank of the same layer touches",
+       [](StageData& s) { s.planksData.push_back(Plank(PlankType::Normal_size_2, 0, {0, 2.7f}, 0, {})); }, "touches"},
+      {"a big plank above hides the bar",
+       [](StageData& s) {
+         s.holePositions.push_back(Hole({-1, 2.8f}, true));
+         s.holePositions.push_back(Hole({1, 2.8f}, true));
+         s.planksData.push_back(Plank(PlankType::Custom_shape_Rect, 1, {0, 2.3f}, 0, {{-1, 0.5f}, {1, 0.5f}}));
+       },
+       "mostly hidden"},
+      {"a plank above covers a screw without a hole",
+       [](StageData& s) {
+         s.holePositions.push_back(Hole({-1, 0}, true));
+         s.holePositions.push_back(Hole({-1, 1}, true));
+         s.planksData.push_back(Plank(PlankType::Normal_size_3, 1, {-1, 1.5f}, 90, {{-1.5f, 0}, {-0.5f, 0}}));
+       },
+       "sits under"},
+      {"a free hole half under the bar", [](StageData& s) { s.holePositions[2] = Hole({0, 2.5f}); }, "on the edge of"},
+      {"a hole drilled on the bar's edge",
+       [](StageData& s) { s.planksData[0].screwsPositions.push_back({0, 0.3f, 0}); }, "sits on the plank's edge"},
+      {"held by one screw but not hanging",
+       [](StageData& s) { s.holePositions[0].hasScrew = false; }, "not at rest"},
+      {"no screw at all",
+       [](StageData& s) {
+         s.holePositions[0].hasScrew = false;
+         s.holePositions[1].hasScrew = false;
+         s.holePositions.push_back(Hole({3, -3}, true));
+         s.planksData.push_back(Plank(PlankType::Custom_shape_Dot, 0, {3, -3}, 0, {{0, 0}}));
+       },
+       "has no screw"},
+  };
+  for (const Case& c : cases) {
+    StageData s = Bar();
+    c.spoil(s);
+    EXPECT_NE(StaticIssues(s).find(c.issue), std::string::npos) << c.what << ": " << StaticIssues(s);
+  }
+}
+
+TEST(LayoutCheck, MotionFaultsAreFoundOverEveryMove) {
+  // Released at its left end, the bar swings down through the spot where this upright bar stands.
+  StageData swing = Bar();
+  swing.holePositions.push_back(Hole({2, 0}, true));
+  swing.holePositions.push_back(Hole({2, -1}, true));
+  swing.planksData.push_back(Plank(PlankType::Normal_size_1, 0, {2, -0.5f}, 90, {{-0.5f, 0}, {0.5f, 0}}));
+  EXPECT_NE(FirstMotionIssue(swing).find("swings into"), std::string::npos) << FirstMotionIssue(swing);
+
+  // The same bar one layer up swings through it.
+  swing.planksData[1].plankLayer = 1;
+  EXPECT_EQ(FirstMotionIssue(swing), "");
+
+  // A dot hanging above a bar of its layer drops onto it.
+  StageData fall = Bar();
+  fall.holePositions.push_back(Hole({0, 5}, true));
+  fall.planksData.push_back(Plank(PlankType::Custom_shape_Dot, 0, {0, 5}, 0, {{0, 0}}));
+  EXPECT_NE(FirstMotionIssue(fall).find("falls onto"), std::string::npos) << FirstMotionIssue(fall);
+
+  // A bar that can hang by a hole at its centre of mass could come to rest at any angle.
+  StageData balanced = Bar();
+  balanced.planksData[0].screwsPositions.push_back({0, 0, 0});
+  balanced.holePositions.push_back(Hole({0, 2}));
+  EXPECT_NE(FirstMotionIssue(balanced).find("balanced"), std::string::npos) << FirstMotionIssue(balanced);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Builds stages of a requested difficulty. A candidate board is laid out on a grid, mirrored about the
+// board's vertical axis most of the time, checked for layout quality, then explored move by move:
+// the search must see every reachable state (within a bound), the motion checks must pass for every
+// move, and the fewest moves must fall in the requested range. A caller's veto (the real-physics
+// check) can refuse a stage; the next candidate is then tried. Everything follows from the seed.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <optional>
+#include <vector>
+
+#include "puzzle/level/level_data.h"
+#include "tools/levelkit/layout_check.h"
+#include "tools/levelkit/solver.h"
+
+namespace levelkit {
+
+struct StageRequest {
+  int planks = 2;
+  int layers = 1;
+  // Plank types to draw from (repeat a type to make it likelier).
+  std::vector<PlankType> shapes{PlankType::Normal_size_2, PlankType::Normal_size_3};
+  // Types that must appear at least once.
+  std::vector<PlankType> mustUse;
+  int minScrews = 2;
+  int maxScrews = 4;
+  // Free base holes at the start that a screw can go into, and free ones hidden under planks.
+  int openHoles = 1;
+  int coveredHoles = 0;
+  int minMoves = 1;
+  int maxMoves = 3;
+  // Chance of a plank held by a single screw (it starts hanging at rest below it).
+  float hangingChance = 0.15f;
+  // Chance of a board without symmetry; else mirrored about the board's vertical axis by this
+  // chance, else the same after half a turn about the centre.
+  float freeChance = 0.1f;
+  float mirrorChance = 0.8f;
+  int maxAttempts = 6000;
+  // Candidates that pass every check before the trickiest of them is kept (screws that must move
+  // twice, states to get stuck in).
+  int pickBestOf = 1;
+  // States the exploration may visit; a larger stage is refused.
+  size_t maxStates = 150000;
+  LayoutRules rules;
+};
+
+// Answers false to refuse a stage (the default accepts everything).
+using StageVeto = std::function<bool(const StageData&)>;
+
+struct GeneratedStage {
+  StageData stage;
+  int fewestMoves = 0;
+  std::vector<ScrewMove> solution;
+  size_t states = 0;
+  size_t deadEnds = 0;
+  int screws = 0;
+  // Candidates tried up to the one kept.
+  int attempts = 0;
+  // Symmetric (mirrored or half-turn).
+  bool mirrored = false;
+};
+
+// Why candidates were refused, for tuning requests.
+struct GeneratorStats {
+  int layout = 0, quality = 0, tooLarge = 0, motion = 0, unsolvable = 0, moves = 0, screws = 0, vetoed = 0;
+  // The quality and motion checks' first complaint, numbers left out, and how often it came up.
+  std::map<std::string, int> reasons;
+};
+
+std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_t seed, const StageVeto& veto = {},
+                                            GeneratorStats* stats = nullptr);
+
+// One candidate board from a seed, before any check beyond the layout's own (none when it failed).
+std::optional<StageData> BuildCandidate(const StageRequest& request, uint64_t seed, bool* mirrored = nullptr);
+
+}  // namespace levelkit

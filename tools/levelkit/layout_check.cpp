@@ -1,0 +1,223 @@
+#include "tools/levelkit/layout_check.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "puzzle/level/board_geometry.h"
+#include "tools/levelkit/layout_geometry.h"
+
+using engine::Vec2;
+
+namespace levelkit {
+
+namespace {
+
+std::string PlankName(const StageModel& m, int p) {
+  return "plank " + std::to_string(p) + " (" + std::string(PlankTypeName(m.PlankData(p).plankType)) + ")";
+}
+
+bool Inside(Vec2 lo, Vec2 hi, Vec2 areaMin, Vec2 areaMax) {
+  return lo.x >= areaMin.x && lo.y >= areaMin.y && hi.x <= areaMax.x && hi.y <= areaMax.y;
+}
+
+// How far below the board's edge a hanging plank may reach (it stays in view).
+constexpr float kHangBelowBoard = 1.5f;
+
+// A value near a threshold of the hole test gives a different answer in the real physics.
+bool NearEdge(float value, float threshold, float margin) { return std::fabs(value - threshold) < margin; }
+
+// Held by this hole alone the plank has no resting angle: its centre of mass is on the hole.
+bool Balanced(const StageModel& m, int p, int hole) {
+  const PlankShape& s = m.Shape(p);
+  const PlankLevelData& d = m.PlankData(p);
+  Vec2 centre{s.centroid.x * d.scale.x, s.centroid.y * d.scale.y};
+  return Vec2::Distance(centre, d.screwsPositions[hole].xy()) < 0.1f;
+}
+
+// A disc with holes only at its centre looks and tests the same at any angle.
+bool TurnsFreely(const StageModel& m, int p) {
+  const PlankShape& s = m.Shape(p);
+  if (s.kind != PlankShape::Kind::Disc) return false;
+  for (const auto& h : m.PlankData(p).screwsPositions)
+    if (h.xy().Length() > 0.02f) return false;
+  return true;
+}
+
+}  // namespace
+
+bool CheckStaticLayout(const StageData& stage, const StageModel& model, const LayoutRules& rules,
+                       std::vector<std::string>* issues) {
+  bool ok = true;
+  auto fail = [&](const std::string& why) {
+    ok = false;
+    if (issues) issues->push_back(why);
+  };
+  const int nb = model.BaseHoleCount(), np = model.PlankCount();
+  for (int i = 0; i < nb; ++i)
+    for (int j = i + 1; j < nb; ++j)
+      if (Vec2::Distance(model.BaseHole(i), model.BaseHole(j)) < rules.minBaseHoleGap)
+        fail("base holes " + std::to_string(i) + " and " + std::to_string(j) + " are too close");
+  for (int i = 0; i < nb; ++i) {
+    Vec2 b = model.BaseHole(i);
+    if (b.x < rules.areaMin.x || b.y < rules.areaMin.y || b.x > rules.areaMax.x || b.y > rules.areaMax.y)
+      fail("base hole " + std::to_string(i) + " is off the board");
+  }
+  if (!model.FallingAtStart().empty()) fail(PlankName(model, model.FallingAtStart()[0]) + " has no screw");
+
+  std::vector<PlankPose> authored;
+  for (int p = 0; p < np; ++p) authored.push_back(AuthoredPose(model.PlankData(p)));
+  for (int p = 0; p < np; ++p) {
+    const PlankShape& shape = model.Shape(p);
+    const PlankLevelData& data = model.PlankData(p);
+    Vec2 lo, hi;
+    ShapeWorldBounds(shape, authored[p], lo, hi);
+    if (!Inside(lo, hi, rules.areaMin, rules.areaMax)) fail(PlankName(model, p) + " is off the board");
+    for (int q = p + 1; q < np; ++q)
+      if (model.PlankData(q).plankLayer == data.plankLayer &&
+          ShapesClose(shape, authored[p], model.Shape(q), authored[q], rules.sameLayerGap))
+        fail(PlankName(model, p) + " touches " + PlankName(model, q) + " of its layer");
+    std::vector<const PlankShape*> over;
+    std::vector<PlankPose> overPoses;
+    for (int q = 0; q < np; ++q) {
+      if (model.PlankData(q).plankLayer <= data.plankLayer) continue;
+      over.push_back(&model.Shape(q));
+      overPoses.push_back(authored[q]);
+    }
+    if (VisibleShare(shape, authored[p], over, overPoses) < rules.minVisibleShare)
+      fail(PlankName(model, p) + " is mostly hidden by higher planks");
+    // The rim around each hole must lie on the plank, else the hole looks cut into the air.
+    for (size_t k = 0; k < data.screwsPositions.size(); ++k) {
+      Vec2 at = HoleWorld(authored[p], data.screwsPositions[k].xy());
+      if (DepthInShape(shape, authored[p], at) < kPlankHoleRimRadius - 1e-3f)
+        fail(PlankName(model, p) + " hole " + std::to_string(k) + " sits on the plank's edge");
+    }
+    // Held by one screw: it must already hang at rest below it.
+    const PlankState& st = model.Initial().planks[p];
+    if (std::popcount(st.engaged) == 1) {
+      const PlankPose& rest = model.Pose(p, st.pose).pose;
+      if (Vec2::Distance(rest.position, authored[p].position) > 0.01f ||
+          std::fabs(NormalizeDegrees(rest.rotationDeg - authored[p].rotationDeg)) > 0.5f)
+        fail(PlankName(model, p) + " hangs from one screw but not at rest");
+    }
+  }
+  // Every base hole is clearly free, clearly under a plank, or under a hole of each plank over it.
+  for (int i = 0; i < nb; ++i) {
+    Vec2 b = model.BaseHole(i);
+    for (int p = 0; p < np; ++p) {
+      const PlankShape& shape = model.Shape(p);
+      bool holeHere = false;
+      for (const auto& h : model.PlankData(p).screwsPositions)
+        holeHere = holeHere || Vec2::Distance(HoleWorld(authored[p], h.xy()), b) <= 0.02f;
+      if (holeHere) continue;
+      float d = DistanceToShape(shape, authored[p], b);
+      if (d > 0 && d < rules.freeHoleGap) fail("base hole " + std::to_string(i) + " sits on the edge of " + PlankName(model, p));
+      if (d == 0 && DepthInShape(shape, authored[p], b) < rules.coveredHoleDepth)
+        fail("base hole " + std::to_string(i) + " sits on the edge of " + PlankName(model, p));
+      // A screw shows on top: every plank over it must bring its own hole.
+      if (stage.holePositions[i].hasScrew && d < kBaseHoleColliderRadius)
+        fail("the screw in base hole " + std::to_string(i) + " sits under " + PlankName(model, p));
+    }
+  }
+  return ok;
+}
+
+bool MotionCheck::Fail(std::string why) {
+  issue_ = std::move(why);
+  return false;
+}
+
+bool MotionCheck::CheckPose(int p, int pose) {
+  if (posesChecked_.size() <= static_cast<size_t>(p)) posesChecked_.resize(model_.PlankCount());
+  auto& seen = posesChecked_[p];
+  if (seen.size() <= static_cast<size_t>(pose)) seen.resize(model_.PoseCount(p), 0);
+  if (seen[pose]) return true;
+  seen[pose] = 1;
+  const PoseInfo& pi = model_.Pose(p, pose);
+  const PlankShape& shape = model_.Shape(p);
+  if (pi.balanced && !TurnsFreely(model_, p)) return Fail(PlankName(model_, p) + " can hang balanced on its pivot");
+  if (pi.pivotHole >= 0 && pose != 0) {
+    Vec2 lo, hi;
+    ShapeWorldBounds(shape, pi.pose, lo, hi);
+    // Hanging over the board's lower edge is allowed: the catcher only takes planks that fly.
+    if (!Inside(lo, hi, {kBoardMin.x, kBoardMin.y - kHangBelowBoard}, kBoardMax))
+      return Fail(PlankName(model_, p) + " hangs off the board");
+  }
+  const float turn = rules_.restAngleToleranceDeg * engine::kDeg2Rad;
+  const float r = model_.TestRadius();
+  for (int j = 0; j < model_.BaseHoleCount(); ++j) {
+    Vec2 b = model_.BaseHole(j);
+    float lever = pi.pivotBase >= 0 ? Vec2::Distance(model_.BaseHole(pi.pivotBase), b) : 0;
+    float margin = rules_.testMargin + lever * turn;
+    if (NearEdge(DistanceToShape(shape, pi.pose, b), r, margin))
+      return Fail(PlankName(model_, p) + " lies on the edge of base hole " + std::to_string(j));
+    for (size_t k = 0; k < pi.holeWorld.size(); ++k) {
+      if (static_cast<int>(k) == pi.pivotHole) continue;
+      float h = Vec2::Distance(pi.holeWorld[k], b);
+      if (NearEdge(h, kHoleMatchDistance, margin) || NearEdge(h, r + kPlankHoleColliderRadius, margin))
+        return Fail(PlankName(model_, p) + " hole " + std::to_string(k) + " half matches base hole " + std::to_string(j));
+    }
+  }
+  return true;
+}
+
+const std::vector<PlankPose>& MotionCheck::SweepOf(int p, int fromPose, int toPose, int pivotHole) {
+  auto key = std::make_tuple(p, fromPose, toPose, pivotHole);
+  auto it = sweeps_.find(key);
+  if (it != sweeps_.end()) return it->second;
+  const PoseInfo& from = model_.Pose(p, fromPose);
+  const PoseInfo& to = model_.Pose(p, toPose);
+  Vec2 hole = model_.PlankData(p).screwsPositions[pivotHole].xy();
+  float fell = std::fabs(NormalizeDegrees(from.pose.rotationDeg - to.pose.rotationDeg));
+  float amplitude = Balanced(model_, p, pivotHole) ? 180.0f : fell + rules_.swingOvershootDeg;
+  auto poses = SwingPoses(model_.Shape(p), to.pose, hole, to.holeWorld[pivotHole], amplitude);
+  return sweeps_.emplace(key, std::move(poses)).first->second;
+}
+
+bool MotionCheck::Visit(const SolverState&, ScrewMove, const SolverState& after, const std::vector<PlankEffect>& effects) {
+  for (int p = 0; p < model_.PlankCount(); ++p)
+    if (!after.planks[p].Gone() && !CheckPose(p, after.planks[p].pose)) return false;
+  for (const PlankEffect& e : effects) {
+    if (e.change == PlankChange::Swings && Balanced(model_, e.plank, e.pivotHole) && !TurnsFreely(model_, e.plank))
+      return Fail(PlankName(model_, e.plank) + " can hang balanced on its pivot");
+    const int layer = model_.PlankData(e.plank).plankLayer;
+    for (int q = 0; q < model_.PlankCount(); ++q) {
+      if (q == e.plank || after.planks[q].Gone() || model_.PlankData(q).plankLayer != layer) continue;
+      // Q either swings in the same move or stays where it is.
+      int qFrom = after.planks[q].pose, qTo = qFrom, qSwings = 0, qPivot = 0;
+      for (const PlankEffect& o : effects) {
+        if (o.plank == q && o.change == PlankChange::Swings) {
+          qFrom = o.fromPose;
+          qTo = o.toPose;
+          qSwings = 1;
+          qPivot = o.pivotHole;
+        }
+      }
+      // Planks below 64, poses below 512 and holes below 16 (the model's limits) pack into one key.
+      uint64_t key = uint64_t(e.plank) | uint64_t(e.change == PlankChange::Falls) << 6 | uint64_t(e.fromPose) << 7 |
+                     uint64_t(e.toPose) << 16 | uint64_t(q) << 25 | uint64_t(qSwings) << 31 | uint64_t(qFrom) << 32 |
+                     uint64_t(qTo) << 41 | uint64_t(std::max(0, e.pivotHole)) << 50 | uint64_t(qPivot) << 54;
+      auto it = clashes_.find(key);
+      bool clash;
+      if (it != clashes_.end()) {
+        clash = it->second;
+      } else {
+        std::vector<PlankPose> qPoses =
+            qSwings ? SweepOf(q, qFrom, qTo, qPivot) : std::vector<PlankPose>{model_.Pose(q, qTo).pose};
+        if (e.change == PlankChange::Falls)
+          clash = FallComesClose(model_.Shape(e.plank), model_.Pose(e.plank, e.fromPose).pose, model_.Shape(q), qPoses,
+                                 rules_.motionGap);
+        else
+          clash = PoseSetsClose(model_.Shape(e.plank), SweepOf(e.plank, e.fromPose, e.toPose, e.pivotHole),
+                                model_.Shape(q), qPoses, rules_.motionGap);
+        clashes_[key] = clash;
+      }
+      if (clash)
+        return Fail(PlankName(model_, e.plank) + (e.change == PlankChange::Falls ? " falls onto " : " swings into ") +
+                    PlankName(model_, q));
+    }
+  }
+  return true;
+}
+
+}  // namespace levelkit

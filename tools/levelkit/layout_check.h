@@ -1,0 +1,67 @@
+#pragma once
+// Quality checks of a generated stage. The static part looks at the authored board: spacing,
+// visibility, readability of holes and screws, planks at rest. The motion part runs over every move
+// the search tried and keeps the real physics close to the model: no plank of the same layer in the
+// way of a swing or a fall, no pose that sits on the edge of a hole test, no plank balanced on its
+// pivot, nothing hanging off the board.
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tools/levelkit/stage_model.h"
+
+namespace levelkit {
+
+struct LayoutRules {
+  float minVisibleShare = 0.35f;
+  float minBaseHoleGap = 0.75f;
+  // Authored planks of one layer keep at least this gap.
+  float sameLayerGap = 0.1f;
+  // Swinging and falling planks keep at least this gap to planks of their layer.
+  float motionGap = 0.05f;
+  // A swing overshoots its resting angle by the angle it fell through, plus this for the kick.
+  float swingOvershootDeg = 20.0f;
+  // A base hole beside a plank keeps its centre this far from the plank ...
+  float freeHoleGap = 0.33f;
+  // ... and one under a plank lies at least this deep inside it (unless a hole of the plank is there).
+  float coveredHoleDepth = 0.25f;
+  // Hole tests must give the same answer with distances off by this much ...
+  float testMargin = 0.03f;
+  // ... and with a hanging plank turned by this angle about its pivot.
+  float restAngleToleranceDeg = 1.0f;
+  // Where planks may be authored (the board, less a margin so they stay in view).
+  engine::Vec2 areaMin{-5.4f, -7.0f};
+  engine::Vec2 areaMax{5.4f, 7.0f};
+};
+
+// Checks of the authored board; every failure adds a line to `issues` (when given).
+bool CheckStaticLayout(const StageData& stage, const StageModel& model, const LayoutRules& rules,
+                       std::vector<std::string>* issues);
+
+// The motion checks, fed with every move of an exploration (use Visit as its visitor).
+class MotionCheck {
+ public:
+  MotionCheck(const StageModel& model, const LayoutRules& rules) : model_(model), rules_(rules) {}
+  // False at the first problem (see Issue()).
+  bool Visit(const SolverState& before, ScrewMove move, const SolverState& after, const std::vector<PlankEffect>& effects);
+  const std::string& Issue() const { return issue_; }
+
+ private:
+  bool CheckPose(int plank, int pose);
+  const std::vector<PlankPose>& SweepOf(int plank, int fromPose, int toPose, int pivotHole);
+  bool Fail(std::string why);
+
+  const StageModel& model_;
+  LayoutRules rules_;
+  std::string issue_;
+  // Per plank, per pose: 0 not checked yet, 1 checked.
+  std::vector<std::vector<uint8_t>> posesChecked_;
+  std::map<std::tuple<int, int, int, int>, std::vector<PlankPose>> sweeps_;
+  std::unordered_map<uint64_t, bool> clashes_;
+};
+
+}  // namespace levelkit

@@ -1,0 +1,179 @@
+#include "tools/levelkit/layout_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+using engine::Vec2;
+
+namespace levelkit {
+
+namespace {
+// A point of the shape lies at most this far from its nearest sample.
+constexpr float kSampleReach = kSampleSpacing * 0.75f;
+
+struct Box {
+  Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+  void Add(Vec2 p) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  bool Near(const Box& o, float gap) const {
+    return lo.x - gap <= o.hi.x && o.lo.x - gap <= hi.x && lo.y - gap <= o.hi.y && o.lo.y - gap <= hi.y;
+  }
+  bool Contains(Vec2 p, float gap) const {
+    return p.x >= lo.x - gap && p.x <= hi.x + gap && p.y >= lo.y - gap && p.y <= hi.y + gap;
+  }
+};
+
+Box BoundsOf(const PlankShape& shape, const PlankPose& pose) {
+  Box b;
+  ShapeWorldBounds(shape, pose, b.lo, b.hi);
+  return b;
+}
+}  // namespace
+
+const std::vector<Vec2>& ShapeSamples(PlankType type) {
+  static const std::map<PlankType, std::vector<Vec2>> samples = [] {
+    std::map<PlankType, std::vector<Vec2>> m;
+    for (PlankType t : AllPlankTypes()) {
+      const PlankShape& s = ShapeOf(t);
+      std::vector<Vec2> pts;
+      const PlankPose identity;
+      for (float x = s.boundsMin.x + kSampleSpacing / 2; x < s.boundsMax.x; x += kSampleSpacing)
+        for (float y = s.boundsMin.y + kSampleSpacing / 2; y < s.boundsMax.y; y += kSampleSpacing)
+          if (ShapeContains(s, identity, {x, y})) pts.push_back({x, y});
+      m.emplace(t, std::move(pts));
+    }
+    return m;
+  }();
+  return samples.at(type);
+}
+
+float DistanceToShape(const PlankShape& shape, const PlankPose& pose, Vec2 point) {
+  if (ShapeContains(shape, pose, point)) return 0;
+  float lo = 0, hi = 1;
+  while (!ShapeOverlapsCircle(shape, pose, point, hi) && hi < 64) hi *= 2;
+  for (int i = 0; i < 18; ++i) {
+    float mid = (lo + hi) / 2;
+    (ShapeOverlapsCircle(shape, pose, point, mid) ? hi : lo) = mid;
+  }
+  return hi;
+}
+
+float DepthInShape(const PlankShape& shape, const PlankPose& pose, Vec2 point) {
+  if (!ShapeContains(shape, pose, point)) return 0;
+  auto fits = [&](float r) {
+    for (int i = 0; i < 32; ++i) {
+      float a = 2 * engine::kPi * i / 32;
+      if (!ShapeContains(shape, pose, point + Vec2{std::cos(a), std::sin(a)} * r)) return false;
+    }
+    return true;
+  };
+  float lo = 0, hi = 4;
+  for (int i = 0; i < 16; ++i) {
+    float mid = (lo + hi) / 2;
+    (fits(mid) ? lo : hi) = mid;
+  }
+  return lo;
+}
+
+bool ShapesClose(const PlankShape& a, const PlankPose& pa, const PlankShape& b, const PlankPose& pb, float clearance) {
+  float reach = clearance + kSampleReach;
+  Box ba = BoundsOf(a, pa), bb = BoundsOf(b, pb);
+  if (!ba.Near(bb, reach)) return false;
+  for (Vec2 s : ShapeSamples(a.type)) {
+    Vec2 w = pa.ToWorld(s);
+    if (bb.Contains(w, reach) && ShapeOverlapsCircle(b, pb, w, reach)) return true;
+  }
+  return false;
+}
+
+float VisibleShare(const PlankShape& shape, const PlankPose& pose, const std::vector<const PlankShape*>& over,
+                   const std::vector<PlankPose>& overPoses) {
+  const auto& samples = ShapeSamples(shape.type);
+  if (samples.empty()) return 1;
+  std::vector<Box> boxes;
+  for (size_t i = 0; i < over.size(); ++i) boxes.push_back(BoundsOf(*over[i], overPoses[i]));
+  int visible = 0;
+  for (Vec2 s : samples) {
+    Vec2 w = pose.ToWorld(s);
+    bool covered = false;
+    for (size_t i = 0; i < over.size() && !covered; ++i)
+      covered = boxes[i].Contains(w, 0) && ShapeContains(*over[i], overPoses[i], w);
+    visible += covered ? 0 : 1;
+  }
+  return static_cast<float>(visible) / static_cast<float>(samples.size());
+}
+
+void PosesBounds(const PlankShape& shape, const std::vector<PlankPose>& poses, Vec2& min, Vec2& max) {
+  Box all;
+  for (const auto& p : poses) {
+    Box b = BoundsOf(shape, p);
+    all.Add(b.lo);
+    all.Add(b.hi);
+  }
+  min = all.lo;
+  max = all.hi;
+}
+
+std::vector<PlankPose> SwingPoses(const PlankShape& shape, const PlankPose& rest, Vec2 holeLocal, Vec2 pivot,
+                                  float amplitudeDeg) {
+  float reach = 0.1f;
+  for (Vec2 s : ShapeSamples(shape.type)) reach = std::max(reach, Vec2::Distance(rest.ToWorld(s), pivot));
+  // Consecutive poses move no point by more than one sample spacing.
+  float step = std::min(3.0f, kSampleSpacing / reach * engine::kRad2Deg);
+  float amplitude = std::min(amplitudeDeg, 180.0f);
+  int count = std::max(1, static_cast<int>(std::ceil(2 * amplitude / step)));
+  std::vector<PlankPose> poses;
+  for (int i = 0; i <= count; ++i) {
+    float deg = rest.rotationDeg - amplitude + 2 * amplitude * i / count;
+    poses.push_back({pivot - holeLocal.Rotated(deg), deg, rest.scale});
+  }
+  return poses;
+}
+
+bool FallComesClose(const PlankShape& a, const PlankPose& start, const PlankShape& b, const std::vector<PlankPose>& bs,
+                    float clearance) {
+  // Columns of the falling plank: the highest point in each; whatever of b lies lower in a column
+  // (give or take the clearance) is in the way.
+  const float width = 0.05f;
+  float reach = clearance + kSampleReach;
+  Box ba = BoundsOf(a, start);
+  int first = static_cast<int>(std::floor((ba.lo.x - reach) / width));
+  int last = static_cast<int>(std::floor((ba.hi.x + reach) / width));
+  std::vector<float> top(static_cast<size_t>(last - first + 1), -1e9f);
+  int spread = static_cast<int>(std::ceil(reach / width));
+  for (Vec2 s : ShapeSamples(a.type)) {
+    Vec2 w = start.ToWorld(s);
+    int c = static_cast<int>(std::floor(w.x / width));
+    for (int k = std::max(first, c - spread); k <= std::min(last, c + spread); ++k)
+      top[k - first] = std::max(top[k - first], w.y);
+  }
+  for (const auto& pb : bs) {
+    Box bb = BoundsOf(b, pb);
+    if (bb.hi.x < ba.lo.x - reach || bb.lo.x > ba.hi.x + reach || bb.lo.y > ba.hi.y + reach) continue;
+    for (Vec2 s : ShapeSamples(b.type)) {
+      Vec2 w = pb.ToWorld(s);
+      int c = static_cast<int>(std::floor(w.x / width));
+      if (c < first || c > last) continue;
+      if (w.y < top[c - first] + reach) return true;
+    }
+  }
+  return false;
+}
+
+bool PoseSetsClose(const PlankShape& a, const std::vector<PlankPose>& as, const PlankShape& b,
+                   const std::vector<PlankPose>& bs, float clearance) {
+  Vec2 alo, ahi, blo, bhi;
+  PosesBounds(a, as, alo, ahi);
+  PosesBounds(b, bs, blo, bhi);
+  Box ba{alo, ahi}, bb{blo, bhi};
+  if (!ba.Near(bb, clearance + kSampleReach)) return false;
+  for (const auto& pa : as)
+    for (const auto& pb : bs)
+      if (ShapesClose(a, pa, b, pb, clearance)) return true;
+  return false;
+}
+
+}  // namespace levelkit

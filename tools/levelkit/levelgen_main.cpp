@@ -1,0 +1,237 @@
+// Generates levels.
+//   levelgen set [--count N] [--seed S] [--out DIR] [--docs FILE] [--veto-command CMD]
+//       builds the shipped set (default: 120 levels into assets/levels) and rewrites the ramp table
+//       between the markers of FILE. With --veto-command, every candidate stage is written to a
+//       one-stage level file and CMD is run with that file's path appended (or put in place of "{}");
+//       a non-zero exit refuses the stage and the generator moves on to its next candidate.
+//   levelgen level N [--seed S] [--reseed K]     prints level N of the set as JSON
+//   levelgen table DATABASE.json --docs FILE     rewrites the ramp table from files already built
+//   levelgen render DATABASE.json DIR              writes a picture of every stage (level_NNN_S.ppm)
+//   levelgen probe [--planks N] [--layers N] [--moves A-B] [--screws A-B] [--open N] [--covered N]
+//                  [--shapes T,T,...] [--must T,...] [--seed S] [--count N] [--dump] [--render PREFIX]
+//       tries one request and prints what it made (PREFIX_<seed>_<move>.ppm pictures on request)
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/data/asset_path.h"
+#include "puzzle/level/level_loader.h"
+#include "tools/levelkit/generator.h"
+#include "tools/levelkit/level_plan.h"
+#include "tools/levelkit/stage_render.h"
+
+using namespace levelkit;
+
+namespace {
+
+const char* Arg(int argc, char** argv, const char* name, const char* fallback) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
+  return fallback;
+}
+
+bool Flag(int argc, char** argv, const char* name) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], name) == 0) return true;
+  return false;
+}
+
+bool Range(const char* text, int& a, int& b) { return std::sscanf(text, "%d-%d", &a, &b) == 2; }
+
+std::vector<PlankType> Types(const std::string& list) {
+  std::vector<PlankType> out;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    if (auto t = ParsePlankType(list.substr(start, end - start))) out.push_back(*t);
+    start = end + 1;
+  }
+  return out;
+}
+
+StageVeto CommandVeto(const std::string& command) {
+  if (command.empty()) return {};
+  return [command](const StageData& stage) {
+    std::string path = (std::filesystem::temp_directory_path() / "levelgen_candidate.json").string();
+    LevelData level;
+    level.stages = {stage};
+    std::ofstream(path) << SerializeLevel(level);
+    std::string cmd = command;
+    size_t at = cmd.find("{}");
+    if (at != std::string::npos)
+      cmd.replace(at, 2, path);
+    else
+      cmd += " " + path;
+    return std::system(cmd.c_str()) == 0;
+  };
+}
+
+bool UpdateDocs(const std::string& file, const std::string& table) {
+  const std::string begin = "<!-- ramp:begin -->", end = "<!-- ramp:end -->";
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  size_t a = text.find(begin), b = text.find(end);
+  if (a == std::string::npos || b == std::string::npos || b < a) {
+    std::fprintf(stderr, "%s: no ramp markers; the table is not written\n", file.c_str());
+    return false;
+  }
+  text = text.substr(0, a + begin.size()) + "\n" + table + text.substr(b);
+  std::ofstream(file) << text;
+  return true;
+}
+
+int Set(int argc, char** argv) {
+  LevelSetOptions options;
+  options.count = std::atoi(Arg(argc, argv, "--count", "120"));
+  options.seed = std::strtoull(Arg(argc, argv, "--seed", "20240601"), nullptr, 10);
+  options.veto = CommandVeto(Arg(argc, argv, "--veto-command", ""));
+  std::string out = Arg(argc, argv, "--out", engine::AssetPath("levels").c_str());
+  std::string docs = Arg(argc, argv, "--docs", "");
+  auto t0 = std::chrono::steady_clock::now();
+  int built = 0;
+  options.onLevel = [&](const BuiltLevel& b) {
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("level %3d: %zu stage(s), moves", ++built, b.level.stages.size());
+    for (const auto& st : b.stages) std::printf(" %d", st.fewestMoves);
+    std::printf(" (reseeds %d, %.1f s)\n", b.reseeds, s);
+    std::fflush(stdout);
+  };
+  std::vector<BuiltLevel> levels = BuildLevelSet(options);
+  if (static_cast<int>(levels.size()) != options.count) {
+    std::fprintf(stderr, "only %zu of %d levels could be built\n", levels.size(), options.count);
+    return 1;
+  }
+  std::string error;
+  if (!WriteLevelSet(levels, out, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  if (!docs.empty() && !UpdateDocs(docs, RampTable(levels))) return 1;
+  return 0;
+}
+
+int OneLevel(int argc, char** argv) {
+  int number = argc > 2 ? std::atoi(argv[2]) : 1;
+  uint64_t seed = std::strtoull(Arg(argc, argv, "--seed", "20240601"), nullptr, 10);
+  int reseed = std::atoi(Arg(argc, argv, "--reseed", "0"));
+  auto plans = ShippedLevelPlan(number);
+  auto built = BuildLevel(plans.back(), LevelSeed(seed, number) + reseed);
+  if (!built) {
+    std::fprintf(stderr, "level %d could not be built from that seed\n", number);
+    return 1;
+  }
+  std::printf("%s\n", SerializeLevel(built->level).c_str());
+  return 0;
+}
+
+// A path as given on the command line (the loader would read it under the assets folder).
+std::string CommandPath(const char* path) {
+  return std::filesystem::exists(path) ? std::filesystem::absolute(path).string() : std::string(path);
+}
+
+int Table(int argc, char** argv) {
+  if (argc < 3) return 2;
+  LevelDatabase db;
+  LevelLoadResult r = LoadLevelDatabase(CommandPath(argv[2]), db);
+  if (!r.ok) return 1;
+  std::vector<BuiltLevel> levels;
+  for (const auto& l : db.levels) levels.push_back(DescribeLevel(l));
+  std::string docs = Arg(argc, argv, "--docs", "");
+  if (docs.empty()) {
+    std::printf("%s", RampTable(levels).c_str());
+    return 0;
+  }
+  return UpdateDocs(docs, RampTable(levels)) ? 0 : 1;
+}
+
+int Render(int argc, char** argv) {
+  if (argc < 4) return 2;
+  LevelDatabase db;
+  if (!LoadLevelDatabase(CommandPath(argv[2]), db).ok) return 1;
+  std::filesystem::create_directories(argv[3]);
+  for (size_t i = 0; i < db.levels.size(); ++i) {
+    for (size_t s = 0; s < db.levels[i].stages.size(); ++s) {
+      char name[64];
+      std::snprintf(name, sizeof(name), "level_%03zu_%zu.ppm", i + 1, s);
+      StageModel model(db.levels[i].stages[s]);
+      WritePpm(RenderStage(model, nullptr, 24), (std::filesystem::path(argv[3]) / name).string());
+    }
+  }
+  return 0;
+}
+
+int Probe(int argc, char** argv) {
+  StageRequest r;
+  Range(Arg(argc, argv, "--moves", "1-3"), r.minMoves, r.maxMoves);
+  Range(Arg(argc, argv, "--screws", "1-4"), r.minScrews, r.maxScrews);
+  r.planks = std::atoi(Arg(argc, argv, "--planks", "2"));
+  r.layers = std::atoi(Arg(argc, argv, "--layers", "1"));
+  r.openHoles = std::atoi(Arg(argc, argv, "--open", "1"));
+  r.coveredHoles = std::atoi(Arg(argc, argv, "--covered", "0"));
+  r.hangingChance = static_cast<float>(std::atof(Arg(argc, argv, "--hanging", "0.15")));
+  r.mirrorChance = static_cast<float>(std::atof(Arg(argc, argv, "--mirror", "0.8")));
+  if (const char* s = Arg(argc, argv, "--shapes", nullptr)) r.shapes = Types(s);
+  if (const char* s = Arg(argc, argv, "--must", nullptr)) r.mustUse = Types(s);
+  uint64_t seed = std::strtoull(Arg(argc, argv, "--seed", "1"), nullptr, 10);
+  int count = std::atoi(Arg(argc, argv, "--count", "3"));
+  std::string render = Arg(argc, argv, "--render", "");
+  for (int n = 0; n < count; ++n) {
+    GeneratorStats st;
+    auto t0 = std::chrono::steady_clock::now();
+    auto g = GenerateStage(r, seed + n, {}, &st);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("seed %llu: ", static_cast<unsigned long long>(seed + n));
+    if (g)
+      std::printf("moves %d screws %d states %zu dead %zu attempts %d mirrored %d", g->fewestMoves, g->screws, g->states,
+                  g->deadEnds, g->attempts, g->mirrored ? 1 : 0);
+    else
+      std::printf("none");
+    std::printf(" (%.0f ms; refused: layout %d quality %d large %d motion %d unsolvable %d moves %d screws %d)\n", ms,
+                st.layout, st.quality, st.tooLarge, st.motion, st.unsolvable, st.moves, st.screws);
+    if (Flag(argc, argv, "--reasons")) {
+      std::vector<std::pair<int, std::string>> top;
+      for (const auto& [why, n] : st.reasons) top.push_back({n, why});
+      std::sort(top.rbegin(), top.rend());
+      for (size_t i = 0; i < top.size() && i < 12; ++i) std::printf("   %5d  %s\n", top[i].first, top[i].second.c_str());
+    }
+    if (g && !render.empty()) {
+      StageModel model(g->stage);
+      SolverState state = model.Initial();
+      for (size_t k = 0; k <= g->solution.size(); ++k) {
+        WritePpm(RenderStage(model, &state, 30),
+                 render + "_" + std::to_string(seed + n) + "_" + std::to_string(k) + ".ppm");
+        if (k < g->solution.size()) model.Apply(state, g->solution[k]);
+      }
+    }
+    if (g && Flag(argc, argv, "--dump")) {
+      LevelData l;
+      l.stages = {g->stage};
+      std::printf("%s\n", SerializeLevel(l).c_str());
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string command = argc >= 2 ? argv[1] : "";
+  if (command == "set") return Set(argc, argv);
+  if (command == "level") return OneLevel(argc, argv);
+  if (command == "table") return Table(argc, argv);
+  if (command == "probe") return Probe(argc, argv);
+  if (command == "render") return Render(argc, argv);
+  std::fprintf(stderr, "usage: levelgen set|level|table|probe ... (see the top of levelgen_main.cpp)\n");
+  return 2;
+}

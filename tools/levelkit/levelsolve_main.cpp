@@ -1,0 +1,71 @@
+// Solves every stage of level files and prints the plan: levelsolve FILE.json [FILE.json ...]
+// A database file ({"levels": [...]}) solves every level it lists.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "engine/core/log.h"
+#include "puzzle/level/level_loader.h"
+#include "tools/levelkit/solver.h"
+
+namespace {
+
+const char* StatusName(levelkit::SolveStatus s) {
+  switch (s) {
+    case levelkit::SolveStatus::Solved: return "solved";
+    case levelkit::SolveStatus::Unsolvable: return "unsolvable";
+    case levelkit::SolveStatus::GaveUp: return "gave up";
+  }
+  return "?";
+}
+
+bool SolveLevel(const std::string& name, const LevelData& level) {
+  bool ok = true;
+  for (size_t s = 0; s < level.stages.size(); ++s) {
+    levelkit::SolveResult r = levelkit::Solve(level.stages[s]);
+    std::printf("%s stage %zu: %s", name.c_str(), s, StatusName(r.status));
+    if (r.status == levelkit::SolveStatus::Solved) {
+      std::printf(", %d moves%s:", r.fewestMoves, r.minimal ? "" : " (maybe not the fewest)");
+      for (auto m : r.moves) std::printf(" %d->%d", m.from, m.to);
+    }
+    std::printf(" [%zu states]\n", r.statesExplored);
+    ok = ok && r.status == levelkit::SolveStatus::Solved;
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: levelsolve LEVEL.json|DATABASE.json ...\n");
+    return 2;
+  }
+  bool ok = true;
+  for (int i = 1; i < argc; ++i) {
+    std::ifstream in(argv[i]);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json root = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (root.is_object() && root.contains("levels")) {
+      LevelDatabase db;
+      LevelLoadResult r = LoadLevelDatabase(std::filesystem::absolute(argv[i]).string(), db);
+      ok = ok && r.ok && r.refusedLevels == 0;
+      for (const auto& level : db.levels) ok = SolveLevel(level.sourceName, level) && ok;
+      continue;
+    }
+    LevelData level;
+    std::vector<std::string> errors;
+    if (!ParseLevel(argv[i], 1, ss.str(), level, errors)) {
+      for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+      ok = false;
+      continue;
+    }
+    ok = SolveLevel(argv[i], level) && ok;
+  }
+  return ok ? 0 : 1;
+}
