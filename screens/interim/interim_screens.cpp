@@ -37,14 +37,14 @@ void InterimScreens::Build() {
   GameObject* root = canvas->gameObject();
 
   hud_ = ui::Fill(root, "HUD");
-  GameObject* title = ui::Element(hud_, "Level", {0.5f, 1}, {600, 110}, {0, -120});
-  levelLabel_ = ui::AddLabel(title, "Level 1", 78, Color::White(), ui::kTitleFont);
+  GameObject* title = ui::Element(hud_, "Level", {0.5f, 1}, {520, 110}, {0, -120});
+  levelLabel_ = ui::AddLabel(title, "Level 1", 68, Color::White(), ui::kTitleFont);
   levelLabel_->SetShadow(Color(0, 0, 0, 0.35f), {0, -5});
   dotsRow_ = ui::Element(hud_, "Stages", {0.5f, 1}, {600, 40}, {0, -205});
 
-  timerPill_ = ui::Element(hud_, "Timer", {1, 1}, {230, 96}, {-150, -120});
+  timerPill_ = ui::Element(hud_, "Timer", {1, 1}, {200, 92}, {-130, -120});
   ui::AddImage(timerPill_, ui::Pill(), Color(0, 0, 0, 0.28f));
-  timerLabel_ = ui::AddLabel(ui::Fill(timerPill_, "Time"), "2:00", 54, Color::White(), ui::kHeavyFont);
+  timerLabel_ = ui::AddLabel(ui::Fill(timerPill_, "Time"), "2:00", 50, Color::White(), ui::kHeavyFont);
 
   GameObject* hint = ui::Element(hud_, "No More Moves", {0.5f, 0}, {860, 120}, {0, 190});
   ui::AddImage(hint, ui::Pill(), Color(0.1f, 0.08f, 0.2f, 0.78f));

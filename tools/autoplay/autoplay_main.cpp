@@ -20,6 +20,7 @@
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/level/level_loader.h"
+#include "startup/loading/loading_graphics.h"
 #include "tests/support/game_harness.h"
 #include "tools/autoplay/level_runner.h"
 
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
       std::printf("the game did not start\n");
       return 1;
     }
+    // The first pictures should show the board, not the loading screen fading over it.
+    game.StepUntil([&] { return !game.runtime().FindObjectOfType<LoadingGraphics>(); }, 600);
     RunnerOptions runner{o.screenshotDir};
     for (int n : toPlay) {
       int index = levels.indexOf[n - 1];

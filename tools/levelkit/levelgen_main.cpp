@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/asset_path.h"
+#include "engine/platform/asset_path.h"
 #include "puzzle/level/level_loader.h"
 #include "tools/levelkit/generator.h"
 #include "tools/levelkit/level_plan.h"
