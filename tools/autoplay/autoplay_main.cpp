@@ -2,6 +2,7 @@
 // and holes, and tells which were won.
 //
 //   autoplay [--levels A-B] [--seed N] [--data-dir DIR] [--screenshot-dir DIR] [--database PATH]
+//   autoplay --stage LEVEL_FILE [--seed N]      (one level file, as the level generator's check)
 //
 // One line per level ("level 12: won, 3 stages, 14 moves, 812 frames"), then "N passed, M failed";
 // the exit status is non-zero when a level was not won.
@@ -33,11 +34,13 @@ struct Options {
   std::string dataDir;
   std::string screenshotDir;
   std::string database = "levels/database.json";
+  std::string stage;
 };
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: autoplay [--levels A-B] [--seed N] [--data-dir DIR] [--screenshot-dir DIR] [--database PATH]\n");
+               "usage: autoplay [--levels A-B] [--seed N] [--data-dir DIR] [--screenshot-dir DIR] [--database PATH]\n"
+               "       autoplay --stage LEVEL_FILE [--seed N]\n");
   return 2;
 }
 
@@ -58,6 +61,8 @@ bool Parse(int argc, char** argv, Options& o) {
       o.screenshotDir = v;
     } else if (a == "--database") {
       o.database = v;
+    } else if (a == "--stage") {
+      o.stage = v;
     } else {
       return false;
     }
@@ -71,6 +76,24 @@ struct LoadedLevels {
   std::vector<int> indexOf;
   std::vector<std::string> refusal;
 };
+
+// A single level file, as a database of one (it need not be marked for the randomizer).
+LoadedLevels LoadOne(const std::string& path) {
+  LoadedLevels out;
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::vector<std::string> errors;
+  LevelData level;
+  bool ok = in && ParseLevel(path, 1, ss.str(), level, errors);
+  if (!ok && errors.empty()) errors.push_back(path + ": the file cannot be read");
+  for (const auto& e : errors) std::printf("%s\n", e.c_str());
+  out.indexOf.push_back(ok ? 0 : -1);
+  out.refusal.push_back(ok ? std::string() : errors.front());
+  level.useInRandomizer = true;
+  if (ok) out.database->levels.push_back(std::move(level));
+  return out;
+}
 
 LoadedLevels Load(const std::string& path) {
   LoadedLevels out;
@@ -116,7 +139,7 @@ int main(int argc, char** argv) {
   Options o;
   if (!Parse(argc, argv, o)) return Usage();
   engine::Log::SetEcho(std::getenv("AUTOPLAY_VERBOSE") != nullptr);
-  LoadedLevels levels = Load(o.database);
+  LoadedLevels levels = o.stage.empty() ? Load(o.database) : LoadOne(o.stage);
   int count = static_cast<int>(levels.indexOf.size());
   if (o.last < 0 || o.last > count) o.last = count;
   int passed = 0, failed = 0;
