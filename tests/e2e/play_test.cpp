@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
+#include "framework/audio/music_source.h"
 #include "puzzle/board/base_hole_behavior.h"
 #include "puzzle/board/plank_behavior.h"
 #include "puzzle/board/screw_behavior.h"
@@ -38,6 +40,9 @@ TEST(EndToEnd, PlaysLevelsThroughTapsOnly) {
   ASSERT_TRUE(game.Ok());
   ASSERT_TRUE(game.WaitForBoard());
   EXPECT_EQ(LevelController::DisplayedLevelIndex(), 0);
+  MusicSource* music = MusicSource::ActiveMusicSource();
+  ASSERT_NE(music, nullptr) << "the game scene's music plays from the start";
+  EXPECT_TRUE(music->GetComponent<AudioSource>()->IsPlaying());
 
   // Level 1: the screw leaves the lower hole for the upper one, and the plank falls.
   Move(game, 1, 0);

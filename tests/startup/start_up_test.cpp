@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/data_file.h"
+#include "framework/audio/audio_controller.h"
 #include "startup/init/game_loading.h"
 #include "startup/init/initializer.h"
 #include "startup/init/loading_task.h"
@@ -169,4 +170,16 @@ TEST_F(Loading, FailingTaskCompletesAsFailedAndDoesNotStall) {
   double shownAt = SecondsUntilGameScene();
   EXPECT_GE(shownAt, 3.0);
   EXPECT_LE(SecondsUntilLoadingFinished(), shownAt + 0.2);
+}
+
+TEST(ModuleListTest, AModuleWithoutItsRequiredSettingLogsAndStaysInert) {
+  Runtime rt(testing_support::VirtualOptions());
+  LogCapture logs;
+  auto f = DataFile::FromText("modules.json", R"({"modules": [{"type": "AudioInitModule"}]})");
+  auto settings = ProjectInitSettings::Load(f);
+  EXPECT_TRUE(logs.Contains("modules.json: field 'modules[0].audioSettings': is missing"));
+  ASSERT_EQ(settings->modules.size(), 1u);
+  settings->Init();
+  EXPECT_TRUE(logs.Contains("[AudioController]: Audio Clips is NULL!"));
+  EXPECT_FALSE(AudioController::IsInitialized());
 }
