@@ -19,7 +19,7 @@ namespace {
 constexpr float kSameSpot = 0.02f;
 // Base holes off the axis of a mirrored board stay this far from it, so they clear their mirror image.
 constexpr float kAxisGap = 0.375f;
-// Planks of the left half of a mirrored board end this far left of the axis.
+// Planks built by hand on a symmetric board (left of the axis) end this far from it.
 constexpr float kHalfGap = 0.1f;
 
 // Axes (degrees, in the plank's own frame) the plank's outline and hole sites are symmetric about.
@@ -79,10 +79,11 @@ class Builder {
     PlankType type;
     int layer;
     PlankPose pose;
+    // Holes a screw should hold (a plank that is its own image counts its pins' images).
     int pins;
     int pivotSite = -1;  // hanging: this site must hold the only new screw
   };
-  bool PlaceLayer(int layer, int count);
+  bool PlaceLayer(int layer, int pairs, int singles);
   bool TryPlank(const Placement& pl);
   std::optional<Placement> Propose(int layer, bool centred);
   // A spot below to cross at (none on the bottom layer, or by chance unless screwsOnly).
@@ -116,11 +117,19 @@ class Builder {
     for (const auto& h : d_.holes) best = std::min(best, Vec2::Distance(h.position.xy(), at));
     return best;
   }
+  // A plank held by a hole at its centre of mass alone would have no resting angle, so such sites
+  // are never drilled (a dot's only hole excepted: it looks the same at any angle).
+  static bool Drillable(PlankType type, int site) {
+    const PlankShape& s = ShapeOf(type);
+    return s.holeSites.size() == 1 || Vec2::Distance(s.holeSites[site], s.centroid) >= 0.1f;
+  }
+  // The drillable site of the plank at that spot, or -1.
   static int SiteAt(const PlankLevelData& p, Vec2 world) {
     const PlankShape& s = ShapeOf(p.plankType);
     PlankPose pose = AuthoredPose(p);
     for (size_t k = 0; k < s.holeSites.size(); ++k)
-      if (Vec2::Distance(HoleWorld(pose, s.holeSites[k]), world) <= kSameSpot) return static_cast<int>(k);
+      if (Vec2::Distance(HoleWorld(pose, s.holeSites[k]), world) <= kSameSpot && Drillable(p.plankType, static_cast<int>(k)))
+        return static_cast<int>(k);
     return -1;
   }
   static void Drill(PlankLevelData& p, Vec2 local) {
@@ -129,14 +138,15 @@ class Builder {
     p.screwsPositions.push_back({local.x, local.y, 0});
   }
 
-  const StageRequest& req_;
-  const LayoutRules& rules_;
+  // Screws on the whole board so far (those of the half built by hand count with their images).
   int Screws() const {
     int n = 0;
     for (const auto& h : d_.holes) n += !h.hasScrew ? 0 : (Paired(h.position.xy()) ? 2 : 1);
     return n;
   }
 
+  const StageRequest& req_;
+  const LayoutRules& rules_;
   LevelRng& rng_;
   Symmetry sym_;
   Draft d_;
@@ -274,7 +284,7 @@ bool Builder::TryPlank(const Placement& pl) {
     Vec2 b = h.position.xy();
     int s = -1;
     for (size_t k = 0; k < sites.size(); ++k)
-      if (Vec2::Distance(world[k], b) <= kSameSpot) s = static_cast<int>(k);
+      if (Vec2::Distance(world[k], b) <= kSameSpot && Drillable(pl.type, static_cast<int>(k))) s = static_cast<int>(k);
     if (s >= 0) {
       taken[s] = true;
       if (h.hasScrew || rng_.Chance(0.6f)) {
@@ -294,7 +304,9 @@ bool Builder::TryPlank(const Placement& pl) {
   // Sites that can take a new screw: clear of every hole, and any lower plank there has a site too.
   std::vector<int> open;
   for (size_t k = 0; k < sites.size(); ++k) {
-    if (taken[k] || !InHalf(world[k]) || HoleGap(world[k]) < rules_.minBaseHoleGap) continue;
+    if (taken[k] || !Drillable(pl.type, static_cast<int>(k)) || !InHalf(world[k]) ||
+        HoleGap(world[k]) < rules_.minBaseHoleGap)
+      continue;
     Vec2 w = world[k];
     if (w.x < rules_.areaMin.x || w.y < rules_.areaMin.y || w.x > rules_.areaMax.x || w.y > rules_.areaMax.y) continue;
     bool ok = DepthInShape(shape, pl.pose, w) >= kPlankHoleRimRadius - 1e-3f;
@@ -305,6 +317,8 @@ bool Builder::TryPlank(const Placement& pl) {
     if (ok) open.push_back(static_cast<int>(k));
   }
   std::vector<int> chosen;
+  // Holes of the plank a screw will hold, the images' included.
+  int total = 0;
   if (pl.pivotSite >= 0) {
     // It hangs from one screw: a new one at its pivot, or the one already there.
     bool onScrew = pinned == 1 && pinnedSite[pl.pivotSite];
@@ -312,16 +326,27 @@ bool Builder::TryPlank(const Placement& pl) {
       if (pinned > 0 || std::find(open.begin(), open.end(), pl.pivotSite) == open.end()) return false;
       chosen.push_back(pl.pivotSite);
     }
+    total = 1;
   } else {
     rng_.Shuffle(open);
+    // A plank that is its own image gets a second hole from the image of each pin off the axis, so
+    // pins on the axis come first and those off it count twice.
+    bool own = OnAxis(pl.pose);
+    auto weight = [&](int k) { return own && Paired(world[k]) ? 2 : 1; };
+    if (own) std::stable_partition(open.begin(), open.end(), [&](int k) { return weight(k) == 1; });
+    for (size_t k = 0; k < sites.size(); ++k)
+      if (pinnedSite[k] && own && Paired(world[k])) ++pinned;
+    int have = pinned;
     for (int k : open) {
-      if (pinned + static_cast<int>(chosen.size()) >= pl.pins) break;
+      if (have >= pl.pins) break;
       bool spaced = true;
       for (int c : chosen) spaced = spaced && Vec2::Distance(world[c], world[k]) >= rules_.minBaseHoleGap;
-      if (spaced) chosen.push_back(k);
+      if (!spaced || have + weight(k) > std::max(pl.pins, 2)) continue;
+      chosen.push_back(k);
+      have += weight(k);
     }
+    total = have;
   }
-  int total = pinned + static_cast<int>(chosen.size());
   if (total == 0 || (total == 1 && pl.pivotSite < 0 && sites.size() > 1)) return false;
   if (!LowerStillShow(plank)) return false;
   for (int k : chosen) {
@@ -336,10 +361,13 @@ bool Builder::TryPlank(const Placement& pl) {
   return true;
 }
 
-bool Builder::PlaceLayer(int layer, int count) {
-  int left = count;
-  while (left > 0) {
-    bool centred = sym_ != Symmetry::None && (left == 1 || (sym_ == Symmetry::Mirror && rng_.Chance(0.2f)));
+bool Builder::PlaceLayer(int layer, int pairs, int singles) {
+  // Pairs are a plank and its image; singles are their own image (every plank, without symmetry).
+  std::vector<int> units(pairs, 1);
+  units.resize(pairs + singles, 0);
+  rng_.Shuffle(units);
+  for (int pair : units) {
+    bool centred = !pair && sym_ != Symmetry::None;
     bool placed = false;
     for (int attempt = 0; attempt < 80 && !placed; ++attempt) {
       auto pl = Propose(layer, centred);
@@ -350,9 +378,7 @@ bool Builder::PlaceLayer(int layer, int count) {
       }
     }
     if (!placed) return false;
-    int placedCount = sym_ != Symmetry::None && !centred ? 2 : 1;
-    left -= placedCount;
-    planksLeft_ -= placedCount;
+    planksLeft_ -= pair ? 2 : 1;
   }
   return true;
 }
@@ -519,11 +545,25 @@ bool Builder::Build() {
   int lowScrews = std::clamp(req_.planks + req_.planks / 2, req_.minScrews, req_.maxScrews);
   targetScrews_ = rng_.Range(lowScrews, req_.maxScrews);
   planksLeft_ = req_.planks;
-  // Planks per layer: at least one each, the rest spread at random.
-  std::vector<int> counts(layers, 1);
-  for (int i = layers; i < req_.planks; ++i) counts[rng_.Below(layers)]++;
+  // Units per layer (a plank, or a plank and its image): at least one each, the rest at random.
+  int singles = req_.planks, pairs = 0;
+  if (sym_ != Symmetry::None) {
+    singles = req_.planks % 2;
+    if (req_.planks >= 4 && rng_.Chance(0.3f)) singles += 2;  // now and then two more on the axis
+    pairs = (req_.planks - singles) / 2;
+  }
+  int units = pairs + singles;
+  layers = std::min(layers, units);
+  std::vector<int> layerPairs(layers, 0), layerSingles(layers, 0);
+  std::vector<int> kinds(pairs, 1);
+  kinds.resize(units, 0);
+  rng_.Shuffle(kinds);
+  for (int i = 0; i < units; ++i) {
+    int layer = i < layers ? i : rng_.Below(layers);
+    (kinds[i] ? layerPairs : layerSingles)[layer]++;
+  }
   for (int layer = 0; layer < layers; ++layer)
-    if (!PlaceLayer(layer, counts[layer])) return false;
+    if (!PlaceLayer(layer, layerPairs[layer], layerSingles[layer])) return false;
   if (!unused_.empty()) return false;
   if (sym_ != Symmetry::None && !CompleteSymmetry()) return false;
   if (static_cast<int>(d_.planks.size()) != req_.planks) return false;
@@ -557,7 +597,14 @@ bool WellSpread(const StageData& s) {
   int n = static_cast<int>(s.planksData.size());
   Vec2 centre = (lo + hi) * 0.5f;
   if (std::fabs(centre.x) > 1.2f || std::fabs(centre.y) > 2.0f) return false;
-  if (n < 3) return true;
+  if (n < 3) {
+    // A board of one or two planks still spans a fair part of the screen, holes included.
+    for (const auto& h : s.holePositions) {
+      lo = {std::min(lo.x, h.position.x), std::min(lo.y, h.position.y)};
+      hi = {std::max(hi.x, h.position.x), std::max(hi.y, h.position.y)};
+    }
+    return (hi.x - lo.x) >= 2.5f || (hi.y - lo.y) >= 3.5f;
+  }
   float wantWidth = std::min(8.0f, 1.5f + 1.2f * n), wantHeight = std::min(9.0f, 1.0f + 1.3f * n);
   return (hi.x - lo.x) >= wantWidth * 0.6f && (hi.y - lo.y) >= wantHeight * 0.6f;
 }

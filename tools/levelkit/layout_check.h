@@ -7,9 +7,9 @@
 
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/levelkit/stage_model.h"
@@ -32,7 +32,7 @@ struct LayoutRules {
   // Hole tests must give the same answer with distances off by this much ...
   float testMargin = 0.03f;
   // ... and with a hanging plank turned by this angle about its pivot.
-  float restAngleToleranceDeg = 1.0f;
+  float restAngleToleranceDeg = 0.5f;
   // Where planks may be authored (the board, less a margin so they stay in view).
   engine::Vec2 areaMin{-5.4f, -7.0f};
   engine::Vec2 areaMax{5.4f, 7.0f};

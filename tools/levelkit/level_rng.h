@@ -3,6 +3,7 @@
 // mapping from bits to ranges is our own: a seed gives the same levels on every build.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace levelkit {

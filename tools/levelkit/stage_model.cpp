@@ -40,7 +40,7 @@ StageModel::StageModel(const StageData& stage, float holeVisibleAmount)
     : testRadius_(kBaseHoleColliderRadius * holeVisibleAmount) {
   for (const auto& h : stage.holePositions) baseHoles_.push_back(h.position.xy());
   planks_ = stage.planksData;
-  if (BaseHoleCount() > kMaxBaseHoles || PlankCount() > 4096) {
+  if (BaseHoleCount() > kMaxBaseHoles || PlankCount() > kMaxPlanks) {
     engine::Log::Error("[Level Solver]: the stage has more base holes or planks than the solver packs");
     valid_ = false;
     return;

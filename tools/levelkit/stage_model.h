@@ -89,6 +89,7 @@ class StageModel {
  public:
   // Limits of the packed state.
   static constexpr int kMaxBaseHoles = 64;
+  static constexpr int kMaxPlanks = 64;
   static constexpr int kMaxPlankHoles = 16;
   static constexpr int kMaxPosesPerPlank = 512;
 

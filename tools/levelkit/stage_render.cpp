@@ -1,6 +1,6 @@
 #include "tools/levelkit/stage_render.h"
 
-#include <bit>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
