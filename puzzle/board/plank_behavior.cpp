@@ -90,7 +90,7 @@ void PlankBehavior::SetHoles(const std::vector<Vec3>& holePositions, SkinsManage
     if (!hole) continue;
     hole->transform()->SetParent(transform(), false);
     // Hole positions are in unscaled plank units and the hole keeps its own size.
-    hole->transform()->SetLocalPosition({p.x, p.y, div(-0.005f, scale.z)});
+    hole->transform()->SetLocalPosition({div(p.x, scale.x), div(p.y, scale.y), div(-0.005f, scale.z)});
     hole->transform()->SetLocalScale({div(1, scale.x), div(1, scale.y), div(1, scale.z)});
     hole->transform()->SetLocalRotation({});
     hole->Init(this);

@@ -202,7 +202,8 @@ bool ValidateLevel(const LevelData& level, const std::string& file, int levelNum
           hi.y > kBoardMax.y + 1e-3f)
         w.Add(si, item, "off the board");
       for (size_t k = 0; k < p.screwsPositions.size(); ++k) {
-        if (!ShapeContains(shape, {{0, 0}, 0, {1, 1}}, p.screwsPositions[k].xy()))
+        // The hole's unscaled offset must land on the scaled shape.
+        if (!ShapeContains(shape, {{0, 0}, 0, {p.scale.x, p.scale.y}}, p.screwsPositions[k].xy()))
           w.Add(si, item + " hole " + std::to_string(k), "the hole is not on the plank");
       }
     }
@@ -211,9 +212,10 @@ bool ValidateLevel(const LevelData& level, const std::string& file, int levelNum
       Vec2 at = st.holePositions[i].position.xy();
       bool pins = false;
       for (const auto& p : st.planksData) {
-        PlankPose pose = PoseOf(p);
+        // Holes sit at their unscaled offsets from the plank's centre, whatever its scale.
+        PlankPose holeFrame{p.position.xy(), p.rotation.z, {1, 1}};
         for (const auto& h : p.screwsPositions)
-          if (Vec2::Distance(pose.ToWorld(h.xy()), at) <= kHoleMatchDistance) pins = true;
+          if (Vec2::Distance(holeFrame.ToWorld(h.xy()), at) <= kHoleMatchDistance) pins = true;
       }
       if (!pins) w.Add(si, "screw in hole " + std::to_string(i), "the screw pins no plank");
     }
