@@ -193,6 +193,9 @@ PlanksSkinDataRef Build() {
     skin->plankSprites[static_cast<size_t>(SpriteTypeOf(t))] = sprite;
     skin->planks.push_back({t, PlankTemplate(t, sprite), false, 1});
   }
+  // The blank kind shows a plain short plank.
+  skin->plankSprites[static_cast<size_t>(ePlankSpriteType::EmptyPlank)] =
+      skin->plankSprites[static_cast<size_t>(ePlankSpriteType::PlankS)];
   skin->plankHoleTemplate = PlankHoleTemplate(skin_art::PlankHoleRim());
   skin->baseHoleTemplate = BaseHoleTemplate(skin_art::BaseHole());
   skin->screwTemplate = ScrewTemplate(skin_art::ScrewHead(), skin_art::ScrewShadow());
