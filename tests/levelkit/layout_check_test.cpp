@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/board_fixtures.h"
+
 #include "tools/levelkit/layout_check.h"
 #include "tools/levelkit/level_plan.h"
 #include "tools/levelkit/solver.h"
@@ -9,17 +11,8 @@ using engine::Vec2;
 
 namespace {
 
-PlankLevelData Plank(PlankType type, int layer, Vec2 at, float deg, std::vector<Vec2> holes) {
-  PlankLevelData p;
-  p.plankType = type;
-  p.plankLayer = layer;
-  p.position = {at.x, at.y, 0};
-  p.rotation = {0, 0, deg};
-  for (Vec2 h : holes) p.screwsPositions.push_back({h.x, h.y, 0});
-  return p;
-}
-
-HoleData Hole(Vec2 at, bool screw = false) { return {{at.x, at.y, 0}, screw}; }
+using testing_support::Hole;
+using testing_support::Plank;
 
 // A bar from (-1, 2) to (1, 2) held at both ends, and a free hole well away from it.
 StageData Bar() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/board_fixtures.h"
+
 #include "tools/levelkit/solver.h"
 
 using namespace levelkit;
@@ -8,17 +10,8 @@ using engine::Vec3;
 
 namespace {
 
-PlankLevelData Plank(PlankType type, int layer, Vec2 at, float deg, std::vector<Vec2> holes) {
-  PlankLevelData p;
-  p.plankType = type;
-  p.plankLayer = layer;
-  p.position = {at.x, at.y, 0};
-  p.rotation = {0, 0, deg};
-  for (Vec2 h : holes) p.screwsPositions.push_back({h.x, h.y, 0});
-  return p;
-}
-
-HoleData Hole(Vec2 at, bool screw = false) { return {{at.x, at.y, 0}, screw}; }
+using testing_support::Hole;
+using testing_support::Plank;
 
 // A plank lying from (-1, 0) to (1, 0), pinned at both ends; `spare` adds a free hole far away.
 StageData TwoScrewBar(bool spare) {

@@ -3,10 +3,25 @@
 
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "puzzle/level/level_data.h"
 
 namespace testing_support {
+
+// A plank record: type, layer, centre, turn in degrees and the holes drilled in it.
+inline PlankLevelData Plank(PlankType type, int layer, engine::Vec2 at, float degrees,
+                            const std::vector<engine::Vec2>& holes) {
+  PlankLevelData p;
+  p.plankType = type;
+  p.plankLayer = layer;
+  p.position = {at.x, at.y, 0};
+  p.rotation = {0, 0, degrees};
+  for (engine::Vec2 h : holes) p.screwsPositions.push_back({h.x, h.y, 0});
+  return p;
+}
+
+inline HoleData Hole(engine::Vec2 at, bool screw = false) { return {{at.x, at.y, 0}, screw}; }
 
 class StageBuilder {
  public:
@@ -14,18 +29,12 @@ class StageBuilder {
   // Starts from an existing stage.
   explicit StageBuilder(StageData stage) : stage_(std::move(stage)) {}
   StageBuilder& Hole(float x, float y, bool screw = false) {
-    stage_.holePositions.push_back({{x, y, 0}, screw});
+    stage_.holePositions.push_back(testing_support::Hole({x, y}, screw));
     return *this;
   }
   StageBuilder& Plank(PlankType type, int layer, engine::Vec2 position, float rotation,
                       std::initializer_list<engine::Vec2> holes) {
-    PlankLevelData p;
-    p.plankType = type;
-    p.plankLayer = layer;
-    p.position = {position.x, position.y, 0};
-    p.rotation = {0, 0, rotation};
-    for (auto h : holes) p.screwsPositions.push_back({h.x, h.y, 0});
-    stage_.planksData.push_back(p);
+    stage_.planksData.push_back(testing_support::Plank(type, layer, position, rotation, holes));
     return *this;
   }
   StageBuilder& Timer(float seconds) {
