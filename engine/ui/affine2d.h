@@ -2,9 +2,11 @@
 // A 2D affine map: p' = (a*x + c*y + tx, b*x + d*y + ty). UI elements chain these from their own frame
 // to the screen.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/math.h"
+#include "engine/render/rect.h"
 
 namespace engine {
 
@@ -27,6 +29,18 @@ struct Affine2D {
   Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
   float Determinant() const { return a * d - b * c; }
   bool Invertible() const { return std::fabs(Determinant()) > 1e-12f; }
+  // The axis-aligned box around a rectangle once mapped (turned or skewed rectangles included).
+  Rect Bounds(const Rect& r) const {
+    Vec2 p[4] = {Apply({r.x, r.y}), Apply({r.x, r.yMax()}), Apply({r.xMax(), r.yMax()}), Apply({r.xMax(), r.y})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p) {
+      x0 = std::min(x0, q.x);
+      x1 = std::max(x1, q.x);
+      y0 = std::min(y0, q.y);
+      y1 = std::max(y1, q.y);
+    }
+    return Rect::MinMax(x0, y0, x1, y1);
+  }
   Affine2D Inverse() const {
     float det = Determinant();
     if (std::fabs(det) < 1e-12f) return {};

@@ -130,31 +130,9 @@ std::array<Vec2, 4> RectTransform::CanvasCorners() const {
   return {m.Apply({r.x, r.y}), m.Apply({r.x, r.yMax()}), m.Apply({r.xMax(), r.yMax()}), m.Apply({r.xMax(), r.y})};
 }
 
-Rect RectTransform::CanvasRect() const {
-  auto c = CanvasCorners();
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (auto& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  return Rect::MinMax(x0, y0, x1, y1);
-}
+Rect RectTransform::CanvasRect() const { return LocalToCanvas().Bounds(LocalRect()); }
 
-Rect RectTransform::ScreenRect() const {
-  Affine2D m = LocalToScreen();
-  Rect r = LocalRect();
-  Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.yMax()}), m.Apply({r.xMax(), r.yMax()}), m.Apply({r.xMax(), r.y})};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (auto& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  return Rect::MinMax(x0, y0, x1, y1);
-}
+Rect RectTransform::ScreenRect() const { return LocalToScreen().Bounds(LocalRect()); }
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
   Affine2D m = LocalToScreen();

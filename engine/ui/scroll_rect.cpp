@@ -43,17 +43,7 @@ ScrollRect::Bounds ScrollRect::GetBounds() const {
   b.view = view->LocalRect();
   // The content's corners in the viewport's frame.
   Affine2D toView = view->LocalToCanvas().Inverse() * content->LocalToCanvas();
-  Rect r = content->LocalRect();
-  Vec2 c[4] = {toView.Apply({r.x, r.y}), toView.Apply({r.x, r.yMax()}), toView.Apply({r.xMax(), r.yMax()}),
-               toView.Apply({r.xMax(), r.y})};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (auto& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  b.content = Rect::MinMax(x0, y0, x1, y1);
+  b.content = toView.Bounds(content->LocalRect());
   return b;
 }
 

@@ -15,18 +15,6 @@ namespace engine {
 
 namespace {
 
-Rect ScreenBounds(const Affine2D& m, const Rect& r) {
-  Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.yMax()}), m.Apply({r.xMax(), r.yMax()}), m.Apply({r.xMax(), r.y})};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (auto& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  return Rect::MinMax(x0, y0, x1, y1);
-}
-
 bool RaycasterEnabled(const GameObject* g) {
   auto* r = g->GetComponent<GraphicRaycaster>();
   return !r || r->Enabled();
@@ -58,7 +46,7 @@ void Visit(GameObject* g, const Canvas* start, UiNode state, const Rect& parentR
   state.object = g;
   out.push_back(state);
   if (auto* mask = g->GetComponent<RectMask>(); mask && mask->Enabled()) {
-    Rect r = ScreenBounds(state.toScreen, state.localRect);
+    Rect r = state.toScreen.Bounds(state.localRect);
     state.clip = state.clipped ? Rect::Intersect(state.clip, r) : r;
     state.clipped = true;
   }
