@@ -125,6 +125,16 @@ PlankShape Strokes(PlankType t, std::vector<std::vector<Vec2>> lines, std::vecto
   return s;
 }
 
+PlankShape Disc(PlankType t, float radius, std::vector<Vec2> sites) {
+  PlankShape s;
+  s.type = t;
+  s.kind = PlankShape::Kind::Disc;
+  s.radius = radius;
+  s.pieces = {{{}, {0, 0}, radius}};
+  s.holeSites = std::move(sites);
+  return s;
+}
+
 PlankShape Polygon(PlankType t, std::vector<Vec2> outline, std::vector<ConvexPiece> pieces, std::vector<Vec2> sites,
                    float corner) {
   PlankShape s;
@@ -154,15 +164,8 @@ PlankShape Build(PlankType t) {
       float d = std::sqrt(0.5f);
       return Strokes(t, {arc}, {{d, d}, {0, 1}, {-1, 0}, {0, -1}, {d, -d}});
     }
-    case PlankType::Custom_size_Circle: {
-      PlankShape s;
-      s.type = t;
-      s.kind = PlankShape::Kind::Disc;
-      s.radius = 1.3f;
-      s.pieces = {{{}, {0, 0}, s.radius}};
-      s.holeSites = {{0, 0}, {0.8f, 0}, {0, 0.8f}, {-0.8f, 0}, {0, -0.8f}};
-      return s;
-    }
+    case PlankType::Custom_size_Circle:
+      return Disc(t, 1.3f, {{0, 0}, {0.8f, 0}, {0, 0.8f}, {-0.8f, 0}, {0, -0.8f}});
     case PlankType::Custom_size_Donut: {
       PlankShape s;
       s.type = t;
@@ -187,15 +190,8 @@ PlankShape Build(PlankType t) {
       }
       return s;
     }
-    case PlankType::Custom_shape_Dot: {
-      PlankShape s;
-      s.type = t;
-      s.kind = PlankShape::Kind::Disc;
-      s.radius = 0.45f;
-      s.pieces = {{{}, {0, 0}, s.radius}};
-      s.holeSites = {{0, 0}};
-      return s;
-    }
+    case PlankType::Custom_shape_Dot:
+      return Disc(t, 0.45f, {{0, 0}});
     case PlankType::Custom_shape_Plus:
       return Strokes(t, {{{-1, 0}, {1, 0}}, {{0, -1}, {0, 1}}}, {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}});
     case PlankType::Custom_shape_L:
