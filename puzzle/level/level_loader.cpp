@@ -24,8 +24,9 @@ using engine::Vec3;
 
 namespace {
 
-// Errors listed for a whole level before the rest are only counted.
-constexpr int kMaxErrorsListedPerLevel = 12;
+// Errors listed for a whole level before the rest are only counted, and lines that count them.
+constexpr int kMaxErrorSummaryLines = 4;
+constexpr int kMaxErrorsListedPerLevel = kMaxErrorLinesPerLevel - kMaxErrorSummaryLines;
 
 // Collects errors with the location prefix "<file>: level <n>, stage <s>, <item>: <reason>". Stages
 // are passed from 0 and shown from 1; -1 is the level itself. Past a few errors in one stage the
@@ -58,10 +59,16 @@ struct Where {
     line += ": " + reason;
     errors.push_back(std::move(line));
   }
-  // Tells the counted errors; call once when the level is done.
+  // Tells the counted errors, by stage for the first few; call once when the level is done.
   void Finish() {
-    for (const auto& [stage, n] : unlisted)
-      errors.push_back(Prefix(stage) + ": " + std::to_string(n) + " more error" + (n == 1 ? "" : "s") + " not listed");
+    int lines = 0, rest = 0;
+    for (const auto& [stage, n] : unlisted) {
+      if (lines++ < kMaxErrorSummaryLines - 1)
+        errors.push_back(Prefix(stage) + ": " + std::to_string(n) + " more error" + (n == 1 ? "" : "s") + " not listed");
+      else
+        rest += n;
+    }
+    if (rest > 0) errors.push_back(Prefix(-1) + ": " + std::to_string(rest) + " more errors in later stages not listed");
     unlisted.clear();
   }
 };

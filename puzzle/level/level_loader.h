@@ -19,8 +19,10 @@ inline constexpr int kMaxDatabaseLevels = 10000;
 inline constexpr int kMaxStageBaseHoles = 64;
 inline constexpr int kMaxStagePlanks = 64;
 inline constexpr int kMaxPlankHoles = 16;
-// Errors listed per stage (and for the level outside its stages) before the rest are only counted.
+// Errors listed per stage (and for the level outside its stages) before the rest are only counted,
+// and the most lines one level file adds to the errors.
 inline constexpr int kMaxErrorsListedPerStage = 3;
+inline constexpr int kMaxErrorLinesPerLevel = 16;
 
 struct LevelLoadResult {
   std::vector<std::string> errors;

@@ -118,6 +118,8 @@ TEST(LevelLoader, HostileLevelTextsAreRefusedBrieflyWithTheReason) {
        StageText("", "{\"plankType\": \"Normal_size_6\", \"position\": [0, 0], \"screwsPositions\": [" +
                          Repeat("[0, 0]", 17) + "]}"),
        "plank 1 (Normal_size_6): the plank has 17 holes; at most 16"},
+      {"many broken stages", "{\"stages\": [" + Repeat("{\"planksData\": 1}", 30000) + "]}",
+       "more errors in later stages not listed"},
       {"a layer that would wrap", StageText("", "{\"plankType\": 2, \"plankLayer\": 4294967296, \"position\": [0, 0]}"),
        "'plankLayer' must be an integer from 0 to 32"},
   };
@@ -127,8 +129,8 @@ TEST(LevelLoader, HostileLevelTextsAreRefusedBrieflyWithTheReason) {
     EXPECT_FALSE(ParseLevel("hostile.json", 3, c.text, level, errors)) << c.name;
     EXPECT_TRUE(AnyContains(errors, "hostile.json: level 3")) << c.name;
     EXPECT_TRUE(AnyContains(errors, c.reason)) << c.name << ": " << (errors.empty() ? "" : errors.front());
-    // A few lines per stage, however many faults the file holds.
-    EXPECT_LE(errors.size(), static_cast<size_t>(kMaxErrorsListedPerStage + 2)) << c.name;
+    // A few lines, however many faults the file holds.
+    EXPECT_LE(errors.size(), static_cast<size_t>(kMaxErrorLinesPerLevel)) << c.name;
   }
   std::vector<std::string> errors;
   LevelData level;
