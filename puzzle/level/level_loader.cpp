@@ -86,33 +86,81 @@ std::string Describe(const json& v) {
   return std::string("(") + v.type_name() + ")";
 }
 
-// Parses JSON with its nesting capped while parsing, so no deep tree is ever built (or destroyed or
-// dumped recursively). A syntax error is told with its line and column.
-bool ParseJson(const std::string& text, json& out, std::string& reason) {
-  struct TooDeep {};
-  try {
-    out = json::parse(text, [](int depth, json::parse_event_t, json&) {
-      if (depth > kMaxJsonDepth) throw TooDeep{};
-      return true;
-    });
+// A first pass over the text that builds nothing: it stops at the first container nested too deep,
+// or at a syntax error with its position. Only text that passes is parsed into a tree, so no deep
+// tree is ever built (or destroyed or dumped recursively). nlohmann's parser callback would also cap
+// the depth, but its tree builder rescans the parent at the end of every object, which is quadratic
+// in a long array of objects.
+class JsonCheck : public nlohmann::json_sax<json> {
+ public:
+  bool tooDeep = false;
+  bool syntaxError = false;
+  size_t errorByte = 0;
+  std::string errorText;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool start_object(std::size_t) override { return Enter(); }
+  bool end_object() override { return Leave(); }
+  bool start_array(std::size_t) override { return Enter(); }
+  bool end_array() override { return Leave(); }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& e) override {
+    syntaxError = true;
+    errorByte = position;
+    errorText = e.what();
+    return false;
+  }
+
+ private:
+  bool Enter() {
+    if (++depth_ <= kMaxJsonDepth) return true;
+    tooDeep = true;
+    return false;
+  }
+  bool Leave() {
+    --depth_;
     return true;
-  } catch (const TooDeep&) {
-    reason = "the JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-  } catch (const json::parse_error& e) {
-    size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-    size_t line = 1, lineStart = 0;
-    for (size_t i = 0; i < end; ++i)
-      if (text[i] == '\n') {
-        ++line;
-        lineStart = i + 1;
-      }
-    std::string what = e.what();
-    size_t column = what.find("column ");
-    size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
-    std::string why = colon == std::string::npos ? what : what.substr(colon + 2);
-    if (why.size() > 160) why = why.substr(0, 160) + "...";
-    reason = "JSON syntax error at line " + std::to_string(line) + ", column " + std::to_string(end - lineStart + 1) +
-             ": " + why;
+  }
+  int depth_ = 0;
+};
+
+std::string SyntaxError(const std::string& text, size_t byte, const std::string& what) {
+  size_t end = std::min<size_t>(byte > 0 ? byte - 1 : 0, text.size());
+  size_t line = 1, lineStart = 0;
+  for (size_t i = 0; i < end; ++i)
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  // The library's own text after its position, e.g. "syntax error while parsing value - ...".
+  size_t column = what.find("column ");
+  size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
+  std::string why = colon == std::string::npos ? what : what.substr(colon + 2);
+  if (why.size() > 160) why = why.substr(0, 160) + "...";
+  return "JSON syntax error at line " + std::to_string(line) + ", column " + std::to_string(end - lineStart + 1) +
+         ": " + why;
+}
+
+bool ParseJson(const std::string& text, json& out, std::string& reason) {
+  try {
+    JsonCheck check;
+    if (!json::sax_parse(text, &check)) {
+      if (check.tooDeep)
+        reason = "the JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+      else if (check.syntaxError)
+        reason = SyntaxError(text, check.errorByte, check.errorText);
+      else
+        reason = "not readable as JSON";
+      return false;
+    }
+    out = json::parse(text);
+    return true;
   } catch (const json::exception& e) {
     reason = std::string("not readable as JSON: ") + e.what();
   }

@@ -118,6 +118,7 @@ TEST(LevelLoader, HostileLevelTextsAreRefusedBrieflyWithTheReason) {
        StageText("", "{\"plankType\": \"Normal_size_6\", \"position\": [0, 0], \"screwsPositions\": [" +
                          Repeat("[0, 0]", 17) + "]}"),
        "plank 1 (Normal_size_6): the plank has 17 holes; at most 16"},
+      {"a long list of objects", StageText(Repeat("{}", 200000), kBar), "hole 1: 'position' is missing"},
       {"many broken stages", "{\"stages\": [" + Repeat("{\"planksData\": 1}", 30000) + "]}",
        "more errors in later stages not listed"},
       {"a layer that would wrap", StageText("", "{\"plankType\": 2, \"plankLayer\": 4294967296, \"position\": [0, 0]}"),
