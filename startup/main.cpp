@@ -10,6 +10,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/platform/app.h"
 #include "engine/storage/paths.h"
+#include "puzzle/level/level_loader.h"
 #include "startup/scenes/game_scenes.h"
 
 namespace {
@@ -90,6 +91,11 @@ int main(int argc, char** argv) {
   engine::AudioEngine::Install(rt);
   GameSetup setup;
   if (!o.levels.empty()) setup.levelDatabase = o.levels;
+  // Read here so that a headless run can answer whether the levels can be played at all; the game
+  // itself tells the player.
+  auto database = std::make_shared<LevelDatabase>();
+  LevelLoadResult levels = LoadLevelDatabase(setup.levelDatabase, *database);
+  setup.database = database;
   RegisterGameScenes(rt, setup);
   rt.LoadScene(0);
   if (o.app.headless) {
@@ -97,6 +103,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < frames && !app.QuitRequested(); ++i) app.StepFrame();
     if (!o.screenshot.empty() && !app.SaveScreenshot(o.screenshot)) return 1;
     rt.NotifyQuit();
+    if (!levels.ok) {
+      std::fprintf(stderr, "the levels cannot be played: %s\n", levels.problem.c_str());
+      return 1;
+    }
     return 0;
   }
   app.Run();

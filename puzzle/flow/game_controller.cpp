@@ -11,6 +11,7 @@
 #include "puzzle/timer/gameplay_timer.h"
 #include "screens/particles/particles_controller.h"
 #include "startup/init/game_loading.h"
+#include "startup/loading/system_message.h"
 
 using namespace engine;
 
@@ -28,6 +29,18 @@ const GameData& Defaults() {
 
 void PlayClip(const std::shared_ptr<AudioClip>& clip) {
   if (clip) AudioController::PlaySound(clip);
+}
+
+// True when levels can be played; otherwise the player is told why and offered the way out, and
+// no level page opens over an empty board.
+bool LevelsPlayable() {
+  std::string reason = LevelController::UnplayableReason();
+  if (reason.empty()) return true;
+  if (!SystemMessage::IsAlertShown())
+    SystemMessage::ShowAlert("The levels cannot be played: " + reason +
+                                 ".\n\nReinstall the game, or start it with --levels and a level database that works.",
+                             "Quit", [] { Runtime::Current().RequestQuit(); });
+  return false;
 }
 }  // namespace
 
@@ -61,6 +74,7 @@ void GameController::Awake() {
 void GameController::Start() {
   // First frame of the game scene. A new player goes straight into level 1 with the first-level
   // tutorial once the tutorials exist; until then everyone starts on the menu.
+  LevelsPlayable();
   OpenMainMenu();
   GameLoading::MarkAsReadyToHide();
 }
@@ -75,6 +89,7 @@ void GameController::OpenMainMenu() {
 }
 
 void GameController::LoadLevel(int index, std::function<void()> onLevelLoaded) {
+  if (!LevelsPlayable()) return;
   if (LevelScreens* s = Screens()) s->ShowGamePage();
   State().isGameActive = true;
   if (LevelController* lc = LevelController::Instance()) lc->LoadLevel(index, std::move(onLevelLoaded));

@@ -58,6 +58,11 @@ const LevelDatabase* LevelController::Database() {
   LevelController* c = Instance();
   return c ? c->database.get() : nullptr;
 }
+std::string LevelController::UnplayableReason() {
+  LevelController* c = Instance();
+  if (!c) return {};
+  return c->database ? c->database->UnplayableReason() : "no level database was given";
+}
 int LevelController::DisplayedLevelIndex() { return SaveRecord().DisplayLevelIndex; }
 int LevelController::MaxReachedLevelIndex() { return SaveRecord().MaxReachedLevelIndex; }
 bool LevelController::FirstTimeCompletedLevel() { return State().firstTimeCompletedLevel; }
@@ -116,7 +121,9 @@ void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoa
   UnloadLevel();
   LevelSave& save = SaveRecord();
   int real;
-  if (save.IsPlayingRandomLevel && levelIndex == save.DisplayLevelIndex && save.RealLevelIndex != -1) {
+  // A random level is replayed as the same level, unless the database no longer holds it playable.
+  if (save.IsPlayingRandomLevel && levelIndex == save.DisplayLevelIndex && save.RealLevelIndex != -1 && database &&
+      database->GetLevel(save.RealLevelIndex)) {
     real = save.RealLevelIndex;
   } else {
     Random& random = Runtime::Current().GameplayRandom();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -50,6 +51,9 @@ class LevelController : public engine::Component {
   static int StageId();
   static int DestroyedPlanksCounter();
   static const LevelDatabase* Database();
+  // Why no level can be played on the database in use; empty when levels can be played (or no
+  // level controller is up).
+  static std::string UnplayableReason();
   static int DisplayedLevelIndex();
   static int MaxReachedLevelIndex();
   static bool FirstTimeCompletedLevel();

@@ -3,24 +3,35 @@
 #include <algorithm>
 
 const LevelData* LevelDatabase::GetLevel(int index) const {
-  if (index < 0 || index >= AmountOfLevels()) return nullptr;
+  if (index < 0 || index >= AmountOfLevels() || levels[index].refused) return nullptr;
   return &levels[index];
 }
 
 int LevelDatabase::GetRandomLevelIndex(int displayLevelNumber, int lastPlayedLevelNumber, bool replayingLevel,
                                        const std::function<int(int)>& uniformBelow) const {
-  if (displayLevelNumber >= 0 && displayLevelNumber < AmountOfLevels()) return displayLevelNumber;
-  if (replayingLevel) return lastPlayedLevelNumber;
-  if (levels.empty()) return -1;
-  // The database is refused at load when no level is marked, so this loop ends.
+  if (!Playable()) return -1;
+  if (GetLevel(displayLevelNumber)) return displayLevelNumber;
+  bool lastPlayable = GetLevel(lastPlayedLevelNumber) != nullptr;
+  if (replayingLevel && lastPlayable) return lastPlayedLevelNumber;
+  // Playable means a randomizer level exists, so the draw ends.
   while (true) {
     int i = uniformBelow(AmountOfLevels());
+    if (levels[i].refused) continue;
     if (i == lastPlayedLevelNumber || levels[i].useInRandomizer) return i;
   }
 }
 
 bool LevelDatabase::HasRandomizerLevel() const {
-  return std::any_of(levels.begin(), levels.end(), [](const LevelData& l) { return l.useInRandomizer; });
+  return std::any_of(levels.begin(), levels.end(), [](const LevelData& l) { return l.useInRandomizer && !l.refused; });
+}
+
+std::string LevelDatabase::UnplayableReason() const {
+  if (!loadError.empty()) return loadError;
+  if (levels.empty()) return "the level list is empty";
+  if (std::all_of(levels.begin(), levels.end(), [](const LevelData& l) { return l.refused; }))
+    return "no level file could be loaded";
+  if (!HasRandomizerLevel()) return "no level is marked for the randomizer";
+  return {};
 }
 
 size_t HoleDataHash::operator()(const HoleData& h) const {

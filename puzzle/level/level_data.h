@@ -47,20 +47,29 @@ struct LevelData {
   std::vector<PUPrice> powerUpsReward;
   // Where the record came from, for messages.
   std::string sourceName;
+  // The file was refused: the slot keeps its number and is played as a randomizer level.
+  bool refused = false;
 };
 
 class LevelDatabase {
  public:
   std::vector<LevelData> levels;
 
+  // Why the database file itself could not be read (set by the loader).
+  std::string loadError;
+
   int AmountOfLevels() const { return static_cast<int>(levels.size()); }
-  // Null outside the array.
+  // Null outside the array and for a refused slot.
   const LevelData* GetLevel(int index) const;
-  // A valid display index is returned as is; past the end a random level marked for the randomizer
-  // (or the last one played) is drawn with the given random source.
+  // A valid display index of a playable level is returned as is; past the end, and for a refused
+  // slot, a random level marked for the randomizer (or the last one played) is drawn with the given
+  // random source. -1 when the database cannot be played.
   int GetRandomLevelIndex(int displayLevelNumber, int lastPlayedLevelNumber, bool replayingLevel,
                           const std::function<int(int)>& uniformBelow) const;
   bool HasRandomizerLevel() const;
+  // Empty when the game can be played on this database, else the reason for the player.
+  std::string UnplayableReason() const;
+  bool Playable() const { return UnplayableReason().empty(); }
 };
 
 struct HoleDataHash {

@@ -32,6 +32,15 @@ void SystemMessage::Start() {
     messagePanelRectTransform->gameObject()->SetActive(false);
   }
   if (loadingPanelObject) loadingPanelObject->SetActive(false);
+  if (alertButton) {
+    alertButton->onClick.Add([this] {
+      if (alertPanelObject) alertPanelObject->SetActive(false);
+      auto action = std::move(alertAction);
+      alertAction = nullptr;
+      if (action) action();
+    });
+  }
+  if (alertPanelObject) alertPanelObject->SetActive(false);
 }
 
 void SystemMessage::OnDestroy() {
@@ -70,6 +79,21 @@ void SystemMessage::ShowMessage(const std::string& text, float duration) {
         if (SystemMessage* m = self.get()) m->FadeOut(0.5f);
       },
       true);
+}
+
+void SystemMessage::ShowAlert(const std::string& text, const std::string& buttonLabel, std::function<void()> onButton) {
+  Log::Error("[System Message]: " + text);
+  SystemMessage* s = floatingMessage();
+  if (!s || !s->alertPanelObject) return;
+  if (s->alertText) s->alertText->SetText(text);
+  if (s->alertButtonText) s->alertButtonText->SetText(buttonLabel);
+  s->alertAction = std::move(onButton);
+  s->alertPanelObject->SetActive(true);
+}
+
+bool SystemMessage::IsAlertShown() {
+  SystemMessage* s = floatingMessage();
+  return s && s->alertPanelObject && s->alertPanelObject->ActiveSelf();
 }
 
 void SystemMessage::ShowLoadingPanel() {
@@ -118,5 +142,16 @@ ObjectTemplateRef SystemMessageTemplate() {
     sm->loadingStatusText = ui::AddLabel(ui::Element(loading, "Status", {0.5f, 0.5f}, {900, 90}, {0, -70}), "Loading...",
                                          48, Color::White(), ui::kBodyFont);
     sm->loadingPanelObject = loading;
+    GameObject* alert = ui::Fill(&root, "Alert");
+    ui::AddImage(alert, nullptr, Color(0.03f, 0.02f, 0.08f, 0.8f));
+    GameObject* card = ui::Element(alert, "Panel", {0.5f, 0.5f}, {940, 720});
+    ui::AddImage(card, ui::RoundedPanel(), Color::Hex(0x2B2140));
+    sm->alertText = ui::AddLabel(ui::Element(card, "Text", {0.5f, 1}, {840, 440}, {0, -50}), "", 44, Color::White(),
+                                 ui::kBodyFont);
+    sm->alertText->SetWrap(true);
+    GameObject* button = ui::Element(card, "Button", {0.5f, 0}, {440, 140}, {0, 60});
+    sm->alertButton = ui::AddButton(button, "Quit", Color::Hex(0xF26B63));
+    sm->alertButtonText = button->GetComponentInChildren<Text>();
+    sm->alertPanelObject = alert;
   });
 }

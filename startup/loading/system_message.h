@@ -2,6 +2,7 @@
 // Short notices over everything: a message that fades after a while, and a loading panel with a
 // spinning icon. Offered to the rest of the game; start-up creates it from its template.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -9,6 +10,7 @@
 #include "engine/time/tween.h"
 
 namespace engine {
+class Button;
 class CanvasGroup;
 class RectTransform;
 class Text;
@@ -21,12 +23,22 @@ class SystemMessage : public engine::Component {
   engine::GameObject* loadingPanelObject = nullptr;
   engine::Text* loadingStatusText = nullptr;
   engine::RectTransform* loadingIconRectTransform = nullptr;
+  // The alert: a notice over a dimmed screen that stays until its button is pressed.
+  engine::GameObject* alertPanelObject = nullptr;
+  engine::Text* alertText = nullptr;
+  engine::Text* alertButtonText = nullptr;
+  engine::Button* alertButton = nullptr;
 
   static void ShowMessage(const std::string& text, float duration = 2.5f);
   static void ShowLoadingPanel();
   static void ChangeLoadingMessage(const std::string& text);
   static void HideLoadingPanel();
   static SystemMessage* floatingMessage();
+  // For faults the player must act on: the text stays over everything, and the board and pages
+  // below take no touches, until the button is pressed; then onButton runs. Logged when no panel
+  // exists.
+  static void ShowAlert(const std::string& text, const std::string& buttonLabel, std::function<void()> onButton);
+  static bool IsAlertShown();
 
   void Start() override;
   void Update() override;
@@ -37,6 +49,7 @@ class SystemMessage : public engine::Component {
   engine::CanvasGroup* messagePanelCanvasGroup = nullptr;
   engine::TweenCaseRef animationTweenCase;
   bool isLoadingActive = false;
+  std::function<void()> alertAction;
 };
 
 // The template start-up instantiates for the panel.

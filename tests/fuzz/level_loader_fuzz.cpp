@@ -1,5 +1,5 @@
-// Any bytes as a level file: the loader either refuses them with its errors or gives a level that
-// validates, and that level written out reads back the same.
+// Any bytes as a level file: the loader either refuses them with a bounded list of errors or gives a
+// level that validates, and that level written out reads back the same.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LevelData level;
   if (!ParseLevel("fuzz.json", 1, text, level, errors)) {
     if (errors.empty()) std::abort();  // a refusal always says why
+    if (errors.size() > static_cast<size_t>(kMaxErrorLinesPerLevel)) std::abort();  // and briefly
     return 0;
   }
   std::vector<std::string> again;

@@ -9,6 +9,9 @@
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/flow/level_save.h"
 #include "puzzle/timer/gameplay_timer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "startup/loading/system_message.h"
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
 
@@ -102,6 +105,71 @@ TEST_F(Flow, PastTheEndARandomizerLevelIsPlayedAndItsReplayIsTheSameLevel) {
     EXPECT_EQ(LevelController::Save()->RealLevelIndex, real);
     GameController::LoadLevel(0, nullptr);
     ASSERT_TRUE(game->WaitForBoard());
+  }
+}
+
+TEST_F(Flow, ARefusedSlotIsPlayedAsARandomizerLevelAndKeepsLaterNumbers) {
+  auto db = MakeDatabase({{OnePlank(0)}, {OnePlank(-1)}, {OnePlank(1)}});
+  db->levels[1] = LevelData{};
+  db->levels[1].refused = true;
+  db->levels[1].useInRandomizer = false;
+  Play(db);
+  // The slot itself, and a saved random pick that now points at the refused slot.
+  for (bool savedPick : {false, true}) {
+    LevelSave* save = LevelController::Save();
+    if (savedPick) {
+      save->IsPlayingRandomLevel = true;
+      save->DisplayLevelIndex = 1;
+      save->RealLevelIndex = 1;
+    }
+    GameController::LoadLevel(1, nullptr);
+    ASSERT_TRUE(game->WaitForBoard()) << savedPick;
+    ASSERT_NE(LevelController::Level(), nullptr);
+    EXPECT_FALSE(LevelController::Level()->refused);
+    EXPECT_NE(save->RealLevelIndex, 1) << savedPick;
+    EXPECT_TRUE(save->IsPlayingRandomLevel);
+    EXPECT_EQ(LevelController::DisplayedLevelIndex(), 1);
+  }
+  // Level 3 is still the third file.
+  GameController::LoadLevel(2, nullptr);
+  ASSERT_TRUE(game->WaitForBoard());
+  EXPECT_EQ(LevelController::Level(), &db->levels[2]);
+}
+
+TEST_F(Flow, AnUnplayableDatabaseTellsWhyOffersAWayOutAndOpensNoBoard) {
+  auto refusedOnly = std::make_shared<LevelDatabase>();
+  refusedOnly->levels.resize(2);
+  for (auto& l : refusedOnly->levels) l.refused = true;
+  auto unreadable = std::make_shared<LevelDatabase>();
+  unreadable->loadError = "the level database x.json cannot be read: not a regular file";
+  auto noRandomizer = MakeDatabase({{OnePlank(0)}});
+  noRandomizer->levels[0].useInRandomizer = false;
+  const std::vector<std::pair<std::shared_ptr<LevelDatabase>, std::string>> cases = {
+      {std::make_shared<LevelDatabase>(), "the level list is empty"},
+      {refusedOnly, "no level file could be loaded"},
+      {noRandomizer, "no level is marked for the randomizer"},
+      {unreadable, "not a regular file"},
+  };
+  for (const auto& [db, reason] : cases) {
+    game.reset();  // one game at a time
+    game = std::make_unique<GameHarness>(testing_support::GameHarnessOptions{.database = db});
+    ASSERT_TRUE(game->Ok());
+    // Well past the loading screen, when the game would have opened level 1.
+    game->Step(400);
+    GameController::LoadLevel(0, nullptr);
+    game->Step(30);
+    EXPECT_FALSE(GameController::IsGameActive()) << reason;
+    EXPECT_FALSE(LevelController::IsLevelLoaded()) << reason;
+    EXPECT_TRUE(LevelController::GetStageLoader()->Planks.empty()) << reason;
+    GameObject* hud = GameObject::Find("HUD");
+    EXPECT_TRUE(!hud || !hud->ActiveInHierarchy()) << reason << ": no level page over an empty board";
+    ASSERT_TRUE(SystemMessage::IsAlertShown()) << reason;
+    SystemMessage* message = SystemMessage::floatingMessage();
+    EXPECT_NE(message->alertText->text().find(reason), std::string::npos) << message->alertText->text();
+    EXPECT_EQ(message->alertButtonText->text(), "Quit");
+    message->alertButton->Click();
+    game->Step(2);
+    EXPECT_TRUE(game->runtime().QuitRequested()) << reason;
   }
 }
 

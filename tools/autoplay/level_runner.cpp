@@ -94,7 +94,16 @@ LevelRun PlayLevel(testing_support::GameHarness& game, int levelNumber, const Ru
     }
     game.WaitForRest(600);
     const StageData stage = *LevelController::Stage();
+    std::string where = (level->sourceName.empty() ? std::string("level ") + std::to_string(levelNumber)
+                                                    : level->sourceName) +
+                        ", stage " + std::to_string(stageId + 1);
     levelkit::StageSolver solver(stage);
+    if (!solver.Model().Valid()) {
+      run.failure = "beyond the solver's limits (at most " + std::to_string(levelkit::StageModel::kMaxBaseHoles) +
+                    " holes and " + std::to_string(levelkit::StageModel::kMaxPlanks) + " planks a stage, " +
+                    std::to_string(levelkit::StageModel::kMaxPlankHoles) + " holes a plank): " + where;
+      break;
+    }
     Picture(game, options, levelNumber, stageId, "before");
     int moves = 0;
     while (!StageCleared(stageId)) {
@@ -104,7 +113,14 @@ LevelRun PlayLevel(testing_support::GameHarness& game, int levelNumber, const Ru
       }
       auto next = solver.NextMove(solver.StateFromLive(ReadBoard(stage)));
       if (!next) {
-        run.failure = "stage " + std::to_string(stageId + 1) + ": the solver finds no way on from the live board";
+        // Tell a stage that cannot be won at all from one the physics took somewhere unforeseen.
+        levelkit::SolveStatus fromStart = moves == 0 ? solver.SolveFromStart().status : levelkit::SolveStatus::Solved;
+        if (fromStart == levelkit::SolveStatus::Unsolvable)
+          run.failure = "unsolvable: " + where;
+        else if (fromStart == levelkit::SolveStatus::GaveUp)
+          run.failure = "the solver gave up (too many states): " + where;
+        else
+          run.failure = where + ": the solver finds no way on from the live board";
         break;
       }
       auto& holes = Board().BaseHoles;

@@ -144,7 +144,7 @@ int Table(int argc, char** argv) {
   if (argc < 3) return 2;
   LevelDatabase db;
   LevelLoadResult r = LoadLevelDatabase(CommandPath(argv[2]), db);
-  if (!r.ok) return 1;
+  if (!r.ok || r.refusedLevels > 0) return 1;
   std::vector<BuiltLevel> levels;
   for (const auto& l : db.levels) levels.push_back(DescribeLevel(l));
   std::string docs = Arg(argc, argv, "--docs", "");
@@ -158,7 +158,8 @@ int Table(int argc, char** argv) {
 int Render(int argc, char** argv) {
   if (argc < 4) return 2;
   LevelDatabase db;
-  if (!LoadLevelDatabase(CommandPath(argv[2]), db).ok) return 1;
+  LevelLoadResult r = LoadLevelDatabase(CommandPath(argv[2]), db);
+  if (!r.ok || r.refusedLevels > 0) return 1;
   std::filesystem::create_directories(argv[3]);
   for (size_t i = 0; i < db.levels.size(); ++i) {
     for (size_t s = 0; s < db.levels[i].stages.size(); ++s) {

@@ -3,9 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "engine/core/log.h"
@@ -18,7 +16,7 @@ const char* StatusName(levelkit::SolveStatus s) {
   switch (s) {
     case levelkit::SolveStatus::Solved: return "solved";
     case levelkit::SolveStatus::Unsolvable: return "unsolvable";
-    case levelkit::SolveStatus::GaveUp: return "gave up";
+    case levelkit::SolveStatus::GaveUp: return "gave up (too many states, or beyond the solver's limits)";
   }
   return "?";
 }
@@ -27,7 +25,7 @@ bool SolveLevel(const std::string& name, const LevelData& level) {
   bool ok = true;
   for (size_t s = 0; s < level.stages.size(); ++s) {
     levelkit::SolveResult r = levelkit::Solve(level.stages[s]);
-    std::printf("%s stage %zu: %s", name.c_str(), s, StatusName(r.status));
+    std::printf("%s stage %zu: %s", name.c_str(), s + 1, StatusName(r.status));
     if (r.status == levelkit::SolveStatus::Solved) {
       std::printf(", %d moves%s:", r.fewestMoves, r.minimal ? "" : " (maybe not the fewest)");
       for (auto m : r.moves) std::printf(" %d->%d", m.from, m.to);
@@ -47,20 +45,26 @@ int main(int argc, char** argv) {
   }
   bool ok = true;
   for (int i = 1; i < argc; ++i) {
-    std::ifstream in(argv[i]);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json root = nlohmann::json::parse(ss.str(), nullptr, false);
+    std::string text, reason;
+    if (!ReadLevelFile(argv[i], text, reason)) {
+      std::fprintf(stderr, "%s: %s\n", argv[i], reason.c_str());
+      ok = false;
+      continue;
+    }
+    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
     if (root.is_object() && root.contains("levels")) {
+      // The game's own loader decides whether the database can be played, as for autoplay.
       LevelDatabase db;
       LevelLoadResult r = LoadLevelDatabase(std::filesystem::absolute(argv[i]).string(), db);
+      for (const auto& e : r.errors) std::fprintf(stderr, "%s\n", e.c_str());
       ok = ok && r.ok && r.refusedLevels == 0;
-      for (const auto& level : db.levels) ok = SolveLevel(level.sourceName, level) && ok;
+      for (const auto& level : db.levels)
+        if (!level.refused) ok = SolveLevel(level.sourceName, level) && ok;
       continue;
     }
     LevelData level;
     std::vector<std::string> errors;
-    if (!ParseLevel(argv[i], 1, ss.str(), level, errors)) {
+    if (!ParseLevel(argv[i], 1, text, level, errors)) {
       for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
       ok = false;
       continue;

@@ -11,9 +11,12 @@
 
 #include "engine/core/math.h"
 #include "puzzle/level/level_data.h"
+#include "puzzle/level/level_loader.h"
 #include "puzzle/level/plank_shapes.h"
 
 namespace levelkit {
+
+static_assert(kMaxStageBaseHoles <= 64 && kMaxPlankHoles <= 16, "the solver packs holes into 64 and 16 bits");
 
 // A screw taken out of base hole `from` and put into base hole `to`.
 struct ScrewMove {
@@ -87,10 +90,10 @@ struct LiveBoard {
 
 class StageModel {
  public:
-  // Limits of the packed state.
-  static constexpr int kMaxBaseHoles = 64;
-  static constexpr int kMaxPlanks = 64;
-  static constexpr int kMaxPlankHoles = 16;
+  // Limits of the packed state: the loader refuses stages beyond them.
+  static constexpr int kMaxBaseHoles = kMaxStageBaseHoles;
+  static constexpr int kMaxPlanks = kMaxStagePlanks;
+  static constexpr int kMaxPlankHoles = ::kMaxPlankHoles;
   static constexpr int kMaxPosesPerPlank = 512;
 
   // holeVisibleAmount scales the base hole's collider radius in hole tests (the game's setting).
