@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace engine {
 
@@ -59,6 +60,63 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string* error
   }
   ::close(fd);
   return true;
+}
+
+bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out, std::string* error) {
+  out.clear();
+  // Non-blocking, so that opening a FIFO does not wait for a writer.
+  int fd = Retry([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+  if (fd < 0) return Fail(error, "cannot open", path, errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Fail(error, "cannot inspect", path, err);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (error) *error = path + " is not a regular file";
+    return false;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    ::close(fd);
+    if (error) *error = path + " is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
+    return false;
+  }
+  out.reserve(static_cast<size_t>(st.st_size));
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = Retry([&] { return ::read(fd, buffer, sizeof buffer); });
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      out.clear();
+      return Fail(error, "cannot read", path, err);
+    }
+    if (n == 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+    // A file growing while it is read is held to the cap too.
+    if (out.size() > maxBytes) {
+      ::close(fd);
+      out.clear();
+      if (error) *error = path + " grew beyond the " + std::to_string(maxBytes) + " bytes allowed";
+      return false;
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+std::string MoveAsideDamaged(const std::string& path, std::string* error) {
+  for (int n = 1; n < 10000; ++n) {
+    std::string target = path + ".corrupt-" + std::to_string(n);
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0) continue;
+    if (RenameDurably(path, target, error)) return target;
+    return {};
+  }
+  if (error) *error = "too many damaged copies of " + path + " kept";
+  return {};
 }
 
 bool WriteFileDurably(const std::string& path, std::string_view data, std::string* error) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,10 +30,11 @@ class SaveStore {
   SaveStore(const SaveStore&) = delete;
   SaveStore& operator=(const SaveStore&) = delete;
 
-  // Starts an empty store, ignoring any file.
+  // Starts an empty store, ignoring any file (later saves still count on from the files' sequence).
   void CreateClear(float clock);
-  // Loads "save", else "save.bak" with a warning, else starts empty; a file that cannot be loaded is
-  // moved aside, never overwritten.
+  // Loads the newest complete one of "save", "save.tmp" and "save.bak", else starts empty. A save or
+  // backup that cannot be loaded is moved aside, never overwritten; a "save.tmp" loaded takes its
+  // place as "save" at once.
   void Load(float clock);
   // Loads from a save file's text; false (store unchanged) when the text is not a complete save.
   bool LoadFromText(std::string_view text, float clock, std::string* error = nullptr);
@@ -65,14 +67,17 @@ class SaveStore {
   void SetWriteFunction(WriteFunction write, bool allowsThreads = true);
 
  private:
-  enum class FileState { Loaded, Missing, Damaged };
-  FileState TryLoadFile(const std::string& path, float clock);
-  void Write(const GlobalSaveData& data);
+  struct FileCandidate;
+  FileCandidate ReadCandidate(const char* name) const;
+  void StartEmpty(float clock);
+  void Write(const GlobalSaveData& data, uint64_t sequence);
 
   std::string directory_;
   GlobalSave content_;
   bool loaded_ = false;
   bool dirty_ = false;
+  // Sequence of the newest complete file seen; each save writes the next one.
+  uint64_t sequence_ = 0;
   // Set by a failed write so that the next save goes ahead even without a new change.
   std::atomic<bool> writeFailed_{false};
   WriteFunction write_;
