@@ -138,6 +138,22 @@ void SaveStore::Load(float clock) {
   loaded_ = true;
 }
 
+void SaveStore::KeepDamagedRecord(int hash, const std::string& text) const {
+  const std::string base = save_files::PathOf(directory_, save_files::kSave) + ".record-" + std::to_string(hash);
+  std::string error = "too many kept";
+  for (int n = 1; n < 10000; ++n) {
+    std::string path = base + ".corrupt-" + std::to_string(n);
+    if (engine::FileExists(path)) continue;
+    if (engine::WriteFileDurably(path, text, &error)) {
+      Log::Warning("[Save Controller]: the text of record " + std::to_string(hash) + " as it was is kept as " + path);
+      return;
+    }
+    break;
+  }
+  Log::Error("[Save Controller]: cannot keep the damaged record " + std::to_string(hash) + " beside the save (" +
+             error + "); its text was: " + text);
+}
+
 void SaveStore::Write(const GlobalSaveData& data, uint64_t sequence) {
   std::string text = SerializeGlobalSave(data);
   SealSaveContainer(text, sequence);

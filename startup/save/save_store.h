@@ -67,6 +67,9 @@ class SaveStore {
   void SetWriteFunction(WriteFunction write, bool allowsThreads = true);
 
  private:
+  // Writes the text of a record that did not load as it stood beside the save, since the next save
+  // replaces it.
+  void KeepDamagedRecord(int hash, const std::string& text) const;
   struct FileCandidate;
   FileCandidate ReadCandidate(const char* name) const;
   void StartEmpty(float clock);
@@ -103,7 +106,9 @@ T* SaveStore::GetSaveObject(int hash, std::string_view name) {
   }
   std::unique_ptr<T> object;
   if (record) {
-    object = save_detail::ReadRecord<T>(record->json, name, hash);
+    bool intact = true;
+    object = save_detail::ReadRecord<T>(record->json, name, hash, &intact);
+    if (!intact) KeepDamagedRecord(hash, record->json);
   } else {
     object = std::make_unique<T>();
     record = &content_.Add(hash);

@@ -163,23 +163,57 @@ TEST(SaveStoreWrite, EachSaveKeepsThePreviousOneAsTheBackup) {
   EXPECT_NE(ReadFile(dir.File("save.bak")).find(R"(\"level\":)"), std::string::npos);
 }
 
-TEST(SaveStoreRecords, TextOfTheWrongShapeGivesTheDefaultsAndNamesTheRecord) {
-  for (const char* json : {"", "not json", "[1, 2]", "7", R"({"level":"seven"})", R"({"level":7,"skin":5})",
-                           R"({"level":null})"}) {
-    SaveStore store("/nonexistent");
-    ASSERT_TRUE(store.LoadFromText(SaveText({{"level", json}}), 0));
+TEST(SaveStoreRecords, ADamagedTextCostsOnlyItsBadPartsAndIsKeptBesideTheSave) {
+  struct Case {
+    const char* json;
+    int level;
+    int stars;
+    std::string skin;
+    const char* logged;
+  };
+  for (const Case& c : {
+           Case{"", 1, 0, "classic", "has JSON of the wrong shape, using its defaults"},
+           Case{"not json", 1, 0, "classic", "has JSON of the wrong shape, using its defaults"},
+           Case{"[1, 2]", 1, 0, "classic", "has JSON of the wrong shape, using its defaults"},
+           Case{"7", 1, 0, "classic", "has JSON of the wrong shape, using its defaults"},
+           Case{R"({"level":"seven","stars":2})", 1, 2, "classic", R"(field of the wrong shape, using its default: "level" = "seven")"},
+           Case{R"({"level":7,"skin":5})", 7, 0, "classic", R"("skin" = 5)"},
+           Case{R"({"level":null,"skin":"gold"})", 1, 0, "gold", R"("level" = null)"},
+           Case{R"({"level":2147483648,"stars":3})", 2147483647, 3, "classic", R"("/level" = 2147483648 is out of range, clamped to 2147483647)"},
+           Case{R"({"level":-2147483649})", -2147483648, 0, "classic", "clamped to -2147483648"},
+           Case{R"({"level":1e12,"stars":"x"})", 2147483647, 0, "classic", "clamped to 2147483647"},
+       }) {
+    TempDir dir;
+    SaveStore store(dir.path());
+    ASSERT_TRUE(store.LoadFromText(SaveText({{"level", c.json}}), 0));
     LogCapture log;
     auto* level = store.GetSaveObject<LevelRecord>(HashString("level"), "level");
-    ASSERT_NE(level, nullptr) << json;
-    EXPECT_EQ(level->level, 1) << json;
-    EXPECT_EQ(level->skin, "classic") << json;
-    EXPECT_TRUE(log.Contains("record \"level\" (LevelRecord) has JSON of the wrong shape")) << json;
-    // By hash alone the log still tells which record it was.
-    SaveStore byHash("/nonexistent");
-    byHash.LoadFromText(SaveText({{"level", json}}), 0);
-    byHash.GetSaveObject<LevelRecord>(HashString("level"));
-    EXPECT_TRUE(log.Contains("record 1594891052 (LevelRecord)")) << json;
+    ASSERT_NE(level, nullptr) << c.json;
+    EXPECT_EQ(level->level, c.level) << c.json;
+    EXPECT_EQ(level->stars, c.stars) << c.json;
+    EXPECT_EQ(level->skin, c.skin) << c.json;
+    EXPECT_TRUE(log.Contains("record \"level\" (LevelRecord)")) << c.json;
+    EXPECT_TRUE(log.Contains(c.logged)) << c.json;
+    // The next save rewrites the record, so its text as it was is kept aside first.
+    EXPECT_EQ(ReadFile(dir.File("save.record-1594891052.corrupt-1")), c.json) << c.json;
   }
+  // By hash alone the log still tells which record it was.
+  SaveStore byHash("/nonexistent");
+  byHash.LoadFromText(SaveText({{"level", "not json"}}), 0);
+  LogCapture log;
+  byHash.GetSaveObject<LevelRecord>(HashString("level"));
+  EXPECT_TRUE(log.Contains("record 1594891052 (LevelRecord)"));
+  EXPECT_TRUE(log.Contains("its text was: not json"));
+}
+
+TEST(SaveStoreRecords, AnIntactTextLeavesNothingAside) {
+  TempDir dir;
+  SaveStore store(dir.path());
+  ASSERT_TRUE(store.LoadFromText(SaveText({{"level", R"({"level":-4,"stars":2147483647})"}}), 0));
+  LogCapture log;
+  EXPECT_EQ(store.GetSaveObject<LevelRecord>(HashString("level"))->level, -4);
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_TRUE(ListFiles(dir.path()).empty());
 }
 
 TEST(SaveStoreRecords, NumbersBeyondEveryFieldRangeAreClampedNotUndefined) {
