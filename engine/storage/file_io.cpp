@@ -166,6 +166,15 @@ bool AtomicReplaceFile(const std::string& path, std::string_view data, std::stri
   return RenameDurably(temporary, path, error);
 }
 
+bool CanCreateFilesIn(const std::string& dir, std::string* error) {
+  std::string pattern = dir + "/.write-probe-XXXXXX";
+  int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return Fail(error, "cannot create a file in", dir, errno);
+  ::close(fd);
+  ::unlink(pattern.c_str());
+  return true;
+}
+
 bool RemoveFile(const std::string& path, std::string* error) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Fail(error, "cannot remove", path, errno);
   return true;

@@ -33,6 +33,9 @@ bool AtomicReplaceFile(const std::string& path, std::string_view data, std::stri
 // Removes path; a path that does not exist counts as removed.
 bool RemoveFile(const std::string& path, std::string* error = nullptr);
 
+// Whether a file can be made in dir: one is created and removed again.
+bool CanCreateFilesIn(const std::string& dir, std::string* error = nullptr);
+
 // Flushes the directory entry list of dir to the disk.
 bool SyncDirectory(const std::string& dir, std::string* error = nullptr);
 

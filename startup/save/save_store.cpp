@@ -157,7 +157,22 @@ void SaveStore::KeepDamagedRecord(int hash, const std::string& text) const {
 void SaveStore::Write(const GlobalSaveData& data, uint64_t sequence) {
   std::string text = SerializeGlobalSave(data);
   SealSaveContainer(text, sequence);
-  if (!write_(directory_, text)) writeFailed_ = true;
+  if (write_(directory_, text)) return;
+  writeFailed_ = true;
+  RaiseWriteProblem();
+}
+
+void SaveStore::RaiseWriteProblem() {
+  // Told once per run: a folder that cannot be written fails every later save too.
+  if (!writeProblemRaised_.exchange(true)) writeProblem_ = true;
+}
+
+bool SaveStore::CheckWritable() {
+  std::string error;
+  if (engine::CanCreateFilesIn(directory_, &error)) return true;
+  Log::Error("[Save Controller]: progress will not be kept: " + error);
+  RaiseWriteProblem();
+  return false;
 }
 
 bool SaveStore::Save(bool forceSave, bool useThreads, TimePoint now) {

@@ -63,6 +63,11 @@ class SaveStore {
 
   // Removes the save files once the running write is done; the loaded content stays.
   void DeleteSaveFile();
+  // Checks that the save can be written to the directory; when not, raises the write problem.
+  bool CheckWritable();
+  // True once after the store found it cannot write its file (at CheckWritable or a failed write):
+  // the player is told that progress will not be kept.
+  bool TakeWriteProblem() { return writeProblem_.exchange(false); }
   void WaitForPendingWrites() { queue_.Wait(); }
   void SetWriteFunction(WriteFunction write, bool allowsThreads = true);
 
@@ -83,6 +88,9 @@ class SaveStore {
   uint64_t sequence_ = 0;
   // Set by a failed write so that the next save goes ahead even without a new change.
   std::atomic<bool> writeFailed_{false};
+  std::atomic<bool> writeProblem_{false};
+  std::atomic<bool> writeProblemRaised_{false};
+  void RaiseWriteProblem();
   WriteFunction write_;
   bool allowsThreads_ = true;
   SaveWriteQueue queue_;
