@@ -76,29 +76,45 @@ void FindWrapped(const Json& source, const Json& held, const Json::json_pointer&
   }
 }
 
-// The value nearest to the written one that the field holds: the limits of the usual integer types.
-Json ClampedFor(Json& root, const Json::json_pointer& at, const RecordOps& ops, ISaveObject& object) {
-  const Json original = root[at];
-  const bool negative = !original.is_number_unsigned() && original.get<int64_t>() < 0;
-  std::vector<Json> limits;
-  if (negative) {
-    limits = {Json(std::numeric_limits<int32_t>::min()), Json(std::numeric_limits<int64_t>::min()), Json(0)};
-  } else {
-    limits = {Json(std::numeric_limits<int32_t>::max()), Json(std::numeric_limits<uint32_t>::max()),
-              Json(std::numeric_limits<int64_t>::max())};
+// Sets each wrapped integer to the nearest value its field holds, trying the limits of the usual
+// integer types in turn; every path moves on together, so a long array costs a few reads only.
+std::vector<Json> ClampWrapped(Json& root, const std::vector<Json::json_pointer>& wrapped, const RecordOps& ops,
+                               ISaveObject& object) {
+  const std::vector<Json> high = {Json(std::numeric_limits<int32_t>::max()), Json(std::numeric_limits<uint32_t>::max()),
+                                  Json(std::numeric_limits<int64_t>::max())};
+  const std::vector<Json> low = {Json(std::numeric_limits<int32_t>::min()), Json(std::numeric_limits<int64_t>::min()),
+                                 Json(0)};
+  std::vector<bool> negative(wrapped.size());
+  for (size_t i = 0; i < wrapped.size(); ++i) {
+    const Json& v = root[wrapped[i]];
+    negative[i] = !v.is_number_unsigned() && v.get<int64_t>() < 0;
   }
-  for (const Json& limit : limits) {
-    root[at] = limit;
+  std::vector<Json> chosen(wrapped.size());
+  std::vector<size_t> open(wrapped.size());
+  for (size_t i = 0; i < open.size(); ++i) open[i] = i;
+  for (size_t step = 0; step < high.size() && !open.empty(); ++step) {
+    for (size_t i : open) root[wrapped[i]] = negative[i] ? low[step] : high[step];
     try {
       ops.read(root, object);
     } catch (const std::exception&) {
       continue;
     }
     Json back = ops.write(object);
-    if (back.contains(at) && back[at].is_number_integer() && SameInteger(back[at], limit)) return limit;
+    std::vector<size_t> still;
+    for (size_t i : open) {
+      const Json& limit = negative[i] ? low[step] : high[step];
+      if (back.contains(wrapped[i]) && back[wrapped[i]].is_number_integer() && SameInteger(back[wrapped[i]], limit))
+        chosen[i] = limit;
+      else
+        still.push_back(i);
+    }
+    open = std::move(still);
   }
-  root[at] = 0;
-  return Json(0);
+  for (size_t i : open) {
+    root[wrapped[i]] = 0;
+    chosen[i] = 0;
+  }
+  return chosen;
 }
 }  // namespace
 
@@ -114,17 +130,20 @@ bool ReadRecordText(const std::string& text, ISaveObject& object, const RecordOp
   ClampLargeNumbers(j);
   bool intact = true;
   if (!ops.fits(j)) {
-    // One field of the wrong type costs that field only: the others are taken one by one.
+    // One field of the wrong type costs that field only. Fields are read independently (a missing
+    // one takes its default), so each is tried on its own.
     Json good = Json::object();
     for (auto it = j.begin(); it != j.end(); ++it) {
-      Json candidate = good;
-      candidate[it.key()] = it.value();
-      if (ops.fits(candidate)) {
-        good = std::move(candidate);
+      if (ops.fits(Json{{it.key(), it.value()}})) {
+        good[it.key()] = std::move(it.value());
       } else {
         engine::Log::Error(prefix + " has a field of the wrong shape, using its default: \"" + it.key() +
                            "\" = " + DumpRecord(it.value()));
       }
+    }
+    if (!ops.fits(good)) {
+      engine::Log::Error(prefix + " has fields that do not fit together, using its defaults");
+      good = Json::object();
     }
     j = std::move(good);
     intact = false;
@@ -132,15 +151,23 @@ bool ReadRecordText(const std::string& text, ISaveObject& object, const RecordOp
   ops.read(j, object);
   std::vector<Json::json_pointer> wrapped;
   FindWrapped(j, ops.write(object), Json::json_pointer(), wrapped);
-  for (const auto& at : wrapped) {
-    const std::string written = DumpRecord(j[at]);
-    Json limit = ClampedFor(j, at, ops, object);
-    engine::Log::Error(prefix + ": \"" + at.to_string() + "\" = " + written + " is out of range, clamped to " +
-                       DumpRecord(limit));
-    intact = false;
+  if (wrapped.empty()) return intact;
+  std::vector<std::string> written;
+  for (const auto& at : wrapped) written.push_back(DumpRecord(j[at]));
+  std::vector<Json> limits = ClampWrapped(j, wrapped, ops, object);
+  // A long array of wrapped numbers is told in a few lines.
+  constexpr size_t kToldAtMost = 5;
+  for (size_t i = 0; i < wrapped.size() && i < kToldAtMost; ++i)
+    engine::Log::Error(prefix + ": \"" + wrapped[i].to_string() + "\" = " + written[i] +
+                       " is out of range, clamped to " + DumpRecord(limits[i]));
+  if (wrapped.size() > kToldAtMost)
+    engine::Log::Error(prefix + ": " + std::to_string(wrapped.size() - kToldAtMost) + " more numbers clamped");
+  try {
+    ops.read(j, object);
+  } catch (const std::exception&) {
+    ops.read(Json::object(), object);
   }
-  if (!wrapped.empty()) ops.read(j, object);
-  return intact;
+  return false;
 }
 
 std::string DumpRecord(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }

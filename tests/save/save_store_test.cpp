@@ -224,8 +224,24 @@ TEST(SaveStoreRecords, NumbersBeyondEveryFieldRangeAreClampedNotUndefined) {
   EXPECT_EQ(s->lastTicks, std::numeric_limits<long long>::max());
   EXPECT_EQ(s->volume, -3e9f);
   EXPECT_EQ(s->ratio, 2.5);
+  EXPECT_EQ(s->unlocked[0], std::numeric_limits<int>::max());
   EXPECT_EQ(s->unlocked[1], -7);
   EXPECT_EQ(s->unlocked[2], 2);
+
+  // A hostile record of many wrapped numbers and bad fields loads in a few passes and a few lines.
+  std::string many = R"({"unlocked":[)";
+  for (int i = 0; i < 50000; ++i) many += i ? ",-3000000000" : "-3000000000";
+  many += "]";
+  for (int i = 0; i < 5000; ++i) many += ",\"f" + std::to_string(i) + "\":1";
+  many += R"(,"enabled":"yes","ratio":"half"})";
+  SaveStore hostile("/nonexistent");
+  ASSERT_TRUE(hostile.LoadFromText(SaveText({{"settings", many}}), 0));
+  LogCapture log;
+  auto* h = hostile.GetSaveObject<save_fixtures::SettingsRecord>(HashString("settings"));
+  ASSERT_EQ(h->unlocked.size(), 50000u);
+  EXPECT_EQ(h->unlocked[49999], std::numeric_limits<int>::min());
+  EXPECT_TRUE(h->enabled);
+  EXPECT_LT(log.Lines().size(), 12u);
 }
 
 }  // namespace
