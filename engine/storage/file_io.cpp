@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,12 +41,9 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out, std::string* error) {
-  out.clear();
-  int fd = Retry([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
-  if (fd < 0) return Fail(error, "cannot open", path, errno);
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+namespace {
+// Reads fd to its end and closes it; more than maxBytes (a file still growing) is a failure.
+bool ReadToEnd(int fd, const std::string& path, size_t maxBytes, std::string& out, std::string* error) {
   char buffer[16384];
   for (;;) {
     ssize_t n = Retry([&] { return ::read(fd, buffer, sizeof buffer); });
@@ -57,9 +55,25 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string* error
     }
     if (n == 0) break;
     out.append(buffer, static_cast<size_t>(n));
+    if (out.size() > maxBytes) {
+      ::close(fd);
+      out.clear();
+      if (error) *error = path + " grew beyond the " + std::to_string(maxBytes) + " bytes allowed";
+      return false;
+    }
   }
   ::close(fd);
   return true;
+}
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::string* error) {
+  out.clear();
+  int fd = Retry([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+  if (fd < 0) return Fail(error, "cannot open", path, errno);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+  return ReadToEnd(fd, path, SIZE_MAX, out, error);
 }
 
 bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out, std::string* error) {
@@ -80,31 +94,13 @@ bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out,
   }
   if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
     ::close(fd);
-    if (error) *error = path + " is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
+    if (error)
+      *error = path + " is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+               " allowed";
     return false;
   }
   out.reserve(static_cast<size_t>(st.st_size));
-  char buffer[16384];
-  for (;;) {
-    ssize_t n = Retry([&] { return ::read(fd, buffer, sizeof buffer); });
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      out.clear();
-      return Fail(error, "cannot read", path, err);
-    }
-    if (n == 0) break;
-    out.append(buffer, static_cast<size_t>(n));
-    // A file growing while it is read is held to the cap too.
-    if (out.size() > maxBytes) {
-      ::close(fd);
-      out.clear();
-      if (error) *error = path + " grew beyond the " + std::to_string(maxBytes) + " bytes allowed";
-      return false;
-    }
-  }
-  ::close(fd);
-  return true;
+  return ReadToEnd(fd, path, maxBytes, out, error);
 }
 
 std::string MoveAsideDamaged(const std::string& path, std::string* error) {
