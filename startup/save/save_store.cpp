@@ -180,7 +180,10 @@ bool SaveStore::Save(bool forceSave, bool useThreads, TimePoint now) {
   bool retry = writeFailed_.exchange(false);
   if (!forceSave && !dirty_ && !retry) return false;
   GlobalSaveData snapshot = content_.Flush(now);
-  const uint64_t sequence = ++sequence_;
+  // Saturates: a file edited to the largest sequence still ranks the newest write first, since of
+  // equal sequences "save.tmp" and then "save" win.
+  if (sequence_ < UINT64_MAX) ++sequence_;
+  const uint64_t sequence = sequence_;
   if (useThreads && allowsThreads_) {
     queue_.Submit([this, data = std::move(snapshot), sequence] { Write(data, sequence); });
   } else {
