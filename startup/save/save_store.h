@@ -79,6 +79,7 @@ class SaveStore {
   FileCandidate ReadCandidate(const char* name) const;
   void StartEmpty(float clock);
   void Write(const GlobalSaveData& data, uint64_t sequence);
+  void RaiseWriteProblem();
 
   std::string directory_;
   GlobalSave content_;
@@ -90,7 +91,6 @@ class SaveStore {
   std::atomic<bool> writeFailed_{false};
   std::atomic<bool> writeProblem_{false};
   std::atomic<bool> writeProblemRaised_{false};
-  void RaiseWriteProblem();
   WriteFunction write_;
   bool allowsThreads_ = true;
   SaveWriteQueue queue_;
