@@ -9,6 +9,9 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics2d.h"
 #include "engine/platform/app.h"
+#include "engine/platform/message_box.h"
+#include "engine/platform/quit_signals.h"
+#include "engine/storage/data_folder_lock.h"
 #include "engine/storage/paths.h"
 #include "puzzle/level/level_loader.h"
 #include "startup/scenes/game_scenes.h"
@@ -82,6 +85,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!o.dataDir.empty()) engine::SetPersistentDataPath(o.dataDir);
+  // Taken before anything opens a file in the folder, and held until the process ends.
+  const std::string dataFolder = engine::PersistentDataPath();
+  engine::DataFolderLock lock(dataFolder);
+  if (lock.status() == engine::DataFolderLock::Status::InUse) {
+    engine::ShowStartupError("Screw Puzzle is already running",
+                             "Another Screw Puzzle is using the data folder " + dataFolder +
+                                 ". Only one game at a time can keep its progress there: close the other one first.",
+                             o.app.headless);
+    return 1;
+  }
+  engine::TreatHangupAsTerminate();
   // Headless runs never look for a real sound card or display.
   if (o.app.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
   engine::App app(o.app);

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace engine {
 
@@ -39,12 +41,9 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out, std::string* error) {
-  out.clear();
-  int fd = Retry([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
-  if (fd < 0) return Fail(error, "cannot open", path, errno);
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+namespace {
+// Reads fd to its end and closes it; more than maxBytes (a file still growing) is a failure.
+bool ReadToEnd(int fd, const std::string& path, size_t maxBytes, std::string& out, std::string* error) {
   char buffer[16384];
   for (;;) {
     ssize_t n = Retry([&] { return ::read(fd, buffer, sizeof buffer); });
@@ -56,9 +55,64 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string* error
     }
     if (n == 0) break;
     out.append(buffer, static_cast<size_t>(n));
+    if (out.size() > maxBytes) {
+      ::close(fd);
+      out.clear();
+      if (error) *error = path + " grew beyond the " + std::to_string(maxBytes) + " bytes allowed";
+      return false;
+    }
   }
   ::close(fd);
   return true;
+}
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::string* error) {
+  out.clear();
+  int fd = Retry([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+  if (fd < 0) return Fail(error, "cannot open", path, errno);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+  return ReadToEnd(fd, path, SIZE_MAX, out, error);
+}
+
+bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out, std::string* error) {
+  out.clear();
+  // Non-blocking, so that opening a FIFO does not wait for a writer.
+  int fd = Retry([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+  if (fd < 0) return Fail(error, "cannot open", path, errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Fail(error, "cannot inspect", path, err);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (error) *error = path + " is not a regular file";
+    return false;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    ::close(fd);
+    if (error)
+      *error = path + " is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+               " allowed";
+    return false;
+  }
+  out.reserve(static_cast<size_t>(st.st_size));
+  return ReadToEnd(fd, path, maxBytes, out, error);
+}
+
+std::string MoveAsideDamaged(const std::string& path, std::string* error) {
+  for (int n = 1; n < 10000; ++n) {
+    std::string target = path + ".corrupt-" + std::to_string(n);
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0) continue;
+    if (RenameDurably(path, target, error)) return target;
+    return {};
+  }
+  if (error) *error = "too many damaged copies of " + path + " kept";
+  return {};
 }
 
 bool WriteFileDurably(const std::string& path, std::string_view data, std::string* error) {
@@ -106,6 +160,15 @@ bool AtomicReplaceFile(const std::string& path, std::string_view data, std::stri
     return false;
   }
   return RenameDurably(temporary, path, error);
+}
+
+bool CanCreateFilesIn(const std::string& dir, std::string* error) {
+  std::string pattern = dir + "/.write-probe-XXXXXX";
+  int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return Fail(error, "cannot create a file in", dir, errno);
+  ::close(fd);
+  ::unlink(pattern.c_str());
+  return true;
 }
 
 bool RemoveFile(const std::string& path, std::string* error) {

@@ -10,7 +10,15 @@ namespace engine {
 // Reads the whole file into out; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& out, std::string* error = nullptr);
 
+// Reads the file only when it is a regular file of at most maxBytes: a FIFO, a device or a folder is
+// refused without waiting on it, and an oversized file without reading it.
+bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out, std::string* error = nullptr);
+
 bool FileExists(const std::string& path);
+
+// Renames a file that could not be used to "<path>.corrupt-<n>" with the first unused n, so that no
+// later write replaces it. Answers the new path, or empty (with the reason) when it stays.
+std::string MoveAsideDamaged(const std::string& path, std::string* error = nullptr);
 
 // Writes data to path (created or truncated) and flushes it to the disk before answering.
 bool WriteFileDurably(const std::string& path, std::string_view data, std::string* error = nullptr);
@@ -24,6 +32,9 @@ bool AtomicReplaceFile(const std::string& path, std::string_view data, std::stri
 
 // Removes path; a path that does not exist counts as removed.
 bool RemoveFile(const std::string& path, std::string* error = nullptr);
+
+// Whether a file can be made in dir: one is created and removed again.
+bool CanCreateFilesIn(const std::string& dir, std::string* error = nullptr);
 
 // Flushes the directory entry list of dir to the disk.
 bool SyncDirectory(const std::string& dir, std::string* error = nullptr);

@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <string_view>
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/storage/file_io.h"
 
 namespace engine {
 
@@ -23,7 +25,47 @@ struct ResetOnExit {
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
-  if (!Open()) Close();
+  OpenResult result = Open();
+  if (result == OpenResult::Opened) return;
+  Close();
+  if (result != OpenResult::Damaged) return;
+  // Left in place, a damaged file fails every start; its settings are lost either way.
+  MoveAside();
+  if (Open() != OpenResult::Opened) Close();
+}
+
+bool KeyValueStore::IsDamage(int rc) {
+  rc &= 0xFF;
+  return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+KeyValueStore::OpenResult KeyValueStore::QuickCheck() {
+  sqlite3_stmt* check = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &check, nullptr);
+  OpenResult result = OpenResult::Failed;
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(check);
+    if (rc == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+      result = text && std::string_view(text) == "ok" ? OpenResult::Opened : OpenResult::Damaged;
+    }
+  }
+  if (result == OpenResult::Failed && IsDamage(sqlite3_extended_errcode(db_))) result = OpenResult::Damaged;
+  sqlite3_finalize(check);
+  return result;
+}
+
+void KeyValueStore::MoveAside() {
+  std::string error;
+  std::string target = MoveAsideDamaged(path_, &error);
+  if (target.empty()) {
+    Log::Error(std::string(kPrefix) + "cannot move the damaged store " + path_ + " aside: " + error);
+    return;
+  }
+  // The log belongs to the damaged file: it goes with it, and the index of it is rebuilt by SQLite.
+  if (FileExists(path_ + "-wal")) RenameDurably(path_ + "-wal", target + "-wal");
+  RemoveFile(path_ + "-shm");
+  Log::Warning(std::string(kPrefix) + "the store " + path_ + " was damaged; kept as " + target + ", starting a new one");
 }
 
 KeyValueStore::~KeyValueStore() { Close(); }
@@ -39,13 +81,13 @@ bool KeyValueStore::Prepare(sqlite3_stmt** stmt, const char* sql) {
   return false;
 }
 
-bool KeyValueStore::Open() {
+KeyValueStore::OpenResult KeyValueStore::Open() {
   // The store's own mutex serialises calls, so SQLite's is not needed.
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) {
     LogError("cannot open the store");
-    return false;
+    return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
   }
   // Another process holding the file briefly (a tool reading it) is waited for, not failed on.
   sqlite3_busy_timeout(db_, 2000);
@@ -58,14 +100,20 @@ bool KeyValueStore::Open() {
       "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);";
   if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
     LogError("cannot prepare the store");
-    return false;
+    return IsDamage(sqlite3_extended_errcode(db_)) ? OpenResult::Damaged : OpenResult::Failed;
   }
-  return Prepare(&select_, "SELECT kind, value FROM prefs WHERE key = ?1") &&
+  // A busy file is not a damaged one: only a check that ran and found faults moves the file aside.
+  if (OpenResult check = QuickCheck(); check != OpenResult::Opened) {
+    LogError(check == OpenResult::Damaged ? "the store failed its integrity check" : "cannot check the store");
+    return check;
+  }
+  bool prepared = Prepare(&select_, "SELECT kind, value FROM prefs WHERE key = ?1") &&
          Prepare(&exists_, "SELECT 1 FROM prefs WHERE key = ?1") &&
          Prepare(&upsert_,
                  "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
                  "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value") &&
          Prepare(&delete_, "DELETE FROM prefs WHERE key = ?1") && Prepare(&deleteAll_, "DELETE FROM prefs");
+  return prepared ? OpenResult::Opened : OpenResult::Failed;
 }
 
 void KeyValueStore::Close() {

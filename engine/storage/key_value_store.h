@@ -14,7 +14,8 @@ namespace engine {
 
 class KeyValueStore {
  public:
-  // Opens the file at path, creating it (not its folder) when missing.
+  // Opens the file at path, creating it (not its folder) when missing. A file that is not an intact
+  // database is moved aside ("<path>.corrupt-<n>", with its write-ahead log) and a new one is made.
   explicit KeyValueStore(std::string path);
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
@@ -45,7 +46,12 @@ class KeyValueStore {
     bool found = false;
     Kind kind = Kind::Int;
   };
-  bool Open();
+  enum class OpenResult { Opened, Failed, Damaged };
+  OpenResult Open();
+  // SQLite's quick check: Opened when the file is intact, Damaged when it found faults.
+  OpenResult QuickCheck();
+  static bool IsDamage(int rc);
+  void MoveAside();
   void Close();
   bool Prepare(sqlite3_stmt** stmt, const char* sql);
   // Steps the select for key; on a row the statement is left positioned on it for reading.

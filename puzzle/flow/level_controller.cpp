@@ -80,6 +80,7 @@ void LevelController::Init() {
   s.instance = this;
   s.levelSave = SaveController::GetSaveObject<LevelSave>("level");
   if (!s.levelSave) Log::Error("[Level Controller]: the level record could not be opened; progress will not be kept");
+  if (s.levelSave && ClampLevelSave(*s.levelSave)) SaveController::MarkAsSaveIsRequired();
   auto* raycast = gameObject()->GetOrAddComponent<RaycastController>();
   raycast->Init();
   s.skins = std::make_unique<SkinsManager>();
@@ -119,9 +120,15 @@ void LevelController::Update() {
 void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoaded) {
   auto& s = State();
   UnloadLevel();
+  if (levelIndex < 0 || levelIndex > LevelSave::MAX_LEVEL_INDEX) {
+    int clamped = levelIndex < 0 ? 0 : LevelSave::MAX_LEVEL_INDEX;
+    Log::Error("[Level Controller]: level index " + std::to_string(levelIndex) + " is out of range, loading " +
+               std::to_string(clamped));
+    levelIndex = clamped;
+  }
   LevelSave& save = SaveRecord();
   int real;
-  // A random level is replayed as the same level, unless the database no longer holds it playable.
+  // A random level is replayed as the same level, unless the database no longer holds it (it shrank) or refused it.
   if (save.IsPlayingRandomLevel && levelIndex == save.DisplayLevelIndex && save.RealLevelIndex != -1 && database &&
       database->GetLevel(save.RealLevelIndex)) {
     real = save.RealLevelIndex;
@@ -221,7 +228,7 @@ void LevelController::UpdateDestroyedPlanks() {
   }
   LevelSave& save = SaveRecord();
   save.IsPlayingRandomLevel = false;
-  save.DisplayLevelIndex += 1;
+  if (save.DisplayLevelIndex < LevelSave::MAX_LEVEL_INDEX) save.DisplayLevelIndex += 1;
   if (save.MaxReachedLevelIndex < save.DisplayLevelIndex) {
     save.MaxReachedLevelIndex = save.DisplayLevelIndex;
     s.firstTimeCompletedLevel = true;

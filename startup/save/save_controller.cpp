@@ -79,6 +79,7 @@ void SaveController::Init(float autoSaveDelay, bool clearSave, float overrideTim
   } else {
     state.store->Load(clock);
   }
+  state.store->CheckWritable();
   Log::Info("[Save Controller]: Save is loaded!");
   state.onSaveLoaded.Invoke();
   if (autoSaveDelay > 0) receiver->StartAutoSave(autoSaveDelay);

@@ -53,6 +53,8 @@ class SaveController {
   static void UpdateTime(float time);
   // Deletes the save files on disk; the loaded records stay and the next save writes them again.
   static void DeleteSaveFile();
+  // What the player is told when the save cannot be written.
+  static constexpr const char* kNotKeptMessage = "Progress will not be kept:\nthe data folder cannot be written.";
   // Returns once the running write and any queued after it are on disk.
   static void WaitForPendingWrites();
 

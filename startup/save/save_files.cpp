@@ -8,27 +8,24 @@ namespace save_files {
 std::string PathOf(const std::string& directory, const char* name) { return directory + "/" + name; }
 
 bool WriteSaveFile(const std::string& directory, const std::string& text, std::string* error) {
-  const std::string save = PathOf(directory, kSave);
-  const std::string backup = PathOf(directory, kBackup);
   const std::string temporary = PathOf(directory, kTemporary);
   // The new text is on disk before any name changes, so a crash here leaves both old files as they were.
   if (!engine::WriteFileDurably(temporary, text, error)) return false;
+  return PromoteTemporary(directory, error);
+}
+
+bool PromoteTemporary(const std::string& directory, std::string* error) {
+  const std::string save = PathOf(directory, kSave);
   // "save" may be missing: a first save, or the last run died between the two renames.
-  if (engine::FileExists(save) && !engine::RenameDurably(save, backup, error)) return false;
-  return engine::RenameDurably(temporary, save, error);
+  if (engine::FileExists(save) && !engine::RenameDurably(save, PathOf(directory, kBackup), error)) return false;
+  return engine::RenameDurably(PathOf(directory, kTemporary), save, error);
 }
 
 std::string MoveAside(const std::string& path) {
-  for (int n = 1; n < 10000; ++n) {
-    std::string target = path + ".corrupt-" + std::to_string(n);
-    if (engine::FileExists(target)) continue;
-    std::string error;
-    if (engine::RenameDurably(path, target, &error)) return target;
-    engine::Log::Error("[Save Controller]: cannot move aside " + path + ": " + error);
-    return {};
-  }
-  engine::Log::Error("[Save Controller]: cannot move aside " + path + ": too many damaged saves kept");
-  return {};
+  std::string error;
+  std::string target = engine::MoveAsideDamaged(path, &error);
+  if (target.empty()) engine::Log::Error("[Save Controller]: cannot move aside " + path + ": " + error);
+  return target;
 }
 
 bool DeleteSaveFiles(const std::string& directory) {

@@ -13,8 +13,12 @@ inline constexpr const char* kTemporary = "save.tmp";
 std::string PathOf(const std::string& directory, const char* name);
 
 // Writes "save.tmp" and flushes it, renames "save" to "save.bak", then "save.tmp" to "save".
-// Between the two renames only "save.bak" exists, and it is complete; the loader falls back to it.
+// Between the two renames "save.tmp" and "save.bak" are complete; the loader takes the newer.
 bool WriteSaveFile(const std::string& directory, const std::string& text, std::string* error = nullptr);
+
+// The two renames of a write: "save" (when there is one) to "save.bak", then "save.tmp" to "save".
+// Also finishes a write that was cut off between them.
+bool PromoteTemporary(const std::string& directory, std::string* error = nullptr);
 
 // Renames a file that could not be loaded to "<path>.corrupt-<n>" with the first unused n, so that
 // no later save replaces it. Answers the new path, or empty when it could not be moved.

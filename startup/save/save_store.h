@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,10 +30,11 @@ class SaveStore {
   SaveStore(const SaveStore&) = delete;
   SaveStore& operator=(const SaveStore&) = delete;
 
-  // Starts an empty store, ignoring any file.
+  // Starts an empty store, ignoring any file (later saves still count on from the files' sequence).
   void CreateClear(float clock);
-  // Loads "save", else "save.bak" with a warning, else starts empty; a file that cannot be loaded is
-  // moved aside, never overwritten.
+  // Loads the newest complete one of "save", "save.tmp" and "save.bak", else starts empty. A save or
+  // backup that cannot be loaded is moved aside, never overwritten; a "save.tmp" loaded takes its
+  // place as "save" at once.
   void Load(float clock);
   // Loads from a save file's text; false (store unchanged) when the text is not a complete save.
   bool LoadFromText(std::string_view text, float clock, std::string* error = nullptr);
@@ -61,20 +63,34 @@ class SaveStore {
 
   // Removes the save files once the running write is done; the loaded content stays.
   void DeleteSaveFile();
+  // Checks that the save can be written to the directory; when not, raises the write problem.
+  bool CheckWritable();
+  // True once after the store found it cannot write its file (at CheckWritable or a failed write):
+  // the player is told that progress will not be kept.
+  bool TakeWriteProblem() { return writeProblem_.exchange(false); }
   void WaitForPendingWrites() { queue_.Wait(); }
   void SetWriteFunction(WriteFunction write, bool allowsThreads = true);
 
  private:
-  enum class FileState { Loaded, Missing, Damaged };
-  FileState TryLoadFile(const std::string& path, float clock);
-  void Write(const GlobalSaveData& data);
+  // Writes the text of a record that did not load as it stood beside the save, since the next save
+  // replaces it.
+  void KeepDamagedRecord(int hash, const std::string& text) const;
+  struct FileCandidate;
+  FileCandidate ReadCandidate(const char* name) const;
+  void StartEmpty(float clock);
+  void Write(const GlobalSaveData& data, uint64_t sequence);
+  void RaiseWriteProblem();
 
   std::string directory_;
   GlobalSave content_;
   bool loaded_ = false;
   bool dirty_ = false;
+  // Sequence of the newest complete file seen; each save writes the next one.
+  uint64_t sequence_ = 0;
   // Set by a failed write so that the next save goes ahead even without a new change.
   std::atomic<bool> writeFailed_{false};
+  std::atomic<bool> writeProblem_{false};
+  std::atomic<bool> writeProblemRaised_{false};
   WriteFunction write_;
   bool allowsThreads_ = true;
   SaveWriteQueue queue_;
@@ -98,7 +114,9 @@ T* SaveStore::GetSaveObject(int hash, std::string_view name) {
   }
   std::unique_ptr<T> object;
   if (record) {
-    object = save_detail::ReadRecord<T>(record->json, name, hash);
+    bool intact = true;
+    object = save_detail::ReadRecord<T>(record->json, name, hash, &intact);
+    if (!intact) KeepDamagedRecord(hash, record->json);
   } else {
     object = std::make_unique<T>();
     record = &content_.Add(hash);

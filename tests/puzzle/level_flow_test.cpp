@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/log.h"
 #include "puzzle/board/base_hole_behavior.h"
 #include "puzzle/board/plank_behavior.h"
 #include "puzzle/board/stage_loader.h"
@@ -14,6 +15,7 @@
 #include "startup/loading/system_message.h"
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/save_fixtures.h"
 
 using namespace engine;
 using testing_support::GameHarness;
@@ -205,4 +207,44 @@ TEST_F(Flow, ProgressSurvivesARestart) {
   EXPECT_EQ(LevelController::DisplayedLevelIndex(), 1);
   EXPECT_EQ(LevelController::MaxReachedLevelIndex(), 1);
   std::filesystem::remove_all(dir + "-copy");
+}
+
+TEST(FlowSavedProgress, ADamagedLevelRecordIsClampedAndStillPlays) {
+  constexpr int kMax = LevelSave::MAX_LEVEL_INDEX;
+  struct Case {
+    const char* json;
+    int maxReached, display, real, lastPicked;
+    const char* logged;
+  };
+  for (const Case& c : {
+           Case{R"({"MaxReachedLevelIndex":2147483648,"DisplayLevelIndex":4})", kMax, 4, 0, -1, "MaxReachedLevelIndex"},
+           Case{R"({"MaxReachedLevelIndex":2147483647,"DisplayLevelIndex":2147483647})", kMax, kMax, 0, -1, "DisplayLevelIndex 2147483647"},
+           Case{R"({"MaxReachedLevelIndex":-5,"DisplayLevelIndex":-1,"RealLevelIndex":-7,"LastPlayerLevelIndex":-9})", 0, 0, -1, -1, "clamped to -1"},
+           Case{R"({"MaxReachedLevelIndex":3,"DisplayLevelIndex":"three"})", 3, 0, 0, -1, R"("DisplayLevelIndex" = "three")"},
+           Case{R"({"MaxReachedLevelIndex":3,"DisplayLevelIndex":2,"RealLevelIndex":40,"IsPlayingRandomLevel":true})", 3, 2, 40, -1, nullptr},
+       }) {
+    save_fixtures::TempDir dir;
+    save_fixtures::WriteFile(dir.File("save"), save_fixtures::SaveText({{"level", c.json}}));
+    LogCapture log;
+    GameHarness game({.database = MakeDatabase({{OnePlank(0)}, {OnePlank(1)}}), .dataDir = dir.path()});
+    ASSERT_TRUE(game.Ok());
+    ASSERT_TRUE(game.StepUntil([] { return LevelController::Instance() != nullptr; }, 600));
+    LevelSave* save = LevelController::Save();
+    EXPECT_EQ(save->MaxReachedLevelIndex, c.maxReached) << c.json;
+    EXPECT_EQ(save->DisplayLevelIndex, c.display) << c.json;
+    EXPECT_EQ(save->RealLevelIndex, c.real) << c.json;
+    EXPECT_EQ(save->LastPlayerLevelIndex, c.lastPicked) << c.json;
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains(c.logged)) << c.json;
+    }
+    // The next level plays (a stale database pick is picked again), and winning it stays in range.
+    GameController::LoadNextLevel(nullptr);
+    ASSERT_TRUE(game.WaitForBoard()) << c.json;
+    EXPECT_GE(save->RealLevelIndex, 0) << c.json;
+    EXPECT_LT(save->RealLevelIndex, 2) << c.json;
+    ClearStage();
+    game.Step(2);
+    EXPECT_LE(save->DisplayLevelIndex, kMax) << c.json;
+    EXPECT_GE(save->DisplayLevelIndex, 1) << c.json;
+  }
 }

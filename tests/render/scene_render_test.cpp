@@ -108,8 +108,12 @@ TEST(SceneRender, SpritesCutoutsSortingTintAndText) {
   Color32 boardSeen = At(g, ScreenOf(cam, hole));
   EXPECT_GT(boardSeen.r, 200);
   EXPECT_GT(boardSeen.g, 180);
-  EXPECT_LT(boardSeen.MaxDifference(Color32{0x3D, 0x8B, 0xFF, 255}), 255);
   EXPECT_LT(boardSeen.b, 225);
+  // Far from the plank's blue, which fills the plank just beside the hole.
+  const Color32 plankBlue{0x3D, 0x8B, 0xFF, 255};
+  EXPECT_GT(boardSeen.MaxDifference(plankBlue), 120);
+  Color32 besideHole = At(g, ScreenOf(cam, Vec2{-1.1f, 0}.Rotated(18) + Vec2{0, -0.8f}));
+  EXPECT_LE(besideHole.MaxDifference(plankBlue), 40) << int(besideHole.r) << "," << int(besideHole.g) << "," << int(besideHole.b);
   // Order beats depth; with equal order the nearer one is on top; the tint multiplies.
   EXPECT_LE(At(g, ScreenOf(cam, {-1.45f, -3.6f})).MaxDifference(Color32{0xE7, 0x4C, 0x3C, 255}), 3);
   EXPECT_LE(At(g, ScreenOf(cam, {0.35f, -3.6f})).MaxDifference(Color32{0xF1, 0xC4, 0x0F, 255}), 3);

@@ -4,6 +4,9 @@
 
 #include <chrono>
 
+#include "startup/save/save_container.h"
+#include "tests/support/save_fixtures.h"
+
 using namespace std::chrono;
 
 TEST(SaveFileFormat, RoundTripsEveryFieldAsReadableJson) {
@@ -91,4 +94,41 @@ TEST(SaveFileFormat, UtcDates) {
     EXPECT_EQ(duration_cast<milliseconds>(t.time_since_epoch()).count(), c.millis) << c.text;
   }
   EXPECT_EQ(FormatUtcTime(system_clock::time_point(milliseconds(-1))), "1969-12-31T23:59:59.999Z");
+}
+
+TEST(SaveContainer, TheClosingLineMarksACompleteUnchangedFile) {
+  // Sealed by another CRC-32 implementation (zlib's), so the checksum is the standard one.
+  const std::string sealed = save_fixtures::ReadFile(std::string(SCREWS_SOURCE_DIR) + "/tests/fuzz/seeds/save_loader/sealed.json");
+  ASSERT_FALSE(sealed.empty());
+  const std::string body = sealed.substr(0, sealed.rfind("#end"));
+  std::string changed = sealed;
+  changed[changed.find("88.25")] = '9';
+  std::string resealed = body;
+  SealSaveContainer(resealed, 12);
+  EXPECT_EQ(resealed, sealed);
+  struct Case {
+    const char* why;
+    std::string text;
+    ContainerState state;
+    uint64_t sequence;
+  };
+  for (const Case& c : {
+           Case{"sealed", sealed, ContainerState::Sealed, 12},
+           Case{"plain JSON of an older version", body, ContainerState::Unsealed, 0},
+           Case{"cut in the closing line", sealed.substr(0, sealed.size() - 4), ContainerState::Broken, 0},
+           Case{"cut before the line break", sealed.substr(0, sealed.size() - 1), ContainerState::Broken, 0},
+           Case{"changed after sealing", changed, ContainerState::Broken, 0},
+           Case{"a line lost", body.substr(body.find('\n') + 1) + sealed.substr(body.size()), ContainerState::Broken, 0},
+           Case{"not our closing line", body + "#note\n", ContainerState::Broken, 0},
+           Case{"fields out of order", body + "#end crc32=0 length=1 sequence=1\n", ContainerState::Broken, 0},
+       }) {
+    SaveContainer box = OpenSaveContainer(c.text);
+    EXPECT_EQ(box.state, c.state) << c.why;
+    EXPECT_EQ(box.sequence, c.sequence) << c.why;
+    if (c.state == ContainerState::Broken) {
+      EXPECT_FALSE(box.error.empty()) << c.why;
+    } else {
+      EXPECT_EQ(box.body, body) << c.why;
+    }
+  }
 }

@@ -3,12 +3,18 @@
 #include "engine/core/log.h"
 #include "engine/data/data_file.h"
 #include "framework/audio/audio_controller.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "startup/init/game_loading.h"
 #include "startup/init/initializer.h"
 #include "startup/init/loading_task.h"
 #include "startup/init/project_init_settings.h"
 #include "startup/init/screen_settings.h"
 #include "startup/settings/game_data.h"
+#include "startup/loading/system_message.h"
+#include "startup/save/save_controller.h"
+#include "tests/support/game_harness.h"
+#include "tests/support/save_fixtures.h"
 #include "tests/support/test_runtime.h"
 
 using namespace engine;
@@ -46,8 +52,16 @@ TEST(GameDataTest, DefaultsAndAuthoredValuesWithClearErrors) {
   EXPECT_FLOAT_EQ(g.gameplayTimer.Handle(120), 45);
   EXPECT_NEAR(g.screwHighlightColor.g, 128 / 255.0f, 1e-6);
 
+  // The shipped file is read, not defaulted: these values all differ from the defaults.
+  LogCapture shippedLogs;
   GameData shipped = GameData::LoadFile("settings/game_data.json");
-  EXPECT_EQ(shipped.coinsRewardPerLevel, 50);
+  EXPECT_TRUE(shippedLogs.Lines().empty());
+  EXPECT_TRUE(shipped.infiniteLevels);
+  EXPECT_EQ(shipped.replayStageCost, 100);
+  EXPECT_TRUE(shipped.highlightBreathingEffect);
+  EXPECT_TRUE(shipped.gameplayTimer.Enabled());
+  EXPECT_FLOAT_EQ(shipped.gameplayTimer.Handle(0), 120);
+  EXPECT_NEAR(shipped.screwHighlightColor.g, 0xE0 / 255.0f, 1e-6);
 }
 
 TEST(ModuleListTest, UnknownAndBrokenEntriesAreLoggedAndSkipped) {
@@ -182,4 +196,31 @@ TEST(ModuleListTest, AModuleWithoutItsRequiredSettingLogsAndStaysInert) {
   settings->Init();
   EXPECT_TRUE(logs.Contains("[AudioController]: Audio Clips is NULL!"));
   EXPECT_FALSE(AudioController::IsInitialized());
+}
+
+TEST(UnwritableDataFolder, ThePlayerIsToldProgressWillNotBeKeptAndPlayGoesOn) {
+  save_fixtures::TempDir dir;
+  save_fixtures::WriteFile(dir.File("plain-file"), "x");
+  // A folder that cannot be made, even by a user who may write anywhere: its parent is a file.
+  testing_support::GameHarness game({.dataDir = dir.File("plain-file/data")});
+  ASSERT_TRUE(game.Ok());
+  ASSERT_TRUE(game.WaitForBoard()) << "play goes on";
+  SystemMessage* message = SystemMessage::floatingMessage();
+  ASSERT_NE(message, nullptr);
+  EXPECT_TRUE(message->messagePanelRectTransform->gameObject()->ActiveInHierarchy());
+  EXPECT_EQ(message->messageText->text(), SaveController::kNotKeptMessage);
+  // Told once: failed saves later in the run add no more notices.
+  game.Step(400);
+  EXPECT_FALSE(message->messagePanelRectTransform->gameObject()->ActiveInHierarchy());
+  SaveController::Save(true, false);
+  game.Step(10);
+  EXPECT_FALSE(message->messagePanelRectTransform->gameObject()->ActiveInHierarchy());
+}
+
+TEST(UnwritableDataFolder, AWritableFolderShowsNoNotice) {
+  testing_support::GameHarness game;
+  ASSERT_TRUE(game.WaitForBoard());
+  SystemMessage* message = SystemMessage::floatingMessage();
+  ASSERT_NE(message, nullptr);
+  EXPECT_FALSE(message->messagePanelRectTransform->gameObject()->ActiveInHierarchy());
 }

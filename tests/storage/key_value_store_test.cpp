@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -96,25 +98,63 @@ TEST_F(KeyValueStoreTest, DeleteKeyAndDeleteAllPersist) {
   EXPECT_FALSE(store.HasKey("c"));
 }
 
-TEST_F(KeyValueStoreTest, UnopenableAndDamagedFilesAnswerFalseAndLog) {
+TEST_F(KeyValueStoreTest, AnUnopenableFileAnswersFalseAndLogs) {
   save_fixtures::WriteFile(dir.File("plain-file"), "x");
-  save_fixtures::WriteFile(dir.File("damaged.sqlite"), std::string(8192, 'Z'));
-  // A folder that cannot exist (its parent is a file), and a file that is not a database.
-  for (const std::string& bad : {dir.File("plain-file/prefs.sqlite"), dir.File("damaged.sqlite")}) {
+  // A folder that cannot exist: its parent is a file.
+  const std::string bad = dir.File("plain-file/prefs.sqlite");
+  LogCapture log;
+  KeyValueStore store(bad);
+  EXPECT_FALSE(store.IsOpen());
+  EXPECT_FALSE(store.SetInt("k", 1));
+  EXPECT_FALSE(store.SetString("k", "v"));
+  EXPECT_FALSE(store.DeleteKey("k"));
+  EXPECT_FALSE(store.DeleteAll());
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(store.GetInt("k", 5), 5);
+  EXPECT_FALSE(store.HasKey("k"));
+  EXPECT_TRUE(log.Contains("[PlayerPrefs]: "));
+}
+
+TEST_F(KeyValueStoreTest, ADamagedFileIsMovedAsideAndTheStoreRebuilt) {
+  // A real store of a few pages, damaged in different places.
+  auto intact = [&] {
+    {
+      KeyValueStore store(path);
+      for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(40, 'v'));
+      store.Save();
+    }
+    return save_fixtures::ReadFile(path);
+  };
+  struct Case {
+    const char* why;
+    std::function<std::string(std::string)> damage;
+  };
+  for (const Case& c : {
+           Case{"not a database", [](std::string) { return std::string(8192, 'Z'); }},
+           Case{"header overwritten", [](std::string db) { return db.replace(0, 16, std::string(16, '\x7f')); }},
+           Case{"a page overwritten",
+                [](std::string db) { return db.replace(db.size() / 2, 4096, std::string(4096, '\xa5')); }},
+           Case{"cut short", [](std::string db) { return db.substr(0, db.size() / 3); }},
+       }) {
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directories(dir.path());
+    const std::string damaged = c.damage(intact());
+    save_fixtures::WriteFile(path, damaged);
     LogCapture log;
-    KeyValueStore store(bad);
-    EXPECT_FALSE(store.IsOpen()) << bad;
-    EXPECT_FALSE(store.SetInt("k", 1)) << bad;
-    EXPECT_FALSE(store.SetString("k", "v")) << bad;
-    EXPECT_FALSE(store.DeleteKey("k")) << bad;
-    EXPECT_FALSE(store.DeleteAll()) << bad;
-    EXPECT_FALSE(store.Save()) << bad;
-    EXPECT_EQ(store.GetInt("k", 5), 5);
-    EXPECT_FALSE(store.HasKey("k"));
-    EXPECT_TRUE(log.Contains("[PlayerPrefs]: ")) << bad;
+    {
+      KeyValueStore store(path);
+      ASSERT_TRUE(store.IsOpen()) << c.why;
+      EXPECT_TRUE(log.Contains("kept as " + path + ".corrupt-1")) << c.why;
+      EXPECT_TRUE(store.SetInt("after", 3)) << c.why;
+    }
+    EXPECT_EQ(save_fixtures::ReadFile(path + ".corrupt-1"), damaged) << c.why;
+    // Rebuilt once: the next start opens the new file quietly.
+    LogCapture quiet;
+    KeyValueStore again(path);
+    EXPECT_EQ(again.GetInt("after"), 3) << c.why;
+    EXPECT_FALSE(quiet.Contains("[PlayerPrefs]: ")) << c.why;
+    EXPECT_FALSE(save_fixtures::Exists(path + ".corrupt-2")) << c.why;
   }
-  // The damaged file is left as it was, for a person to look at.
-  EXPECT_EQ(save_fixtures::ReadFile(dir.File("damaged.sqlite")), std::string(8192, 'Z'));
 }
 
 // A full disk, made real with a file size limit in a child process.

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "startup/save/save_container.h"
 #include "startup/save/save_file_format.h"
 #include "startup/save/string_hash.h"
 
@@ -59,10 +60,16 @@ std::string SaveText(const std::vector<NamedRecord>& records, float gameTime) {
   return SerializeGlobalSave(data);
 }
 
+std::string SealedSaveText(const std::vector<NamedRecord>& records, uint64_t sequence) {
+  std::string text = SaveText(records);
+  SealSaveContainer(text, sequence);
+  return text;
+}
+
 std::string RecordJson(const std::string& saveText, const std::string& name) {
   GlobalSaveData data;
   std::string error;
-  if (!ParseGlobalSave(saveText, data, error)) return {};
+  if (!ParseGlobalSave(OpenSaveContainer(saveText).body, data, error)) return {};
   const int hash = HashString(name);
   for (const auto& r : data.saveObjects)
     if (r.hash == hash) return r.json;

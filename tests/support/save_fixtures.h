@@ -2,6 +2,7 @@
 // Record types, temporary data directories and file helpers shared by the save and storage tests,
 // the save benchmark and the save fuzzer (which uses only the header's record types).
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ void Spin(int n);
 
 // A save file text holding the records (keys hashed from their names).
 std::string SaveText(const std::vector<NamedRecord>& records, float gameTime = 0);
+// The same as the game writes it now: closed by the line that marks it complete.
+std::string SealedSaveText(const std::vector<NamedRecord>& records, uint64_t sequence);
 // The json text of the record under name in a save file text, or empty when absent.
 std::string RecordJson(const std::string& saveText, const std::string& name);
 
