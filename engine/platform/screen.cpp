@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
+#include "engine/core/log.h"
 #include "engine/platform/runtime_local.h"
 
 namespace engine {
@@ -19,6 +22,50 @@ struct ScreenState {
 };
 ScreenState& State() { return RuntimeLocal<ScreenState>::Get(); }
 }  // namespace
+
+WindowFrame FitWindowInArea(const WindowFrame& usable, const FrameBorders& borders, int aspectW, int aspectH) {
+  if (aspectW <= 0 || aspectH <= 0) aspectW = aspectH = 1;
+  const int availW = std::max(1, usable.width - borders.left - borders.right);
+  const int availH = std::max(1, usable.height - borders.top - borders.bottom);
+  long long h = availH;
+  long long w = h * aspectW / aspectH;
+  if (w > availW) {
+    w = availW;
+    h = w * aspectH / aspectW;
+  }
+  WindowFrame fit;
+  fit.width = static_cast<int>(std::max(1LL, w));
+  fit.height = static_cast<int>(std::max(1LL, h));
+  fit.x = usable.x + borders.left + (availW - fit.width) / 2;
+  fit.y = usable.y + borders.top + (availH - fit.height) / 2;
+  return fit;
+}
+
+bool FitWindowToDisplay(SDL_Window* window, int width, int height, WindowFrame& fit) {
+  if (width <= 0 || height <= 0) return false;
+  int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  SDL_Rect area;
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0) {
+    Log::Warning(std::string("[Screen]: cannot read the display's usable area: ") + SDL_GetError());
+    return false;
+  }
+  // Window managers report the frame only once the window is mapped, and some never do; until then a
+  // usual title bar is assumed so that it stays on screen.
+  FrameBorders borders;
+  if (!window ||
+      SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0 ||
+      borders.top <= 0)
+    borders = {.top = 40, .left = 0, .bottom = 0, .right = 0};
+  fit = FitWindowInArea({area.x, area.y, area.w, area.h}, borders, width, height);
+  return true;
+}
+
+void SetMinimumWindowSize(SDL_Window* window, int width, int height, int minHeight) {
+  if (!window || width <= 0 || height <= 0) return;
+  int h = std::max(1, std::min(minHeight, height));
+  int w = std::max(1, static_cast<int>(static_cast<long long>(h) * width / height));
+  SDL_SetWindowMinimumSize(window, std::min(w, width), h);
+}
 
 int Screen::Width() { return State().width; }
 int Screen::Height() { return State().height; }

@@ -6,7 +6,36 @@
 
 #include "engine/render/rect.h"
 
+struct SDL_Window;
+
 namespace engine {
+
+// A window's outer rectangle or a display area, in screen points.
+struct WindowFrame {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+struct FrameBorders {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+};
+
+// The largest client area of aspect aspectW:aspectH whose window, borders included, fits inside
+// usable, centred there. Never smaller than 1 x 1.
+WindowFrame FitWindowInArea(const WindowFrame& usable, const FrameBorders& borders, int aspectW, int aspectH);
+
+// Where a window of aspect width:height goes so that it and its title bar fit the usable area of the
+// display (the desktop without panels and docks). With a window, its display and its frame as the
+// window manager reports it are used; without one, the first display and a usual title bar. False
+// when the display cannot be asked.
+bool FitWindowToDisplay(SDL_Window* window, int width, int height, WindowFrame& fit);
+// The window cannot be dragged smaller than minHeight (and the width of the aspect width:height), or
+// than width x height when that is smaller already.
+void SetMinimumWindowSize(SDL_Window* window, int width, int height, int minHeight);
 
 class Screen {
  public:
