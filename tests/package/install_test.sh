@@ -27,7 +27,9 @@ fail() {
   exit 1
 }
 
-if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1; then
+# gzip instead of the release packages' xz: three times faster on a sanitizer build's large binary.
+if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip \
+  >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log"
   fail "cpack could not build the package"
 fi
