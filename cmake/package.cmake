@@ -4,8 +4,10 @@ set(CPACK_PACKAGE_NAME screw-puzzle)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Screw Puzzle developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual physics puzzle: free the planks by moving their screws")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Coloured planks are pinned to a board by screws. Tap a screw to lift it and tap a free hole to drive it back in. A plank held by one screw swings, held by none it falls off the board. Clear every plank to win a level.")
+# Wrapped by hand: dpkg shows the lines as they stand.
+set(CPACK_PACKAGE_DESCRIPTION "Coloured planks are pinned to a board by screws. Tap a screw to lift it
+and tap a free hole to drive it back in. A plank held by one screw swings,
+held by none it falls off the board. Clear every plank to win a level.")
 set(SCREWS_PACKAGE_MAINTAINER "The Screw Puzzle developers <screw-puzzle@localhost>"
     CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_PACKAGE_CONTACT ${SCREWS_PACKAGE_MAINTAINER})
