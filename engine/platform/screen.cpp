@@ -41,23 +41,28 @@ WindowFrame FitWindowInArea(const WindowFrame& usable, const FrameBorders& borde
   return fit;
 }
 
-bool FitWindowToDisplay(SDL_Window* window, int width, int height, WindowFrame& fit) {
+bool InitialWindowFrame(int width, int height, WindowFrame& frame) {
   if (width <= 0 || height <= 0) return false;
-  int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
-  SDL_Rect area;
-  if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0) {
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0) {
     Log::Warning(std::string("[Screen]: cannot read the display's usable area: ") + SDL_GetError());
     return false;
   }
-  // Window managers report the frame only once the window is mapped, and some never do; until then a
-  // usual title bar is assumed so that it stays on screen.
-  FrameBorders borders;
-  if (!window ||
-      SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0 ||
-      borders.top <= 0)
-    borders = {.top = 40, .left = 0, .bottom = 0, .right = 0};
-  fit = FitWindowInArea({area.x, area.y, area.w, area.h}, borders, width, height);
+  frame = InitialFrameInArea({r.x, r.y, r.w, r.h}, width, height);
   return true;
+}
+
+WindowFrame InitialFrameInArea(const WindowFrame& usable, int width, int height, FrameBorders* assumed) {
+  // A title bar of 40 points at 1080 lines, more on larger (often scaled) displays.
+  const FrameBorders f{.top = std::max(40, usable.height / 25), .left = 8,
+                       .bottom = std::max(8, usable.height / 120), .right = 8};
+  if (assumed) *assumed = f;
+  // Room for the frame on both sides of the requested corner covers both readings of the position.
+  WindowFrame frame = FitWindowInArea(
+      usable, {.top = 2 * f.top, .left = 2 * f.left, .bottom = f.bottom, .right = f.right}, width, height);
+  frame.x -= f.left;
+  frame.y -= f.top;
+  return frame;
 }
 
 void SetMinimumWindowSize(SDL_Window* window, int width, int height, int minHeight) {

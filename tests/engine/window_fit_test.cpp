@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/platform/screen.h"
 
 using engine::FitWindowInArea;
@@ -38,4 +40,21 @@ TEST(WindowFit, PortraitWindowAndItsTitleBarFitTheUsableArea) {
   EXPECT_EQ(w.width, 568);
   EXPECT_EQ(w.y, 32 + 37);
   EXPECT_EQ(w.x, (1920 - 568) / 2);
+}
+
+TEST(WindowFit, ANewWindowFitsWhicheverWayTheWindowManagerReadsItsPosition) {
+  const WindowFrame displays[] = {{0, 0, 1920, 1080}, {0, 32, 1920, 1048}, {0, 0, 3840, 2160}, {1920, 0, 1280, 1024}};
+  for (const WindowFrame& usable : displays) {
+    FrameBorders f;
+    WindowFrame w = engine::InitialFrameInArea(usable, 720, 1280, &f);
+    SCOPED_TRACE(std::to_string(usable.width) + "x" + std::to_string(usable.height));
+    // As the window's own corner: the frame reaches above and left of it.
+    EXPECT_GE(w.y - f.top, usable.y);
+    EXPECT_GE(w.x - f.left, usable.x);
+    EXPECT_LE(w.y + w.height + f.bottom, usable.y + usable.height);
+    // As the frame's corner: the whole frame lies below and right of it.
+    EXPECT_LE(w.y + f.top + w.height + f.bottom, usable.y + usable.height);
+    EXPECT_LE(w.x + f.left + w.width + f.right, usable.x + usable.width);
+    EXPECT_GE(w.height, usable.height * 8 / 10) << "the window should still fill most of the height";
+  }
 }
