@@ -9,11 +9,13 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics2d.h"
 #include "engine/platform/app.h"
+#include "engine/platform/asset_path.h"
 #include "engine/platform/message_box.h"
 #include "engine/platform/quit_signals.h"
 #include "engine/storage/data_folder_lock.h"
 #include "engine/storage/paths.h"
 #include "puzzle/level/level_loader.h"
+#include "startup/cli/options.h"
 #include "startup/scenes/game_scenes.h"
 
 namespace {
@@ -25,65 +27,43 @@ struct Options {
   std::string levels;
 };
 
-void Usage() {
-  std::puts(
-      "Usage: screws [--fullscreen] [--size WxH] [--data-dir DIR]\n"
-      "              [--levels DATABASE] [--headless --frames N [--screenshot FILE]]");
-}
-
-bool Parse(int argc, char** argv, Options& o) {
+Options ToOptions(const cli::CommandLine& cmd) {
+  Options o;
   o.app.title = "Screw Puzzle";
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto next = [&](const char* what) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "%s needs %s\n", a.c_str(), what);
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    if (a == "--fullscreen") {
-      o.app.fullscreen = true;
-    } else if (a == "--headless") {
-      o.app.headless = true;
-      o.app.virtualClock = true;
-    } else if (a == "--size") {
-      const char* v = next("WxH");
-      if (!v || std::sscanf(v, "%dx%d", &o.app.width, &o.app.height) != 2) return false;
-    } else if (a == "--frames") {
-      const char* v = next("a number");
-      if (!v) return false;
-      o.frames = std::atoi(v);
-    } else if (a == "--screenshot") {
-      const char* v = next("a file");
-      if (!v) return false;
-      o.screenshot = v;
-    } else if (a == "--data-dir") {
-      const char* v = next("a folder");
-      if (!v) return false;
-      o.dataDir = v;
-    } else if (a == "--levels") {
-      const char* v = next("a level database file");
-      if (!v) return false;
-      o.levels = v;
-    } else if (a == "--help" || a == "-h") {
-      Usage();
-      std::exit(0);
-    } else {
-      std::fprintf(stderr, "unknown option %s\n", a.c_str());
-      return false;
-    }
+  o.app.fullscreen = cmd.fullscreen;
+  o.app.headless = cmd.headless;
+  o.app.virtualClock = cmd.headless;
+  if (cmd.width > 0 && cmd.height > 0) {
+    o.app.width = cmd.width;
+    o.app.height = cmd.height;
+  } else {
+    o.app.fitToDisplay = true;
   }
-  return true;
+  o.frames = cmd.frames;
+  o.screenshot = cmd.screenshot;
+  o.dataDir = cmd.dataDir;
+  o.levels = cmd.levels;
+  return o;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o;
-  if (!Parse(argc, argv, o)) {
-    Usage();
+  cli::CommandLine cmd;
+  std::string error;
+  if (!cli::Parse(argc, argv, cmd, error)) {
+    std::fprintf(stderr, "screws: %s\nTry 'screws --help' for the options.\n", error.c_str());
     return 2;
   }
+  if (cmd.help || cmd.version) {
+    std::fputs((cmd.help ? cli::HelpText() : cli::VersionText()).c_str(), stdout);
+    return 0;
+  }
+  if (engine::AssetRoot().empty()) {
+    std::fputs("screws: cannot find the game's data (fonts, levels, sounds); looked in:\n", stderr);
+    for (const std::string& dir : engine::AssetRootCandidates()) std::fprintf(stderr, "  %s\n", dir.c_str());
+    return 1;
+  }
+  Options o = ToOptions(cmd);
   if (!o.dataDir.empty()) engine::SetPersistentDataPath(o.dataDir);
   // Taken before anything opens a file in the folder, and held until the process ends.
   const std::string dataFolder = engine::PersistentDataPath();

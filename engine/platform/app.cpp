@@ -56,13 +56,16 @@ bool App::Init() {
   if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options_.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen && !headless_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options_.width, options_.height, flags);
+  WindowFrame frame{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                    options_.width, options_.height};
+  if (!headless_ && options_.fitToDisplay) InitialWindowFrame(options_.width, options_.height, frame);
+  window_ = SDL_CreateWindow(options_.title.c_str(), frame.x, frame.y, frame.width, frame.height, flags);
   if (!window_) {
     Log::Error(std::string("[App]: cannot create the window: ") + SDL_GetError());
     return false;
   }
   fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!headless_) SetMinimumWindowSize(window_, options_.width, options_.height, options_.minHeight);
   // Headless frames go to a surface of our own: the offscreen driver's window framebuffer leaks inside
   // SDL, and nothing is ever shown anyway.
   std::unique_ptr<RenderDevice> device = headless_ ? RenderDevice::Offscreen(options_.width, options_.height)

@@ -26,6 +26,11 @@ struct AppOptions {
   std::string title = "Screws";
   int width = 720;  // window size in points; portrait 9:16 by default
   int height = 1280;
+  // Ignore width x height except for its aspect and make the window as large as the display's usable
+  // area holds, title bar included.
+  bool fitToDisplay = false;
+  // Smallest window height the player can drag to (the width follows the aspect).
+  int minHeight = 480;
   bool resizable = true;
   bool highDpi = true;
   bool fullscreen = false;

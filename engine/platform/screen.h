@@ -6,7 +6,40 @@
 
 #include "engine/render/rect.h"
 
+struct SDL_Window;
+
 namespace engine {
+
+// A window's outer rectangle or a display area, in screen points.
+struct WindowFrame {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+struct FrameBorders {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+};
+
+// The largest client area of aspect aspectW:aspectH whose window, borders included, fits inside
+// usable, centred there. Never smaller than 1 x 1.
+WindowFrame FitWindowInArea(const WindowFrame& usable, const FrameBorders& borders, int aspectW, int aspectH);
+
+// Where a new window of aspect width:height goes on the first display so that it and its title bar
+// fit the usable area (the desktop without panels and docks). Window managers tell the frame only
+// once the window is mapped, and resizing a mapped window makes some of them move it by the frame, so
+// the window is placed once, before it is made: a generous frame is assumed (scaled with the display),
+// and the window fits whether the manager takes the position for the window's own corner or for its
+// frame's. False when the display cannot be asked.
+bool InitialWindowFrame(int width, int height, WindowFrame& frame);
+// The same for a given usable area; the assumed frame is answered in assumed.
+WindowFrame InitialFrameInArea(const WindowFrame& usable, int width, int height, FrameBorders* assumed = nullptr);
+// The window cannot be dragged smaller than minHeight (and the width of the aspect width:height), or
+// than width x height when that is smaller already.
+void SetMinimumWindowSize(SDL_Window* window, int width, int height, int minHeight);
 
 class Screen {
  public:
