@@ -93,7 +93,7 @@ void ReplayPopupBehavior::Hook() {
   });
 }
 
-bool ReplayPopupBehavior::IsOpened() const { return canvas && canvas->Enabled(); }
+bool ReplayPopupBehavior::IsOpened() const { return opened; }
 
 void ReplayPopupBehavior::Restart() {
   Hide();
@@ -101,15 +101,20 @@ void ReplayPopupBehavior::Restart() {
 }
 
 void ReplayPopupBehavior::Show() {
-  if (IsOpened()) return;
+  if (opened) return;
+  opened = true;
+  bool sliding = canvas->Enabled();
   canvas->SetEnabled(true);
-  fadeImage->SetAlpha(0);
+  raycaster->SetEnabled(true);
+  if (!sliding) fadeImage->SetAlpha(0);
   fade.FadeTo(0.55f, 0.3f);
   if (moveCase) moveCase->Kill();
   auto* rt = panel->GetComponent<RectTransform>();
-  rt->SetAnchoredPosition({0, -kPanelDrop});
+  // Opened again while sliding away: it turns back from where it is.
+  Vec2 from = sliding ? rt->AnchoredPosition() : Vec2{0, -kPanelDrop};
+  rt->SetAnchoredPosition(from);
   Ref<RectTransform> ref(rt);
-  moveCase = Tween::Vector2({0, -kPanelDrop}, {0, 0}, 0.3f, [ref](Vec2 p) {
+  moveCase = Tween::Vector2(from, {0, 0}, 0.3f, [ref](Vec2 p) {
     if (auto* r = ref.get()) r->SetAnchoredPosition(p);
   });
   moveCase->SetEasing(Ease::Type::SineOut)->SetUnscaledTime(true);
@@ -123,7 +128,10 @@ void ReplayPopupBehavior::Show() {
 }
 
 void ReplayPopupBehavior::Hide() {
-  if (!IsOpened()) return;
+  if (!opened) return;
+  opened = false;
+  // Touches go through at once: the fading backdrop must not catch the next tap.
+  raycaster->SetEnabled(false);
   UIController::OnPopupWindowClosed(this);
   coinsButton->SetInteractable(false);
   adButton->SetInteractable(false);
@@ -137,7 +145,7 @@ void ReplayPopupBehavior::Hide() {
   });
   moveCase->SetEasing(Ease::Type::SineIn)->SetUnscaledTime(true)->OnComplete([self] {
     ReplayPopupBehavior* p = self.get();
-    if (!p) return;
+    if (!p || p->opened) return;
     p->canvas->SetEnabled(false);
     if (TimerEnabled() && GameController::IsGameActive())
       if (auto* t = LevelController::GetGameplayTimer()) t->Resume();
@@ -210,9 +218,10 @@ void UIGame::Build() {
 void UIGame::BuildReplayPopup(GameObject* root) {
   GameObject* pop = ui::Fill(root, "Replay Offer");
   auto* canvas = pop->AddComponent<Canvas>();
-  pop->AddComponent<GraphicRaycaster>();
+  auto* raycaster = pop->AddComponent<GraphicRaycaster>();
   auto* r = pop->AddComponent<ReplayPopupBehavior>();
   r->canvas = canvas;
+  r->raycaster = raycaster;
   r->fadeImage = ui::Backdrop(pop, 0);
   GameObject* panel = ui::Centered(pop, "Panel", {0.5f, 0.5f}, {900, 820});
   ui::AddImage(panel, ui::RoundedPanel(), ui::kCream);

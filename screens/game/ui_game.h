@@ -16,6 +16,7 @@ namespace engine {
 class Button;
 class Canvas;
 class CanvasGroup;
+class GraphicRaycaster;
 class GameObject;
 class Image;
 class Text;
@@ -40,6 +41,7 @@ class TimerVisualiser : public engine::Component {
 class ReplayPopupBehavior : public engine::Component, public IPopupWindow {
  public:
   engine::Canvas* canvas = nullptr;
+  engine::GraphicRaycaster* raycaster = nullptr;
   engine::CanvasGroup* fadeImage = nullptr;
   engine::GameObject* panel = nullptr;
   engine::Button* adButton = nullptr;
@@ -57,6 +59,8 @@ class ReplayPopupBehavior : public engine::Component, public IPopupWindow {
   void Restart();
   engine::TweenCaseRef moveCase;
   UIFadeAnimation fade;
+  // Open from Show until Hide; the canvas stays on a little longer while the panel slides away.
+  bool opened = false;
   bool waitingForAd = false;
 };
 
