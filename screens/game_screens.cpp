@@ -11,6 +11,7 @@
 #include "screens/end/ui_game_over.h"
 #include "screens/game/ui_game.h"
 #include "screens/menu/ui_main_menu.h"
+#include "screens/store/ui_store.h"
 #include "screens/ui/ui_kit.h"
 #include "screens/ui/widgets.h"
 #include "startup/loading/loading_graphics.h"
@@ -27,6 +28,7 @@ void GameScreens::Build() {
   game->Build();
   ui::PageRoot(root, "Level Complete")->AddComponent<UIComplete>()->Build();
   ui::PageRoot(root, "Game Over")->AddComponent<UIGameOver>()->Build();
+  ui::PageRoot(root, "Coin Shop")->AddComponent<UIStore>()->Build();
   controller->Init();
   controller->InitPages();
 }
@@ -46,12 +48,14 @@ void GameScreens::OpenMainMenu() {
   ++levelGeneration;
   HideEndPages();
   UIController::DisablePage<UIGame>();
+  UIController::DisablePage<UIStore>();
   UIController::ShowPage<UIMainMenu>();
 }
 
 void GameScreens::ShowGamePage() {
   HideEndPages();
   UIController::DisablePage<UIMainMenu>();
+  UIController::DisablePage<UIStore>();
   UIController::ShowPage<UIGame>();
 }
 
@@ -102,7 +106,8 @@ void GameScreens::OnLevelFailed() {
 bool GameScreens::IsPopupOpened() const {
   // The board takes touches only while a level is in play and nothing covers it.
   return !GameController::IsGameActive() || UIController::IsPopupOpened() || UIController::IsDisplayed<UIComplete>() ||
-         UIController::IsDisplayed<UIGameOver>() || UIController::IsDisplayed<UIMainMenu>() || Overlay::IsShown() ||
+         UIController::IsDisplayed<UIGameOver>() || UIController::IsDisplayed<UIMainMenu>() ||
+         UIController::IsDisplayed<UIStore>() || Overlay::IsShown() ||
          (game && game->IsStageCoverShown());
 }
 

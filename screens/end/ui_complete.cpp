@@ -28,7 +28,7 @@ void UIComplete::Build() {
   GameObject* root = gameObject();
   backgroundFade = UIFadeAnimation(ui::Backdrop(root, 0));
   safeAreaTransform = ui::Fill(root, "Safe Area");
-  coinsPanelUI = ui::CoinCounter(safeAreaTransform, {0, 1}, {185, -95});
+  coinsPanelUI = ui::CoinCounter(safeAreaTransform, {0, 1}, {175, -95});
   coinsPanelUI->updateOnChange = true;
   coinsPanelScalable = UIScaleAnimation(coinsPanelUI->gameObject());
 

@@ -158,9 +158,9 @@ void UIGame::Build() {
   GameObject* root = gameObject();
   safeArea = ui::Fill(root, "Safe Area");
 
-  coinsPanel = ui::CoinCounter(safeArea, {0, 1}, {185, -95});
+  coinsPanel = ui::CoinCounter(safeArea, {0, 1}, {175, -95});
 
-  GameObject* label = ui::Centered(safeArea, "Level", {0.5f, 1}, {420, 110}, {0, -95});
+  GameObject* label = ui::Centered(safeArea, "Level", {0.5f, 1}, {400, 110}, {0, -95});
   levelNumberText = ui::AddLabel(label, Format(GameText(LEVEL_LABEL_ID), 1), 72, Color::White(), ui::kTitleFont);
   levelNumberText->SetShadow(Color(0, 0, 0, 0.35f), {0, -5});
   levelNumberText->SetBestFit(34, 72);
@@ -171,7 +171,7 @@ void UIGame::Build() {
   auto* row = stageContainer->AddComponent<LayoutGroup>();
   row->spacing = 6;
 
-  timerObject = ui::Centered(safeArea, "Timer", {1, 1}, {240, 96}, {-150, -95});
+  timerObject = ui::Centered(safeArea, "Timer", {1, 1}, {230, 96}, {-145, -95});
   ui::AddImage(timerObject, ui::Pill(), Color(0.05f, 0.04f, 0.15f, 0.45f))->SetRaycastTarget(false);
   ui::AddIcon(ui::Centered(timerObject, "Icon", {0, 0.5f}, {64, 64}, {46, 2}), ui::ClockIcon());
   GameObject* timeText = ui::Fill(timerObject, "Time");

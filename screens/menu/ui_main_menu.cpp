@@ -13,6 +13,7 @@
 #include "puzzle/flow/level_controller.h"
 #include "screens/controller/overlay.h"
 #include "screens/controller/ui_controller.h"
+#include "screens/store/ui_store.h"
 #include "screens/ui/game_texts.h"
 #include "screens/ui/ui_kit.h"
 #include "screens/ui/widgets.h"
@@ -24,13 +25,13 @@ void UIMainMenu::Build() {
   ui::AddImage(ui::Fill(root, "Background"), ui::Gradient(Color::Hex(0x5B74D6), Color::Hex(0x1E2758)));
   safeArea = ui::Fill(root, "Safe Area");
   fade = UIFadeAnimation(ui::AddGroup(root, 1));
-  coinsPanel = ui::CoinCounter(safeArea, {0, 1}, {185, -95});
+  coinsPanel = ui::CoinCounter(safeArea, {0, 1}, {175, -95});
   ui::LivesBadge(safeArea, {1, 1}, {-180, -95}, &livesCount, &livesStatus);
 
   GameObject* logo = ui::Centered(safeArea, "Logo", {0.5f, 0.5f}, {760, 420}, {0, 380});
   ui::AddImage(logo, ui::RoundedPanel(), Color(1, 1, 1, 0.12f))->SetRaycastTarget(false);
   ui::AddIcon(ui::Centered(logo, "Coin", {0.5f, 0.5f}, {220, 220}, {0, 40}), ui::CoinIcon());
-  Text* name = ui::AddLabel(ui::Centered(logo, "Name", {0.5f, 0}, {700, 120}, {0, 80}), "Screw Puzzle", 92, Color::White(),
+  Text* name = ui::AddLabel(ui::Centered(logo, "Name", {0.5f, 0}, {700, 120}, {0, 80}), GameText("game_title"), 92, Color::White(),
                             ui::kTitleFont);
   name->SetShadow(Color(0, 0, 0, 0.35f), {0, -5});
   name->SetBestFit(44, 92);
@@ -46,6 +47,11 @@ void UIMainMenu::Build() {
   GameObject* play = ui::Centered(safeArea, "Play", {0.5f, 0.5f}, {560, 200}, {0, -260});
   playButton = ui::AddButton(play, GameText("play"), ui::kGreen, 90);
   playScale = UIScaleAnimation(play);
+
+  GameObject* shop = ui::Centered(safeArea, "Shop", {0.5f, 0.5f}, {420, 150}, {0, -470});
+  shopButton = ui::AddButton(shop, GameText("shop"), ui::kOrange, 60);
+  ui::ButtonLabel(shopButton)->gameObject()->GetComponent<RectTransform>()->Stretch(110, 14, 30, 0);
+  ui::AddIcon(ui::Centered(shop, "Coin", {0, 0.5f}, {90, 90}, {80, 8}), ui::CoinIcon());
 }
 
 void UIMainMenu::Init() {
@@ -53,6 +59,13 @@ void UIMainMenu::Init() {
   Ref<UIMainMenu> self(this);
   playButton->onClick.Add([self] {
     if (auto* p = self.get()) p->PlayButton();
+  });
+  shopButton->onClick.Add([self] {
+    UIMainMenu* p = self.get();
+    if (!p || p->leaving || !p->IsPageDisplayed()) return;
+    ui::ButtonFeedback();
+    p->leaving = true;
+    UIController::HidePage<UIMainMenu>([] { UIStore::Open([] { UIController::ShowPage<UIMainMenu>(); }); });
   });
   if (UIController* c = UIController::Instance())
     c->notchSaveArea.RegisterRectTransform(safeArea->GetComponent<RectTransform>());

@@ -20,6 +20,7 @@ class UIMainMenu : public UIPage {
 
   void PlayButton();
   engine::Button* Play() const { return playButton; }
+  engine::Button* Shop() const { return shopButton; }
 
  private:
   void Refresh();
@@ -29,6 +30,7 @@ class UIMainMenu : public UIPage {
   engine::Text* livesCount = nullptr;
   engine::Text* livesStatus = nullptr;
   engine::Button* playButton = nullptr;
+  engine::Button* shopButton = nullptr;
   UIScaleAnimation playScale, levelScale;
   UIFadeAnimation fade;
   int livesSubscription = 0;

@@ -35,7 +35,7 @@ CanvasGroup* Backdrop(GameObject* parent, float alpha) {
 }
 
 CurrencyUIPanelSimple* CoinCounter(GameObject* parent, Vec2 anchor, Vec2 position) {
-  GameObject* g = Centered(parent, "Coins", anchor, {290, 96}, position);
+  GameObject* g = Centered(parent, "Coins", anchor, {270, 96}, position);
   AddImage(g, Pill(), Color(0.05f, 0.04f, 0.15f, 0.45f))->SetRaycastTarget(false);
   GameObject* iconObj = Centered(g, "Icon", {0, 0.5f}, {104, 104}, {46, 0});
   Image* icon = AddIcon(iconObj, CoinIcon());

@@ -23,6 +23,8 @@
 #include "screens/game/ui_game.h"
 #include "screens/game_screens.h"
 #include "screens/menu/ui_main_menu.h"
+#include "screens/store/ui_store.h"
+#include "engine/time/clock.h"
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
 
@@ -294,4 +296,40 @@ TEST_F(Pages, AFadeOrScaleStartedOnAnElementKillsTheOneStillRunning) {
   game->Step(60);
   EXPECT_FLOAT_EQ(g->transform().LocalScale().x, 0);
   EXPECT_FLOAT_EQ(g->GetComponent<CanvasGroup>()->Alpha(), 0);
+}
+
+TEST_F(Pages, TheCoinShopGrantsFreeCoinsOncePerHourAndInfiniteLivesAfterThreeVideos) {
+  Play(Levels());
+  auto* clock = new ManualWallClock(std::chrono::system_clock::now());
+  game->runtime().SetWallClock(std::unique_ptr<WallClock>(clock));
+  AdsManager::SetRewardedService([](AdsManager::BoolCallback done) { done(true); });
+  GameController::ReturnToMenu();
+  auto* menu = UIController::GetPage<UIMainMenu>();
+  TapWhenUsable(menu->Shop());
+  bool opened = false;
+  UIController::PageOpened().Add([&](UIPage* page, std::type_index) { opened |= page == UIController::GetPage<UIStore>(); });
+  ASSERT_TRUE(game->StepUntil([&] { return opened; }, 120)) << "the shop reports itself open once its offers are in";
+  auto* store = UIController::GetPage<UIStore>();
+  const auto& offers = store->Offers();
+  int coins = CurrencyController::Get(CurrencyType::Coins);
+  TapWhenUsable(offers[0].button);
+  EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), coins + 50);
+  game->Step(2);
+  EXPECT_EQ(offers[0].buttonText->text(), "1:00:00");
+  EXPECT_FALSE(offers[0].button->IsInteractable());
+  clock->Advance(std::chrono::minutes(1));
+  game->Step(2);
+  EXPECT_EQ(offers[0].buttonText->text(), "59:00");
+  clock->Advance(std::chrono::minutes(60));
+  game->Step(2);
+  EXPECT_EQ(offers[0].buttonText->text(), "FREE");
+
+  for (int i = 0; i < 3; ++i) TapWhenUsable(offers[3].button);
+  game->Step(2);
+  EXPECT_TRUE(LivesSystem::InfiniteMode());
+  EXPECT_EQ(offers[3].buttonText->text(), "0/3");
+
+  TapWhenUsable(store->CloseButton());
+  ASSERT_TRUE(game->StepUntil([] { return UIController::IsDisplayed<UIMainMenu>(); }, 120));
+  EXPECT_FALSE(UIController::IsDisplayed<UIStore>());
 }
