@@ -61,33 +61,26 @@ void UIScaleAnimation::Run(float from, float peak, float to, float upTime, float
   tween_ = legs;
 }
 
-void UIScaleAnimation::Show(float m, float duration, float delay, bool immediately, std::function<void()> done) {
+bool UIScaleAnimation::Settled(bool immediately, float scale, std::function<void()>& done) {
   if (!target_.get()) {
     Log::Error("Transform value cannot be null. Please ensure it is assigned in the Inspector or passed through the constructor.");
     if (done) done();
-    return;
+    return true;
   }
-  if (immediately) {
-    Stop();
-    SetScale(target_.get(), 1);
-    if (done) done();
-    return;
-  }
+  if (!immediately) return false;
+  Stop();
+  SetScale(target_.get(), scale);
+  if (done) done();
+  return true;
+}
+
+void UIScaleAnimation::Show(float m, float duration, float delay, bool immediately, std::function<void()> done) {
+  if (Settled(immediately, 1, done)) return;
   Run(0, m, 1, 0.64f * duration, 0.36f * duration, delay, std::move(done));
 }
 
 void UIScaleAnimation::Hide(float m, float duration, float delay, bool immediately, std::function<void()> done) {
-  if (!target_.get()) {
-    Log::Error("Transform value cannot be null. Please ensure it is assigned in the Inspector or passed through the constructor.");
-    if (done) done();
-    return;
-  }
-  if (immediately) {
-    Stop();
-    SetScale(target_.get(), 0);
-    if (done) done();
-    return;
-  }
+  if (Settled(immediately, 0, done)) return;
   float current = target_->transform().LocalScale().x;
   Run(current, m, 0, 0.36f * duration, 0.64f * duration, delay, std::move(done));
 }

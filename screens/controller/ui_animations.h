@@ -30,6 +30,8 @@ class UIScaleAnimation {
  private:
   void Run(float from, float peak, float to, float upTime, float downTime, float delay,
            std::function<void()> onCompleted);
+  // A missing target or an immediate change: done at once (answers true).
+  bool Settled(bool immediately, float scale, std::function<void()>& onCompleted);
   engine::Ref<engine::GameObject> target_;
   engine::TweenCaseRef tween_;
 };

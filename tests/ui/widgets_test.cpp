@@ -44,13 +44,8 @@ TEST_F(Widgets, ARowIsCentredAndAColumnRunsDownSkippingHiddenChildren) {
 }
 
 TEST_F(Widgets, TheWheelScrollsTheViewUnderThePointerWithinItsEnds) {
-  GameObject* view = MakeUiObject(canvas->gameObject(), "view", {0, 0}, {400, 400});
-  view->AddComponent<Image>()->SetColor(Color(0, 0, 0, 0));
-  view->AddComponent<RectMask>();
-  auto* scroll = view->AddComponent<ScrollRect>();
-  GameObject* content = MakeUiObject(view, "content", {0.5f, 1}, {400, 1000});
-  auto* crt = content->GetComponent<RectTransform>();
-  scroll->SetContent(crt);
+  ScrollRect* scroll = MakeScrollView(canvas->gameObject(), {400, 400}, 1000);
+  RectTransform* crt = scroll->Content();
   scroll->SetScrollSensitivity(100);
   app->StepFrame();
   ASSERT_NEAR(scroll->VerticalNormalizedPosition(), 1, 1e-4f);
