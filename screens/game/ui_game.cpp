@@ -226,7 +226,7 @@ void UIGame::BuildReplayPopup(GameObject* root) {
   GameObject* panel = ui::Centered(pop, "Panel", {0.5f, 0.5f}, {900, 820});
   ui::AddImage(panel, ui::RoundedPanel(), ui::kCream);
   r->panel = panel;
-  ui::RibbonTitle(panel, GameText("replay_title"), {0.5f, 1}, {960, 170}, {0, 0}, ui::kBlue);
+  ui::RibbonTitle(panel, GameText("replay_title"), {0.5f, 1}, {740, 170}, {0, 0}, ui::kBlue);
   GameObject* icon = ui::Centered(panel, "Icon", {0.5f, 0.5f}, {170, 170}, {0, 120});
   ui::AddImage(icon, ui::Dot(), ui::kBlue);
   ui::AddIcon(ui::Centered(icon, "Glyph", {0.5f, 0.5f}, {110, 110}, {0, 4}), ui::ReplayIcon());
@@ -246,7 +246,7 @@ void UIGame::BuildReplayPopup(GameObject* root) {
   r->coinsText->gameObject()->GetComponent<RectTransform>()->Stretch(110, 14, 20, 0);
   ui::AddIcon(ui::Centered(coins, "Coin", {0, 0.5f}, {84, 84}, {76, 8}), ui::CoinIcon());
 
-  GameObject* exit = ui::Centered(panel, "Close", {1, 1}, {110, 110}, {-20, -20});
+  GameObject* exit = ui::Centered(panel, "Close", {1, 1}, {110, 110}, {-14, -14});
   ui::AddImage(exit, ui::Dot(), ui::kCoral);
   r->exitButton = exit->AddComponent<Button>();
   ui::AddIcon(ui::Centered(exit, "X", {0.5f, 0.5f}, {60, 60}), ui::CloseIcon());
