@@ -1,5 +1,7 @@
 #include "screens/end/ui_complete.h"
 
+#include <charconv>
+
 #include "ads/ads_manager.h"
 #include "economy/currency_controller.h"
 #include "economy/currency_ui_panel.h"
@@ -61,7 +63,22 @@ void UIComplete::Build() {
   nextLevelButtonScaleAnimation = UIScaleAnimation(next);
 }
 
+void UIComplete::WriteReward(int amount) {
+  if (amount == shownReward) return;
+  shownReward = amount;
+  char digits[16];
+  auto end = std::to_chars(digits, digits + sizeof digits, amount).ptr;
+  std::string text = rewardPrefix;
+  text.append(digits, end);
+  text += rewardSuffix;
+  rewardAmountText->SetText(std::move(text));
+}
+
 void UIComplete::Init() {
+  const std::string& format = GameText("reward_amount");
+  size_t at = format.find("{0}");
+  rewardPrefix = at == std::string::npos ? format : format.substr(0, at);
+  rewardSuffix = at == std::string::npos ? "" : format.substr(at + 3);
   Ref<UIComplete> self(this);
   multiplyRewardButton->onClick.Add([self] {
     if (auto* p = self.get()) p->MultiplyRewardButton();
@@ -151,14 +168,14 @@ void UIComplete::ShowRewardLabel(bool immediately, float reward, float duration,
   rewardLabel.Show(1.1f, 0.5f, 0, immediately);
   if (countCase) countCase->Kill();
   if (immediately) {
-    rewardAmountText->SetText(Format(GameText("reward_amount"), static_cast<int>(reward)));
+    WriteReward(static_cast<int>(reward));
     if (done) done();
     return;
   }
-  rewardAmountText->SetText(Format(GameText("reward_amount"), 0));
-  Ref<Text> text(rewardAmountText);
-  countCase = Tween::Float(0, reward, duration, [text](float v) {
-    if (Text* t = text.get()) t->SetText(Format(GameText("reward_amount"), static_cast<int>(v)));
+  WriteReward(0);
+  Ref<UIComplete> self(this);
+  countCase = Tween::Float(0, reward, duration, [self](float v) {
+    if (UIComplete* p = self.get()) p->WriteReward(static_cast<int>(v));
   });
   countCase->SetUnscaledTime(true);
   if (done) countCase->OnComplete(std::move(done));

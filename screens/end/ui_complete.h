@@ -4,6 +4,7 @@
 // and leads to the next level or home. Next and home become usable only after the credit.
 
 #include <functional>
+#include <string>
 
 #include "screens/controller/ui_animations.h"
 #include "screens/controller/ui_page.h"
@@ -40,6 +41,8 @@ class UIComplete : public UIPage {
 
  private:
   void AfterCredit();
+  // "+N" from the authored reward text, without a formatting pass per frame of the count-up.
+  void WriteReward(int amount);
   void Leave(bool home);
   void SetEndButtons(bool interactable);
 
@@ -55,6 +58,8 @@ class UIComplete : public UIPage {
   engine::Button* nextLevelButton = nullptr;
   UIScaleAnimation nextLevelButtonScaleAnimation;
   engine::TweenCaseRef countCase;
+  std::string rewardPrefix, rewardSuffix;
+  int shownReward = -1;
   int currentReward = 0;
   // Bumped at every show, so callbacks of an earlier show do nothing.
   int showId = 0;
