@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/time/tween.h"
 #include "engine/ui/canvas.h"
+#include "lives/lives_system.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
 #include "screens/controller/overlay.h"
@@ -116,6 +117,11 @@ bool GameScreens::NoMoreMovesShown() const { return game && game->IsNoMoreMovesS
 void GameScreens::Update() {
   if (startPending && !LoadingGraphics::IsShowing()) {
     startPending = false;
+    // Without a life to stake the player waits on the home page.
+    if (LivesSystem::IsInitialized() && LivesSystem::Lives() < 1 && !LivesSystem::InfiniteMode()) {
+      if (GameController* c = GameController::Instance()) c->OpenMainMenu();
+      return;
+    }
     GameController::LoadLevel(LevelController::DisplayedLevelIndex(), nullptr);
   }
 }
