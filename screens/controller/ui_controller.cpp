@@ -32,12 +32,17 @@ Event<UIPage*, std::type_index>& UIController::PageClosed() { return State().pag
 Event<IPopupWindow*, bool>& UIController::PopupOpened() { return State().popupOpened; }
 Event<IPopupWindow*, bool>& UIController::PopupClosed() { return State().popupClosed; }
 
+void UIController::FitCanvas() {
+  float aspect = Screen::Height() > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()) : 0;
+  // Wider than 9:16 counts as a tablet: the canvas matches the height so nothing is cut at the bottom.
+  isTablet = aspect > 0.5625f + 1e-4f;
+  if (mainCanvas) mainCanvas->SetMatchWidthOrHeight(isTablet ? 1.0f : 0.0f);
+}
+
 void UIController::Init() {
   State().instance = this;
   mainCanvas = gameObject()->GetComponent<Canvas>();
-  float aspect = Screen::Height() > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()) : 0;
-  isTablet = aspect > 0.5625f + 1e-4f;
-  if (mainCanvas) mainCanvas->SetMatchWidthOrHeight(isTablet ? 1.0f : 0.0f);
+  FitCanvas();
   pages.clear();
   pagesLink.clear();
   popupWindows.clear();
@@ -157,6 +162,8 @@ void UIController::ResetPages() {
 
 void UIController::Update() {
   notchSaveArea.Refresh();
+  // A resized window (fullscreen, a dragged edge) may cross the tablet line.
+  FitCanvas();
   InputSystem* input = InputSystem::Instance();
   if (!input || !input->WasBackPressedThisFrame() || Overlay::IsShown()) return;
   if (!popupWindows.empty()) {

@@ -76,6 +76,7 @@ class UIController : public engine::Component {
 
  private:
   static UIPage* Find(std::type_index type);
+  void FitCanvas();
   std::vector<UIPage*> pages;
   std::map<std::type_index, UIPage*> pagesLink;
   std::vector<IPopupWindow*> popupWindows;
