@@ -24,6 +24,10 @@ void InputSystem::BeginFrame() {
     if (player_->Finished()) player_.reset();
   }
   frameEvents_.clear();
+  scrollDelta_ = pendingScroll_;
+  pendingScroll_ = 0;
+  backThisFrame_ = pendingBack_ > 0;
+  if (pendingBack_ > 0) --pendingBack_;
   pressedThisFrame_ = false;
   releasedThisFrame_ = false;
   // A press the UI took stays taken until its release has been seen for a frame.

@@ -31,6 +31,10 @@ class InputSystem : public Service {
   void QueuePointerUp(Vec2 screenPosition) { Queue({PointerEventType::Up, screenPosition}); }
   void QueuePointerMove(Vec2 screenPosition) { Queue({PointerEventType::Move, screenPosition}); }
   void Queue(PointerEvent event) { queue_.push_back(event); }
+  // Mouse-wheel steps (positive: scrolled up, away from the user) and presses of the back key (Esc),
+  // taken by the next frame: all wheel steps at once, one back press per frame.
+  void QueueScroll(float steps) { pendingScroll_ += steps; }
+  void QueueBack() { ++pendingBack_; }
   size_t PendingCount() const { return queue_.size(); }
 
   // State of this frame.
@@ -38,6 +42,8 @@ class InputSystem : public Service {
   bool IsPressed() const { return pressed_; }
   bool WasPressedThisFrame() const { return pressedThisFrame_; }
   bool WasReleasedThisFrame() const { return releasedThisFrame_; }
+  float ScrollDelta() const { return scrollDelta_; }
+  bool WasBackPressedThisFrame() const { return backThisFrame_; }
   // The events taken this frame, in order (the UI reads them to follow presses and drags).
   const std::vector<PointerEvent>& FrameEvents() const { return frameEvents_; }
   // Frames started since the service was created.
@@ -67,6 +73,10 @@ class InputSystem : public Service {
   bool pressedThisFrame_ = false;
   bool releasedThisFrame_ = false;
   bool pressConsumed_ = false;
+  float pendingScroll_ = 0;
+  float scrollDelta_ = 0;
+  int pendingBack_ = 0;
+  bool backThisFrame_ = false;
   int frame_ = 0;
   std::shared_ptr<InputActionAsset> actions_;
   bool recording_ = false;

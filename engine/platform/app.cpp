@@ -175,6 +175,10 @@ void App::HandleEvent(const SDL_Event& e) {
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
         input_->QueuePointerUp(ToDrawable(e.button.x, e.button.y));
       break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which != SDL_TOUCH_MOUSEID)
+        input_->QueueScroll(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -197,6 +201,7 @@ void App::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN: {
       SDL_Keycode k = e.key.keysym.sym;
       bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      if (!e.key.repeat && (k == SDLK_ESCAPE || k == SDLK_AC_BACK)) input_->QueueBack();
       if (!e.key.repeat && (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)))) ToggleFullscreen();
       break;
     }

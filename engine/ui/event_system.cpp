@@ -57,6 +57,14 @@ void EventSystem::BeginFrame() {
       case PointerEventType::Up: Up(e.position); break;
     }
   }
+  if (float steps = input->ScrollDelta(); steps != 0) {
+    Vec2 p = input->PointerPosition();
+    if (Graphic* hit = RaycastAt(p)) {
+      PointerEventData data{p, p, {}, hit->gameObject()};
+      Send<IScrollHandler>(FindHandler<IScrollHandler>(hit->gameObject()),
+                           [&](IScrollHandler& h) { h.OnScroll(data, steps); });
+    }
+  }
 }
 
 void EventSystem::Down(Vec2 p) {

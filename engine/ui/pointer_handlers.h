@@ -47,4 +47,11 @@ class IEndDragHandler {
   virtual void OnEndDrag(const PointerEventData& data) = 0;
 };
 
+// Mouse-wheel steps over the object (positive: scrolled up, away from the user).
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(const PointerEventData& data, float steps) = 0;
+};
+
 }  // namespace engine

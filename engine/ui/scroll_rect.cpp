@@ -116,6 +116,17 @@ void ScrollRect::OnDrag(const PointerEventData& data) {
 
 void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::OnScroll(const PointerEventData&, float steps) {
+  RectTransform* content = content_.get();
+  if (!content || dragging_) return;
+  velocity_ = {};
+  // Wheel up shows what lies above: the content moves down (vertical) or right (horizontal).
+  Vec2 delta = vertical_ ? Vec2{0, -steps * scrollSensitivity_} : Vec2{steps * scrollSensitivity_, 0};
+  Vec2 position = content->AnchoredPosition() + delta;
+  position += CalculateOffset(position - content->AnchoredPosition());
+  SetContentPosition(position);
+}
+
 void ScrollRect::LateUpdate() {
   RectTransform* content = content_.get();
   if (!content) return;

@@ -11,7 +11,11 @@
 
 namespace engine {
 
-class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollRect : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
  public:
   void SetContent(RectTransform* content) { content_ = content; }
   RectTransform* Content() const { return content_.get(); }
@@ -27,6 +31,10 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   // Velocity kept after one second of coasting.
   float DecelerationRate() const { return decelerationRate_; }
   void SetDecelerationRate(float r) { decelerationRate_ = mathf::Clamp01(r); }
+
+  // Canvas units one mouse-wheel step moves the content.
+  float ScrollSensitivity() const { return scrollSensitivity_; }
+  void SetScrollSensitivity(float s) { scrollSensitivity_ = s; }
 
   Vec2 Velocity() const { return velocity_; }
   void StopMovement() { velocity_ = {}; }
@@ -44,6 +52,8 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   void OnBeginDrag(const PointerEventData& data) override;
   void OnDrag(const PointerEventData& data) override;
   void OnEndDrag(const PointerEventData& data) override;
+  // A wheel step moves the content at once, kept within its ends (no over-scroll).
+  void OnScroll(const PointerEventData& data, float steps) override;
   void LateUpdate() override;
 
  private:
@@ -62,6 +72,7 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   float elasticity_ = 0.1f;
   bool inertia_ = true;
   float decelerationRate_ = 0.135f;
+  float scrollSensitivity_ = 120;
   bool dragging_ = false;
   Vec2 pointerStart_;
   Vec2 contentStart_;

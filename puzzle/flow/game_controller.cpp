@@ -6,6 +6,7 @@
 #include "framework/audio/audio_clips.h"
 #include "framework/audio/audio_controller.h"
 #include "framework/audio/music_source.h"
+#include "lives/lives_system.h"
 #include "puzzle/board/screw_behavior.h"
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/timer/gameplay_timer.h"
@@ -72,10 +73,9 @@ void GameController::Awake() {
 }
 
 void GameController::Start() {
-  // First frame of the game scene. A new player goes straight into level 1 with the first-level
-  // tutorial once the tutorials exist; until then everyone starts on the menu.
-  LevelsPlayable();
-  OpenMainMenu();
+  // First frame of the game scene: the screens choose what the player sees first, unless the levels
+  // cannot be played, which the player is told instead.
+  if (LevelsPlayable() && screens) screens->OnGameStarted();
   GameLoading::MarkAsReadyToHide();
 }
 
@@ -91,6 +91,8 @@ void GameController::OpenMainMenu() {
 void GameController::LoadLevel(int index, std::function<void()> onLevelLoaded) {
   if (!LevelsPlayable()) return;
   if (LevelScreens* s = Screens()) s->ShowGamePage();
+  // The level's life is at stake until the level is settled (won and left, lost, or left).
+  LivesSystem::LockLife();
   State().isGameActive = true;
   if (LevelController* lc = LevelController::Instance()) lc->LoadLevel(index, std::move(onLevelLoaded));
 }

@@ -7,6 +7,8 @@
 class LevelScreens {
  public:
   virtual ~LevelScreens() = default;
+  // The game scene's first frame: what the player sees first.
+  virtual void OnGameStarted() = 0;
   virtual void OpenMainMenu() = 0;
   virtual void ShowGamePage() = 0;
   virtual void OnLevelStarted(int levelNumber, int stageCount) = 0;

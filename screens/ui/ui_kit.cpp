@@ -8,6 +8,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "framework/audio/audio_clips.h"
+#include "framework/audio/audio_controller.h"
+#include "framework/haptic/haptic.h"
 
 using namespace engine;
 
@@ -15,7 +18,7 @@ namespace ui {
 
 namespace {
 struct UiArt {
-  SpritePtr panel, button, pill, dot;
+  SpritePtr panel, button, pill, dot, coin, heart, replay, close, video, ribbon, clock;
   std::map<std::pair<uint32_t, uint32_t>, SpritePtr> gradients;
 };
 UiArt& Art() { return Runtime::Current().Static<UiArt>(); }
@@ -39,6 +42,12 @@ Canvas* MakeCanvas(const std::string& name, int sortOrder) {
 GameObject* Element(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 position) {
   GameObject* g = GameObject::Create(name, parent);
   g->AddComponent<RectTransform>()->Place(anchor, size, position);
+  return g;
+}
+
+GameObject* Centered(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 position) {
+  GameObject* g = GameObject::Create(name, parent);
+  g->AddComponent<RectTransform>()->Place(anchor, size, position, Vec2{0.5f, 0.5f});
   return g;
 }
 
@@ -80,7 +89,145 @@ Button* AddButton(GameObject* go, const std::string& label, Color face, float fo
   text->GetComponent<RectTransform>()->Stretch(0, 14, 0, 0);
   auto* t = AddLabel(text, label, fontSize, Color::White(), kTitleFont);
   t->SetShadow(Color(0, 0, 0, 0.3f), {0, -4});
+  t->SetBestFit(fontSize * 0.5f, fontSize);
+  t->SetWrap(false);
   return button;
+}
+
+Text* ButtonLabel(Button* button) {
+  if (!button) return nullptr;
+  GameObject* label = button->gameObject()->FindChild("Label");
+  return label ? label->GetComponent<Text>() : nullptr;
+}
+
+Image* AddIcon(GameObject* go, SpritePtr sprite, Color color) {
+  Image* image = AddImage(go, std::move(sprite), color);
+  image->SetPreserveAspect(true);
+  image->SetRaycastTarget(false);
+  return image;
+}
+
+void ButtonFeedback(bool grantsOrSpends) {
+  if (auto clips = AudioController::AudioClips())
+    if (clips->buttonSound) AudioController::PlaySound(clips->buttonSound);
+  if (grantsOrSpends) Haptic::Play(Haptic::HAPTIC_LIGHT);
+}
+
+SpritePtr CoinIcon() {
+  auto& art = Art();
+  if (art.coin) return art.coin;
+  Painter p(128, 128);
+  Path outer;
+  outer.Circle(64, 66, 58);
+  p.DropShadow(outer, Color(0, 0, 0, 0.3f), {0, 3}, 4);
+  p.Fill(outer, Paint::Linear({0, 8}, {0, 124}, Color::Hex(0xFFD75E), Color::Hex(0xE08A12)));
+  Path inner;
+  inner.Circle(64, 64, 42);
+  p.Fill(inner, Paint::Linear({0, 22}, {0, 106}, Color::Hex(0xF2A91E), Color::Hex(0xFFD34D)));
+  p.Stroke(inner, Color::Hex(0xB86A0A), {.width = 4});
+  Path star;
+  star.Star(64, 64, 24, 11, 5);
+  p.Fill(star, Color::Hex(0xFFF0B0));
+  Path shine;
+  shine.Ellipse(44, 34, 16, 9);
+  p.Fill(shine, Color(1, 1, 1, 0.55f));
+  art.coin = p.ToSprite({0.5f, 0.5f}, 100);
+  return art.coin;
+}
+
+SpritePtr HeartIcon() {
+  auto& art = Art();
+  if (art.heart) return art.heart;
+  Painter p(128, 128);
+  Path h;
+  h.MoveTo(64, 116);
+  h.CurveTo(20, 84, 6, 60, 8, 40);
+  h.CurveTo(10, 16, 32, 6, 48, 10);
+  h.CurveTo(56, 12, 62, 18, 64, 26);
+  h.CurveTo(66, 18, 72, 12, 80, 10);
+  h.CurveTo(96, 6, 118, 16, 120, 40);
+  h.CurveTo(122, 60, 108, 84, 64, 116);
+  h.Close();
+  p.DropShadow(h, Color(0, 0, 0, 0.3f), {0, 3}, 4);
+  p.Fill(h, Paint::Linear({0, 8}, {0, 116}, Color::Hex(0xFF6B81), Color::Hex(0xD91E3F)));
+  p.Stroke(h, Color::Hex(0x9E1230), {.width = 3});
+  Path shine;
+  shine.Ellipse(36, 34, 13, 8);
+  p.Fill(shine, Color(1, 1, 1, 0.6f));
+  art.heart = p.ToSprite({0.5f, 0.5f}, 100);
+  return art.heart;
+}
+
+SpritePtr ReplayIcon() {
+  auto& art = Art();
+  if (art.replay) return art.replay;
+  Painter p(128, 128);
+  Path arc;
+  arc.Arc(64, 66, 38, -60, 230);
+  p.Stroke(arc, Color::White(), {.width = 16});
+  Path head;
+  head.Polygon({{86, 8}, {110, 40}, {72, 44}});
+  p.Fill(head, Color::White());
+  art.replay = p.ToSprite({0.5f, 0.5f}, 100);
+  return art.replay;
+}
+
+SpritePtr CloseIcon() {
+  auto& art = Art();
+  if (art.close) return art.close;
+  Painter p(96, 96);
+  Path x;
+  x.MoveTo(24, 24).LineTo(72, 72).MoveTo(72, 24).LineTo(24, 72);
+  p.Stroke(x, Color::White(), {.width = 16});
+  art.close = p.ToSprite({0.5f, 0.5f}, 100);
+  return art.close;
+}
+
+SpritePtr VideoIcon() {
+  auto& art = Art();
+  if (art.video) return art.video;
+  Painter p(128, 96);
+  Path frame;
+  frame.RoundedRect(6, 6, 116, 84, 18);
+  p.Fill(frame, Color::White());
+  Path play;
+  play.Polygon({{50, 26}, {50, 70}, {86, 48}});
+  p.Erase(play);
+  art.video = p.ToSprite({0.5f, 0.5f}, 100);
+  return art.video;
+}
+
+SpritePtr Ribbon() {
+  auto& art = Art();
+  if (art.ribbon) return art.ribbon;
+  Painter p(192, 96);
+  Path band;
+  band.Polygon({{0, 18}, {30, 18}, {30, 86}, {0, 86}, {14, 52}});
+  band.Polygon({{192, 18}, {162, 18}, {162, 86}, {192, 86}, {178, 52}});
+  p.Fill(band, Color(0.8f, 0.8f, 0.8f, 1));
+  Path face;
+  face.RoundedRect(18, 6, 156, 70, 16);
+  p.DropShadow(face, Color(0, 0, 0, 0.3f), {0, 4}, 5);
+  p.Fill(face, Color::White());
+  art.ribbon = p.ToSprite({0.5f, 0.5f}, 100, {44, 40, 44, 40});
+  return art.ribbon;
+}
+
+SpritePtr ClockIcon() {
+  auto& art = Art();
+  if (art.clock) return art.clock;
+  Painter p(96, 96);
+  Path face;
+  face.Circle(48, 54, 34);
+  p.Stroke(face, Color::White(), {.width = 10});
+  Path hands;
+  hands.MoveTo(48, 54).LineTo(48, 34).MoveTo(48, 54).LineTo(62, 62);
+  p.Stroke(hands, Color::White(), {.width = 8});
+  Path knob;
+  knob.RoundedRect(38, 4, 20, 12, 4);
+  p.Fill(knob, Color::White());
+  art.clock = p.ToSprite({0.5f, 0.5f}, 100);
+  return art.clock;
 }
 
 SpritePtr RoundedPanel() {

@@ -27,6 +27,9 @@ engine::Canvas* MakeCanvas(const std::string& name, int sortOrder);
 // An element anchored at a point of its parent with a fixed size.
 engine::GameObject* Element(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
                             engine::Vec2 size, engine::Vec2 position = {});
+// An element whose centre sits at position from the anchor point of its parent.
+engine::GameObject* Centered(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
+                             engine::Vec2 size, engine::Vec2 position = {});
 // An element filling its parent.
 engine::GameObject* Fill(engine::GameObject* parent, const std::string& name);
 
@@ -36,6 +39,8 @@ engine::Text* AddLabel(engine::GameObject* go, const std::string& text, float si
 engine::CanvasGroup* AddGroup(engine::GameObject* go, float alpha = 1);
 // A pressable rounded button with a label.
 engine::Button* AddButton(engine::GameObject* go, const std::string& label, engine::Color face, float fontSize = 56);
+// The label of a button made by AddButton.
+engine::Text* ButtonLabel(engine::Button* button);
 
 // Shared art, drawn once per run.
 engine::SpritePtr RoundedPanel();    // white rounded rectangle, 9-sliced, soft shadow
@@ -43,5 +48,18 @@ engine::SpritePtr ButtonFace();      // white rounded button with a darker base,
 engine::SpritePtr Pill();            // white capsule, 9-sliced
 engine::SpritePtr Dot();             // white disc
 engine::SpritePtr Gradient(engine::Color top, engine::Color bottom);
+engine::SpritePtr CoinIcon();        // gold coin with a rim and a shine
+engine::SpritePtr HeartIcon();       // red heart with a highlight
+engine::SpritePtr ReplayIcon();      // white circular arrow
+engine::SpritePtr CloseIcon();       // white cross
+engine::SpritePtr VideoIcon();       // white play triangle in a rounded frame
+engine::SpritePtr Ribbon();          // banner ribbon for page titles, 9-sliced
+engine::SpritePtr ClockIcon();       // white stopwatch
+
+// The feedback every button gives: the button sound, and a light haptic pulse when it grants or
+// spends something.
+void ButtonFeedback(bool grantsOrSpends = false);
+// An image with an icon sprite at its natural aspect inside the element.
+engine::Image* AddIcon(engine::GameObject* go, engine::SpritePtr sprite, engine::Color color = engine::Color::White());
 
 }  // namespace ui

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "economy/currency_init_module.h"
+#include "lives/lives_init_module.h"
 #include "startup/init/initializer_init_module.h"
 #include "startup/init/screen_settings.h"
 #include "startup/init/service_modules.h"
@@ -21,6 +23,8 @@ const std::vector<Entry>& Entries() {
       {"AudioInitModule", &AudioInitModule::FromData},
       {"HapticInitModule", &HapticInitModule::FromData},
       {"ScreenSettings", &ScreenSettings::FromData},
+      {"CurrencyInitModule", &CurrencyInitModule::FromData},
+      {"LivesInitModule", &LivesInitModule::FromData},
   };
   return entries;
 }

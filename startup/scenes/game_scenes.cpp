@@ -18,7 +18,7 @@
 #include "puzzle/level/board_geometry.h"
 #include "puzzle/level/level_loader.h"
 #include "puzzle/skins/default_skin.h"
-#include "screens/interim/interim_screens.h"
+#include "screens/game_screens.h"
 #include "screens/particles/particle_data.h"
 #include "screens/particles/particles_controller.h"
 #include "startup/init/initializer.h"
@@ -84,7 +84,7 @@ void BuildGameScene(const GameSetup& setup) {
   level->skin = DefaultPlankSkin();
   auto* particles = game->AddComponent<ParticlesController>();
   particles->particles = LoadParticleListFile(setup.particles);
-  auto* screens = game->AddComponent<InterimScreens>();
+  auto* screens = game->AddComponent<GameScreens>();
   screens->Build();
   // Last, so every component it starts up is already awake.
   auto* controller = game->AddComponent<GameController>();

@@ -12,7 +12,7 @@
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/flow/level_save.h"
-#include "screens/interim/interim_screens.h"
+#include "screens/game_screens.h"
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
 
@@ -170,7 +170,7 @@ TEST_F(BoardTest, PressesAreIgnoredBeforePhysicsStartsWhilePickingIsOffOrACardIs
   Tap(HoleAt(0));
   EXPECT_NE(ScrewBehavior::SelectedScrew(), nullptr);
   Tap(HoleAt(0));
-  GameController::OnLevelFailed();  // opens the time-up card
+  GameController::OnLevelFailed();  // opens the game-over page
   game->Step(5);
   Tap(HoleAt(0));
   EXPECT_EQ(ScrewBehavior::SelectedScrew(), nullptr);
@@ -219,7 +219,7 @@ TEST_F(BoardTest, NoMoreMovesHintShowsAtAboutThreeSecondsAndOnlyOnce) {
                           .Hole(1, 0)
                           .Plank(PT::Normal_size_4, 0, {0, 0}, 0, {{-2, 0}, {2, 0}})
                           .Build()}}));
-  auto* screens = dynamic_cast<InterimScreens*>(GameController::Screens());
+  auto* screens = dynamic_cast<GameScreens*>(GameController::Screens());
   ASSERT_NE(screens, nullptr);
   float start = static_cast<float>(Time::TimeSinceStart());
   ASSERT_TRUE(game->StepUntil([&] { return screens->NoMoreMovesShown(); }, 400));

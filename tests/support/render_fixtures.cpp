@@ -2,6 +2,9 @@
 
 #include "engine/platform/asset_path.h"
 #include "engine/render/painter.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/scroll_rect.h"
 
 namespace testing_support {
 
@@ -78,6 +81,16 @@ GameObject* MakeUiObject(GameObject* parent, const std::string& name, Vec2 ancho
   auto* rt = go->AddComponent<RectTransform>();
   rt->Place(anchor, size, position);
   return go;
+}
+
+ScrollRect* MakeScrollView(GameObject* parent, Vec2 viewSize, float contentHeight) {
+  GameObject* view = MakeUiObject(parent, "view", {0, 0}, viewSize);
+  view->AddComponent<Image>()->SetColor(Color(0, 0, 0, 0));
+  view->AddComponent<RectMask>();
+  auto* scroll = view->AddComponent<ScrollRect>();
+  GameObject* content = MakeUiObject(view, "content", {0.5f, 1}, {viewSize.x, contentHeight});
+  scroll->SetContent(content->GetComponent<RectTransform>());
+  return scroll;
 }
 
 std::string OutputPath(const std::string& fileName) {

@@ -12,6 +12,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
+namespace engine {
+class ScrollRect;
+}
+
 namespace testing_support {
 
 // A headless app (offscreen video, software renderer) on the virtual clock.
@@ -32,6 +36,9 @@ engine::Canvas* MakeCanvas(const std::string& name, engine::Vec2 reference = {10
 // A UI object with a RectTransform placed by anchor point, size and offset.
 engine::GameObject* MakeUiObject(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
                                  engine::Vec2 size, engine::Vec2 position = {});
+
+// A clipped scroll view at the canvas's bottom-left with a content of contentHeight anchored at its top.
+engine::ScrollRect* MakeScrollView(engine::GameObject* parent, engine::Vec2 viewSize, float contentHeight);
 
 // Where tests write their pictures: next to the test binary in the build tree.
 std::string OutputPath(const std::string& fileName);

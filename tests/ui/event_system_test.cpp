@@ -127,13 +127,9 @@ TEST_F(Pointer, TopCanvasTakesThePressAndRaycastersMasksGate) {
 
 TEST_F(Pointer, DraggingAScrollAreaMovesItWithInertiaElasticEndsAndNoClick) {
   // A 400x200 viewport at the bottom, content 1000 tall anchored at the top.
-  GameObject* view = MakeUiObject(canvas->gameObject(), "view", {0, 0}, {400, 200});
-  view->AddComponent<Image>()->SetColor(Color(0, 0, 0, 0));
-  view->AddComponent<RectMask>();
-  auto* scroll = view->AddComponent<ScrollRect>();
-  GameObject* content = MakeUiObject(view, "content", {0.5f, 1}, {400, 1000});
-  auto* crt = content->GetComponent<RectTransform>();
-  scroll->SetContent(crt);
+  ScrollRect* scroll = MakeScrollView(canvas->gameObject(), {400, 200}, 1000);
+  RectTransform* crt = scroll->Content();
+  GameObject* content = crt->gameObject();
   int clicks = 0;
   AddButton(content, {200, 900}, {200, 100}, &clicks);
   app->StepFrame();

@@ -1,0 +1,65 @@
+// The level-complete page animating over the board: one frame of logic and drawing at 720x1280 with
+// the software renderer, and heap allocations per animating frame (restarts of the page excluded).
+
+#include <benchmark/benchmark.h>
+
+#include "bench/alloc_counter.h"
+#include "engine/render/graphics.h"
+#include "puzzle/flow/game_controller.h"
+#include "puzzle/flow/level_controller.h"
+#include "puzzle/timer/gameplay_timer.h"
+#include "screens/controller/ui_controller.h"
+#include "screens/end/ui_complete.h"
+#include "tests/support/game_harness.h"
+
+namespace {
+// Frames of the page's show: the count-up, the coins' flight and the buttons popping in.
+constexpr int kShowFrames = 200;
+
+void RestartPage() {
+  UIController::DisablePage<UIComplete>();
+  UIController::ShowPage<UIComplete>();
+}
+}  // namespace
+
+// Logic only (draw = false) or logic and drawing.
+static void RunCompletePage(benchmark::State& state, bool draw) {
+  testing_support::GameHarness game({.databasePath = "levels/database.json"});
+  game.WaitForBoard();
+  game.Step(120);
+  LevelController::GetGameplayTimer()->Pause();
+  GameController::OnLevelCompleted();
+  game.StepUntil([] { return UIController::IsDisplayed<UIComplete>(); }, 300);
+  engine::Graphics& graphics = game.app().graphics();
+  // One full show first, so every pool and cache exists.
+  for (int i = 0; i < kShowFrames; ++i) {
+    game.Step();
+    if (draw) graphics.Render();
+  }
+  RestartPage();
+  uint64_t allocations = 0;
+  int64_t frames = 0;
+  int inShow = 0;
+  for (auto _ : state) {
+    if (inShow == kShowFrames) {
+      state.PauseTiming();
+      RestartPage();
+      game.Step();
+      inShow = 0;
+      state.ResumeTiming();
+    }
+    uint64_t before = bench::Allocations();
+    game.Step();
+    if (draw) graphics.Render();
+    allocations += bench::Allocations() - before;
+    ++frames;
+    ++inShow;
+  }
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+
+static void BM_LevelCompleteOverBoardFrame(benchmark::State& state) { RunCompletePage(state, true); }
+BENCHMARK(BM_LevelCompleteOverBoardFrame)->Unit(benchmark::kMillisecond);
+
+static void BM_LevelCompleteOverBoardLogic(benchmark::State& state) { RunCompletePage(state, false); }
+BENCHMARK(BM_LevelCompleteOverBoardLogic)->Unit(benchmark::kMicrosecond);
