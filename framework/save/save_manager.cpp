@@ -27,25 +27,39 @@ std::string MoveDamagedFileAside(const std::string& path, const std::string& log
 
 std::string SaveManager::FilePath() const { return engine::PersistentDataPath() + "/" + ProjectName + ".txt"; }
 
+void SaveManager::Prune() {
+  std::erase_if(saveables, [](const Entry& e) { return e.life.expired(); });
+}
+
+std::vector<ISaveable*> SaveManager::Saveables() const {
+  std::vector<ISaveable*> out;
+  for (const Entry& e : saveables)
+    if (!e.life.expired()) out.push_back(e.participant);
+  return out;
+}
+
 void SaveManager::Register(ISaveable* participant) {
   if (!participant || IsContain(participant)) return;
-  saveables.push_back(participant);
+  saveables.push_back({participant, participant->life_});
 }
 
 void SaveManager::Unregister(ISaveable* participant) {
   if (!participant) return;
+  Prune();
   std::string id = participant->SaveId();
-  auto it = std::find_if(saveables.begin(), saveables.end(), [&](ISaveable* s) { return s->SaveId() == id; });
+  auto it = std::find_if(saveables.begin(), saveables.end(), [&](const Entry& e) { return e.participant->SaveId() == id; });
   if (it != saveables.end()) saveables.erase(it);
 }
 
 bool SaveManager::IsContain(const ISaveable* participant) const {
   if (!participant) return false;
   std::string id = participant->SaveId();
-  return std::any_of(saveables.begin(), saveables.end(), [&](ISaveable* s) { return s->SaveId() == id; });
+  return std::any_of(saveables.begin(), saveables.end(),
+                     [&](const Entry& e) { return !e.life.expired() && e.participant->SaveId() == id; });
 }
 
 void SaveManager::Save() {
+  Prune();
   if (saveables.empty()) return;
   const FrameworkKeys& keys = FrameworkKeys::Current();
   if (!keys.ok) {
@@ -53,7 +67,7 @@ void SaveManager::Save() {
     return;
   }
   nlohmann::ordered_json tree = nlohmann::ordered_json::object();
-  for (ISaveable* s : saveables) tree[s->SaveId()] = s->Save();
+  for (const Entry& e : saveables) tree[e.participant->SaveId()] = e.participant->Save();
   std::string text = tree.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
   std::string data = scrambled_text::Scramble(text, keys.saveScrambleKey);
 

@@ -6,6 +6,7 @@
 // Participants register when they start, right after reading their record back with LoadSave, and
 // unregister when they are destroyed; a participant that never started is not written.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,11 +17,20 @@
 
 class ISaveable {
  public:
+  ISaveable() = default;
+  ISaveable(const ISaveable&) : ISaveable() {}
+  ISaveable& operator=(const ISaveable&) { return *this; }
   virtual ~ISaveable() = default;
   // The record's name in the file.
   virtual std::string SaveId() const = 0;
   // The record: a JSON object of text keys to values, or null for nothing to keep.
   virtual nlohmann::json Save() = 0;
+
+ private:
+  friend class SaveManager;
+  // Expires when the participant goes, so the manager never calls one that was destroyed without
+  // unregistering (objects destroyed in the same frame as the manager cannot reach it any more).
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 class SaveManager : public engine::SingletonComponent<SaveManager> {
@@ -38,7 +48,8 @@ class SaveManager : public engine::SingletonComponent<SaveManager> {
   std::optional<nlohmann::json> LoadSave(const std::string& saveId);
 
   std::string FilePath() const;
-  const std::vector<ISaveable*>& Saveables() const { return saveables; }
+  // The live participants in registration order.
+  std::vector<ISaveable*> Saveables() const;
 
   void OnApplicationPause(bool paused) override;
 
@@ -49,7 +60,12 @@ class SaveManager : public engine::SingletonComponent<SaveManager> {
   void ReadTree();
   std::optional<nlohmann::json> ReadFile(const std::string& path, bool& damaged) const;
 
-  std::vector<ISaveable*> saveables;
+  struct Entry {
+    ISaveable* participant;
+    std::weak_ptr<int> life;
+  };
+  void Prune();
+  std::vector<Entry> saveables;
   nlohmann::json loadedSave;
   bool loaded = false;
 };

@@ -90,6 +90,20 @@ TEST_F(FrameworkSave, RecordsAreWrittenScrambledInRegistrationOrderAndReadBackOn
   m->Unregister(&none);
 }
 
+TEST_F(FrameworkSave, AParticipantGoneWithoutUnregisteringIsNotCalled) {
+  SaveManager* m = NewManager();
+  Participant kept("deviceinterface", {{"device_uuid", "x"}});
+  m->Register(&kept);
+  {
+    Participant gone("GuideManager", {{"hasseen", ""}});
+    m->Register(&gone);
+  }
+  m->Save();
+  EXPECT_EQ(Unscrambled(dir.File("Screws.txt")).find("GuideManager"), std::string::npos);
+  EXPECT_EQ(m->Saveables(), std::vector<ISaveable*>{&kept});
+  m->Unregister(&kept);
+}
+
 TEST_F(FrameworkSave, NothingRegisteredLeavesTheFileUntouched) {
   ASSERT_TRUE(engine::WriteFileDurably(dir.File("Screws.txt"), "keep me"));
   NewManager()->Save();
