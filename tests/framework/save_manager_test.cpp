@@ -11,6 +11,7 @@
 #include "framework/save/framework_keys.h"
 #include "framework/save/random_chars.h"
 #include "framework/save/scrambled_text.h"
+#include "framework/save/serialization_bit_array.h"
 #include "framework/save/serialize_tools.h"
 #include "framework/save/utils_md5.h"
 #include "tests/support/save_fixtures.h"
@@ -167,6 +168,9 @@ TEST(SerializeTools, KeysValuesAndTargetForms) {
   EXPECT_EQ(SerializeTools::ListToJson(std::vector<int>{1, 2}), R"({"target":[1,2]})");
   EXPECT_EQ(SerializeTools::ListFromJson<int>(R"({"target":[3]})"), std::vector<int>{3});
   EXPECT_FALSE(SerializeTools::ListFromJson<int>(""));
+  // Bit arrays: bit 0 is the last character.
+  EXPECT_EQ(SerializationBitArray::From({true, false, false}).flags, "001");
+  EXPECT_EQ(SerializationBitArray{"110"}.Bits(), (std::vector<bool>{false, true, true}));
 }
 
 TEST_F(FrameworkSave, CypherRoundTripsAndAnswersItsInputOnFailure) {

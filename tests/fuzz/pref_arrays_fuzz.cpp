@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/crypto/base64.h"
 #include "framework/save/pref_arrays.h"
 
 using namespace pref_arrays;
@@ -28,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   std::vector<bool> bits;
-  // Counts beyond a few million are valid but would only make the fuzzer slow.
-  if (size < 5 || data[4] < 0x04) {
+  // Counts beyond a million are valid but would only make the fuzzer slow.
+  auto decoded = engine::crypto::Base64Decode(stored);
+  if (!decoded || decoded->size() < 5 || ((*decoded)[4] == 0 && static_cast<uint8_t>((*decoded)[3]) < 0x10)) {
     if (DecodeBools(stored, bits) == DecodeError::None) {
       std::vector<bool> again;
       if (DecodeBools(EncodeBools(bits), again) != DecodeError::None || again != bits) __builtin_trap();
