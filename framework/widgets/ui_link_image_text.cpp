@@ -1,6 +1,8 @@
 #include "framework/widgets/ui_link_image_text.h"
 
-#include <regex>
+
+#include <cctype>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
@@ -10,8 +12,26 @@
 std::function<engine::SpritePtr(const std::string&)> UILinkImageText::funLoadSprite;
 
 namespace {
-const std::regex kQuad(R"(<quad name=(.+?) size=(\d*\.?\d+%?) width=(\d*\.?\d+%?) />)");
-const std::regex kLink(R"(<a href=([^>\n\s]+)>(.*?)(</a>))");
+
+// The markup is matched by hand (std::regex is slow and trips GCC's warnings); the two forms are
+//   <quad name=(.+?) size=(\d*\.?\d+%?) width=(\d*\.?\d+%?) />
+//   <a href=([^>\n\s]+)>(.*?)(</a>)
+bool StartsWith(const std::string& s, size_t at, std::string_view what) { return s.compare(at, what.size(), what) == 0; }
+
+// End of a number \d*\.?\d+%? starting at i, or npos.
+size_t NumberEnd(const std::string& s, size_t i) {
+  auto digit = [&](size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
+  size_t j = i;
+  while (digit(j)) ++j;
+  if (j < s.size() && s[j] == '.' && digit(j + 1)) {
+    j += 1;
+    while (digit(j)) ++j;
+  } else if (j == i) {
+    return std::string::npos;
+  }
+  if (j < s.size() && s[j] == '%') ++j;
+  return j;
+}
 
 float Number(const std::string& s) {
   try {
@@ -20,40 +40,73 @@ float Number(const std::string& s) {
     return 0;
   }
 }
+
+struct Match {
+  size_t begin = std::string::npos, end = 0;
+  std::string a, b, c;  // name, size, width / href, text
+};
+
+bool MatchQuadAt(const std::string& s, size_t at, Match& m) {
+  static constexpr std::string_view kHead = "<quad name=", kSize = " size=", kWidth = " width=", kTail = " />";
+  if (!StartsWith(s, at, kHead)) return false;
+  size_t nameBegin = at + kHead.size();
+  // The shortest name (one character at least) after which the rest matches.
+  for (size_t sz = s.find(kSize, nameBegin + 1); sz != std::string::npos; sz = s.find(kSize, sz + 1)) {
+    if (s.find('\n', nameBegin) < sz) return false;  // '.' stops at line ends
+    size_t sizeEnd = NumberEnd(s, sz + kSize.size());
+    if (sizeEnd == std::string::npos || !StartsWith(s, sizeEnd, kWidth)) continue;
+    size_t widthEnd = NumberEnd(s, sizeEnd + kWidth.size());
+    if (widthEnd == std::string::npos || !StartsWith(s, widthEnd, kTail)) continue;
+    m = {at, widthEnd + kTail.size(), s.substr(nameBegin, sz - nameBegin),
+         s.substr(sz + kSize.size(), sizeEnd - sz - kSize.size()),
+         s.substr(sizeEnd + kWidth.size(), widthEnd - sizeEnd - kWidth.size())};
+    return true;
+  }
+  return false;
+}
+
+bool MatchLinkAt(const std::string& s, size_t at, Match& m) {
+  static constexpr std::string_view kHead = "<a href=", kTail = "</a>";
+  if (!StartsWith(s, at, kHead)) return false;
+  size_t hrefBegin = at + kHead.size(), i = hrefBegin;
+  while (i < s.size() && s[i] != '>' && !std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  if (i == hrefBegin || i >= s.size() || s[i] != '>') return false;
+  size_t textBegin = i + 1;
+  size_t close = s.find(kTail, textBegin);
+  if (close == std::string::npos || s.find('\n', textBegin) < close) return false;
+  m = {at, close + kTail.size(), s.substr(hrefBegin, i - hrefBegin), s.substr(textBegin, close - textBegin), {}};
+  return true;
+}
+
 }  // namespace
 
 UILinkImageText::Parsed UILinkImageText::Parse(const std::string& markup, const std::string& linkColor) {
   Parsed p;
-  // Walk both kinds of markup in text order.
-  std::string rest = markup;
-  while (!rest.empty()) {
-    std::smatch q, l;
-    bool hasQ = std::regex_search(rest, q, kQuad);
-    bool hasL = std::regex_search(rest, l, kLink);
-    if (!hasQ && !hasL) {
-      p.shown += rest;
-      p.withTags += rest;
-      break;
-    }
-    bool quadFirst = hasQ && (!hasL || q.position(0) < l.position(0));
-    const std::smatch& m = quadFirst ? q : l;
-    std::string before = rest.substr(0, static_cast<size_t>(m.position(0)));
+  size_t done = 0;
+  for (size_t at = markup.find('<'); at != std::string::npos; at = markup.find('<', at + 1)) {
+    Match m;
+    bool quad = MatchQuadAt(markup, at, m);
+    if (!quad && !MatchLinkAt(markup, at, m)) continue;
+    std::string before = markup.substr(done, at - done);
     p.shown += before;
     p.withTags += before;
-    if (quadFirst) {
-      p.quads.push_back({m[1].str(), Number(m[2].str()), Number(m[3].str()), p.shown.size()});
+    if (quad) {
+      p.quads.push_back({m.a, Number(m.b), Number(m.c), p.shown.size()});
       // A full-width space keeps room for the picture in the line.
       p.shown += "\xE3\x80\x80";
       p.withTags += "\xE3\x80\x80";
     } else {
-      Link link{m[1].str(), p.shown.size(), 0};
-      p.shown += m[2].str();
+      Link link{m.a, p.shown.size(), 0};
+      p.shown += m.b;
       link.end = p.shown.size();
       p.links.push_back(link);
-      p.withTags += "<color=" + linkColor + ">" + m[2].str() + "</color>";
+      p.withTags += "<color=" + linkColor + ">" + m.b + "</color>";
     }
-    rest = rest.substr(static_cast<size_t>(m.position(0) + m.length(0)));
+    done = m.end;
+    at = m.end - 1;
   }
+  p.shown += markup.substr(done);
+  p.withTags += markup.substr(done);
   return p;
 }
 

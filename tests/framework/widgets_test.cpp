@@ -169,6 +169,26 @@ TEST(UILinkImageText, MarkupBecomesShownTextLinksAndImages) {
   EXPECT_EQ(p.quads[0].size, 40);
   EXPECT_EQ(p.quads[0].width, 1.5f);
   EXPECT_EQ(p.withTags, "Read <color=#3A7BFF>the terms</color> \xE3\x80\x80 now");
+
+  const struct {
+    const char* markup;
+    const char* shown;
+    size_t quads, links;
+  } cases[] = {
+      {"<quad name=big coin size=12.5% width=.5 />!", "\xE3\x80\x80!", 1, 0},
+      {"<quad name=x size=5. width=1 />", "<quad name=x size=5. width=1 />", 0, 0},
+      {"<a href=a b>no</a>", "<a href=a b>no</a>", 0, 0},
+      {"<a href=u>two\nlines</a>", "<a href=u>two\nlines</a>", 0, 0},
+      {"<a href=u>one</a><a href=v>two</a>", "onetwo", 0, 2},
+      {"<b>bold</b>", "<b>bold</b>", 0, 0},
+  };
+  for (auto c : cases) {
+    auto q = UILinkImageText::Parse(c.markup);
+    EXPECT_EQ(q.shown, c.shown) << c.markup;
+    EXPECT_EQ(q.quads.size(), c.quads) << c.markup;
+    EXPECT_EQ(q.links.size(), c.links) << c.markup;
+  }
+  EXPECT_EQ(UILinkImageText::Parse("<quad name=big coin size=12.5% width=.5 />").quads.at(0).name, "big coin");
 }
 
 TEST_F(Widgets, LinkTextReportsClicksInsideItsLinkOnly) {
