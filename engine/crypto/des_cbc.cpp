@@ -14,15 +14,21 @@ namespace {
 // the process keeps the default algorithm set.
 struct DesCipher {
   OSSL_LIB_CTX* ctx = nullptr;
+  OSSL_PROVIDER* legacy = nullptr;
+  OSSL_PROVIDER* base = nullptr;
   EVP_CIPHER* cipher = nullptr;
   DesCipher() {
     ctx = OSSL_LIB_CTX_new();
     if (!ctx) return;
-    if (!OSSL_PROVIDER_load(ctx, "legacy") || !OSSL_PROVIDER_load(ctx, "default")) return;
-    cipher = EVP_CIPHER_fetch(ctx, "DES-CBC", nullptr);
+    legacy = OSSL_PROVIDER_load(ctx, "legacy");
+    base = OSSL_PROVIDER_load(ctx, "default");
+    if (legacy && base) cipher = EVP_CIPHER_fetch(ctx, "DES-CBC", nullptr);
   }
+  // Providers hold their context: they are unloaded first, or the two keep each other alive.
   ~DesCipher() {
     EVP_CIPHER_free(cipher);
+    if (legacy) OSSL_PROVIDER_unload(legacy);
+    if (base) OSSL_PROVIDER_unload(base);
     OSSL_LIB_CTX_free(ctx);
   }
 };
