@@ -133,6 +133,19 @@ TEST_F(Lang, JsonKeepsTheFirstOfTwoIdsAndMissingLanguagesAreEmpty) {
   EXPECT_EQ(m->Table().at("hi").Content[0], "Hi");
 }
 
+TEST_F(Lang, ACsvTableLoadsUntilItsBadRowWithALogLine) {
+  LanguageManager* m = Manager(std::string(kHeader) + "hi,Hi|there,\xE4\xBD\xA0\xE5\xA5\xBD,,,,,,,,\r\nbad,1,2\r\nlate,x,,,,,,,,,\r\n",
+                               [](LanguageManager& m) { m.IsJosnConfig = false; });
+  std::string out;
+  ASSERT_TRUE(m->GetLanguageText("hi", out));
+  EXPECT_EQ(out, "Hi,there");
+  m->SetActiveLanguage(LanguageType::SimplifiedChinese);
+  m->GetLanguageText("hi", out);
+  EXPECT_EQ(out, "\xE4\xBD\xA0\xE5\xA5\xBD");
+  EXPECT_FALSE(m->GetLanguageText("late", out));
+  EXPECT_TRUE(log.Contains("(reading stopped)"));
+}
+
 TEST_F(Lang, SystemLanguagePicksOnlyTheChineseTables) {
   const struct {
     const char* locale;
