@@ -82,6 +82,18 @@ TEST_F(Widgets, PageViewPullsClampsAndSnapsAfterADrag) {
   EXPECT_EQ(view->CurPageIndex(), 2);
   EXPECT_EQ(changes, (std::vector<int>{0, 4, 1, 2}));
   EXPECT_TRUE(log.Contains("PageTo index: 1"));
+
+  // A real drag to the left, a little under half a page, snaps on to page 3.
+  app->input().QueuePointerDown({400, 400});
+  app->StepFrame();
+  for (int x = 400; x >= 260; x -= 20) {
+    app->input().QueuePointerMove({static_cast<float>(x), 400});
+    app->StepFrame();
+  }
+  app->input().QueuePointerUp({260, 400});
+  for (int i = 0; i < 30; ++i) app->StepFrame();
+  EXPECT_EQ(view->CurPageIndex(), 3);
+  EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 0.75f, 1e-4f);
 }
 
 TEST_F(Widgets, ToggleAnimatesToTheOtherStateAndReportsOnce) {
