@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "economy/currency_controller.h"
@@ -27,6 +26,7 @@
 #include "startup/save/string_hash.h"
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/save_fixtures.h"
 
 using namespace engine;
 using testing_support::GameHarness;
@@ -80,15 +80,14 @@ struct SavedState {
 };
 SavedState ReadSave(const std::string& dir) {
   SaveController::Save(true, false);
-  std::ifstream in(dir + "/save");
-  nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+  const std::string text = save_fixtures::ReadFile(dir + "/save");
+  auto record = [&](const char* name) {
+    return nlohmann::json::parse(save_fixtures::RecordJson(text, name), nullptr, false);
+  };
   SavedState s;
-  for (const auto& rec : root["saveObjects"]) {
-    nlohmann::json j = nlohmann::json::parse(rec["json"].get<std::string>(), nullptr, false);
-    if (rec["hash"].get<int>() == HashString("currency:0")) s.coins = j["amount"];
-    if (rec["hash"].get<int>() == HashString("Lives")) s.lives = j["LivesCount"];
-    if (rec["hash"].get<int>() == HashString("level")) s.displayLevel = j["DisplayLevelIndex"];
-  }
+  s.coins = record("currency:0").value("amount", 0);
+  s.lives = record("Lives").value("LivesCount", 0);
+  s.displayLevel = record("level").value("DisplayLevelIndex", 0);
   return s;
 }
 }  // namespace
