@@ -11,6 +11,7 @@
 #include "engine/platform/app.h"
 #include "engine/storage/paths.h"
 #include "puzzle/level/level_loader.h"
+#include "startup/replay/session_runner.h"
 #include "startup/scenes/game_scenes.h"
 
 namespace {
@@ -20,12 +21,14 @@ struct Options {
   std::string screenshot;
   std::string dataDir;
   std::string levels;
+  SessionCommand session;
 };
 
 void Usage() {
   std::puts(
       "Usage: screws [--fullscreen] [--size WxH] [--data-dir DIR]\n"
-      "              [--levels DATABASE] [--headless --frames N [--screenshot FILE]]");
+      "              [--levels DATABASE] [--headless --frames N [--screenshot FILE]]\n"
+      "              [--record FILE | --replay FILE [--check]]");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -63,6 +66,12 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = next("a level database file");
       if (!v) return false;
       o.levels = v;
+    } else if (a == "--record" || a == "--replay") {
+      const char* v = next("a session file");
+      if (!v) return false;
+      (a == "--record" ? o.session.record : o.session.replay) = v;
+    } else if (a == "--check") {
+      o.session.check = true;
     } else if (a == "--help" || a == "-h") {
       Usage();
       std::exit(0);
@@ -80,6 +89,16 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, o)) {
     Usage();
     return 2;
+  }
+  if (o.session.Active()) {
+    SessionCommand& c = o.session;
+    c.headless = o.app.headless;
+    c.frames = o.frames;
+    c.screenshot = o.screenshot;
+    c.levels = o.levels;
+    c.width = o.app.width;
+    c.height = o.app.height;
+    return RunSession(c, stdout);
   }
   if (!o.dataDir.empty()) engine::SetPersistentDataPath(o.dataDir);
   // Headless runs never look for a real sound card or display.

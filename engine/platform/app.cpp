@@ -139,6 +139,15 @@ bool App::OpenURL(const std::string& url) {
 }
 
 void App::HandleEvent(const SDL_Event& e) {
+  if (platformInputIgnored_) {
+    bool gameInput = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                     e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP;
+    if (e.type == SDL_WINDOWEVENT)
+      gameInput = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                  e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                  e.window.event == SDL_WINDOWEVENT_MAXIMIZED;
+    if (gameInput) return;
+  }
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:

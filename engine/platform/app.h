@@ -72,6 +72,9 @@ class App {
   // Window size in points (the drawable size follows, larger on high-DPI screens).
   void SetWindowSize(int width, int height);
   bool IsHeadless() const { return headless_; }
+  // While ignored, the pointer, focus and minimise events of the window do not reach the game (a
+  // replay feeds its own); closing and resizing the window still work.
+  void SetPlatformInputIgnored(bool ignored) { platformInputIgnored_ = ignored; }
 
   Runtime& runtime() { return *runtime_; }
   Graphics& graphics() { return *graphics_; }
@@ -93,6 +96,7 @@ class App {
   bool quit_ = false;
   bool minimized_ = false;
   bool quitNotified_ = false;
+  bool platformInputIgnored_ = false;
   long long activeFinger_ = -1;
   std::unique_ptr<Runtime> runtime_;
   Graphics* graphics_ = nullptr;
