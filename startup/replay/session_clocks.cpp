@@ -9,10 +9,10 @@ TimePoint FromNs(int64_t ns) {
 }  // namespace
 
 TimePoint RecordingWallClock::UtcNow() const {
-  TimePoint now = std::chrono::system_clock::now();
+  TimePoint now = source_ ? source_->UtcNow() : std::chrono::system_clock::now();
   int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
   std::lock_guard lock(mutex_);
-  readings_.push_back({frame_(), ns});
+  readings_.push_back({*frame_, ns});
   // What the game sees is exactly what the file keeps.
   return FromNs(ns);
 }

@@ -2,7 +2,7 @@
 // Wall clocks for recorded sessions: one that notes every reading the game takes, and one that gives
 // those readings back in order.
 
-#include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -11,13 +11,16 @@
 
 class RecordingWallClock : public engine::WallClock {
  public:
-  // frame() tells the frame a reading belongs to.
-  explicit RecordingWallClock(std::function<int()> frame) : frame_(std::move(frame)) {}
+  // *frame is the frame a reading belongs to (shared: the clock may outlive its recorder); the
+  // readings come from source (the system clock when null).
+  explicit RecordingWallClock(std::shared_ptr<const int> frame, std::unique_ptr<engine::WallClock> source = nullptr)
+      : frame_(std::move(frame)), source_(std::move(source)) {}
   std::chrono::system_clock::time_point UtcNow() const override;
   std::vector<SessionClockReading> Readings() const;
 
  private:
-  std::function<int()> frame_;
+  std::shared_ptr<const int> frame_;
+  std::unique_ptr<engine::WallClock> source_;
   mutable std::mutex mutex_;
   mutable std::vector<SessionClockReading> readings_;
 };

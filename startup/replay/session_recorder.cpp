@@ -8,7 +8,9 @@
 #include "startup/replay/session_clocks.h"
 #include "startup/replay/state_hash.h"
 
-SessionRecorder::SessionRecorder(engine::App& app, uint64_t gameplaySeed, uint64_t cosmeticSeed) : app_(app) {
+SessionRecorder::SessionRecorder(engine::App& app, uint64_t gameplaySeed, uint64_t cosmeticSeed,
+                                 std::unique_ptr<engine::WallClock> wallClock)
+    : app_(app) {
   engine::Runtime& rt = app.runtime();
   // Only the virtual clock makes game time a function of the frame count.
   if (!rt.clock().IsVirtual()) rt.clock().SetVirtual(rt.options().frameTime);
@@ -20,7 +22,7 @@ SessionRecorder::SessionRecorder(engine::App& app, uint64_t gameplaySeed, uint64
   session_.height = height_ = engine::Screen::Height();
   rt.GameplayRandom().Seed(gameplaySeed);
   rt.CosmeticRandom().Seed(cosmeticSeed);
-  auto clock = std::make_unique<RecordingWallClock>([this] { return session_.Frames(); });
+  auto clock = std::make_unique<RecordingWallClock>(frame_, std::move(wallClock));
   clock_ = clock.get();
   rt.SetWallClock(std::move(clock));
   // Platform events arrive before the frame they are stamped with is stepped.
@@ -45,6 +47,7 @@ void SessionRecorder::AfterFrame() {
     session_.app.push_back({session_.Frames(), SessionAppEvent::Kind::Size, width_, height_});
   }
   session_.frameHashes.push_back(GameStateHash());
+  *frame_ = session_.Frames();
 }
 
 SessionFile SessionRecorder::Finish() {

@@ -13,12 +13,15 @@
 
 namespace engine {
 class App;
+class WallClock;
 }
 class RecordingWallClock;
 
 class SessionRecorder {
  public:
-  SessionRecorder(engine::App& app, uint64_t gameplaySeed, uint64_t cosmeticSeed);
+  // The wall-clock readings come from wallClock (the system clock when null).
+  SessionRecorder(engine::App& app, uint64_t gameplaySeed, uint64_t cosmeticSeed,
+                  std::unique_ptr<engine::WallClock> wallClock = nullptr);
   ~SessionRecorder();
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
@@ -33,6 +36,7 @@ class SessionRecorder {
   engine::App& app_;
   SessionFile session_;
   RecordingWallClock* clock_ = nullptr;
+  std::shared_ptr<int> frame_ = std::make_shared<int>(0);
   engine::Event<bool>::Id focusId_{};
   engine::Event<bool>::Id pauseId_{};
   int width_ = 0;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/runtime.h"
+#include "engine/input/input_system.h"
 #include "engine/physics/rigidbody2d.h"
 #include "puzzle/board/plank_behavior.h"
 #include "puzzle/board/screw_behavior.h"
@@ -38,6 +39,7 @@ void HashSaveRecords(StateHasher& h) {
     h.Text(record.saveObject && record.writer ? record.writer(*record.saveObject) : record.json);
   }
   h.Float(store->GameTime());
+  h.Int(std::chrono::duration_cast<std::chrono::nanoseconds>(content.lastExitTime.time_since_epoch()).count());
 }
 
 void HashBoard(StateHasher& h) {
@@ -68,6 +70,18 @@ void HashBoard(StateHasher& h) {
   h.Int(ScrewBehavior::SelectedScrew() != nullptr);
 }
 
+// The input the frame took: a changed input frame shows at that very frame.
+void HashInput(StateHasher& h) {
+  engine::InputSystem* input = engine::InputSystem::Instance();
+  if (!input) return;
+  for (const engine::PointerEvent& e : input->FrameEvents()) {
+    h.Int(static_cast<int>(e.type));
+    h.Float(e.position.x);
+    h.Float(e.position.y);
+  }
+  h.Int(input->IsPressed());
+}
+
 }  // namespace
 
 void SetStateHashHook(const std::string& name, StateHashHook hook) {
@@ -80,6 +94,7 @@ void SetStateHashHook(const std::string& name, StateHashHook hook) {
 
 uint64_t GameStateHash() {
   StateHasher h;
+  HashInput(h);
   HashSaveRecords(h);
   HashBoard(h);
   LevelScreens* screens = GameController::Screens();
