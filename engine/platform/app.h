@@ -33,6 +33,8 @@ struct AppOptions {
   // No visible window: SDL's "offscreen" video driver (else "dummy") with the software renderer.
   bool headless = false;
   bool virtualClock = false;
+  // A window drawn by SDL's software renderer: the same pixels as a headless run.
+  bool softwareRenderer = false;
   float frameTime = 1.0f / 60.0f;
   // Frames per second the loop paces to; -1 leaves it to vsync (or runs unlimited).
   int targetFrameRate = 60;

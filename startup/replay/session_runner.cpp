@@ -48,6 +48,8 @@ std::unique_ptr<engine::App> MakeApp(const SessionCommand& c, int width, int hei
   o.virtualClock = true;
   // Pointer positions are drawable pixels: the window and its drawable must agree.
   o.highDpi = false;
+  // A window then shows (and its screenshot holds) the very pixels of a headless replay.
+  o.softwareRenderer = true;
   o.vsync = false;
   o.targetFrameRate = c.headless ? -1 : 60;
   auto app = std::make_unique<engine::App>(o);
