@@ -103,7 +103,9 @@ int Record(const SessionCommand& c, std::FILE* out) {
   if (!data.Ok()) return 1;
   auto app = MakeApp(c, c.width, c.height);
   if (!app) return 1;
-  uint64_t seed = c.seed ? *c.seed : (static_cast<uint64_t>(std::random_device{}()) << 32 | std::random_device{}());
+  // Every recording its own course; the file keeps the seed.
+  std::random_device device;
+  uint64_t seed = static_cast<uint64_t>(device()) << 32 | device();
   SessionFile session;
   {
     SessionRecorder recorder(*app, seed, seed * 7919 + 1);

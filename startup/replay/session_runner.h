@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <string>
 
 struct SessionCommand {
@@ -20,8 +19,6 @@ struct SessionCommand {
   std::string levels;
   int width = 720;
   int height = 1280;
-  // Recording: the gameplay seed (else a fresh one).
-  std::optional<uint64_t> seed;
 
   bool Active() const { return !record.empty() || !replay.empty(); }
 };

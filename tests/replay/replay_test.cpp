@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 
 #include "engine/core/runtime.h"
@@ -133,6 +135,17 @@ TEST(Replay, OneChangedInputFrameIsReportedAtThatFrame) {
     EXPECT_EQ(v.status, 1) << c.what << ": " << v.output;
     EXPECT_NE(v.output.find(DiffersFrom(frame)), std::string::npos) << c.what << ": " << v.output;
   }
+}
+
+TEST(Replay, ADamagedFileIsRefusedWithItsReason) {
+  std::ifstream in(Committed("level_lost_on_time.json"));
+  std::stringstream text;
+  text << in.rdbuf();
+  TempFile file;
+  std::ofstream(file.path) << text.str().substr(0, text.str().size() - 100);
+  std::string output;
+  EXPECT_EQ(ReplaySessionFile(file.path, output), 2);
+  EXPECT_EQ(output, "cannot replay " + file.path + ": damaged: not a JSON object\n");
 }
 
 }  // namespace
