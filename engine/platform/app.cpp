@@ -65,8 +65,9 @@ bool App::Init() {
   fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   // Headless frames go to a surface of our own: the offscreen driver's window framebuffer leaks inside
   // SDL, and nothing is ever shown anyway.
-  std::unique_ptr<RenderDevice> device = headless_ ? RenderDevice::Offscreen(options_.width, options_.height)
-                                                   : RenderDevice::ForWindow(window_, options_.softwareRenderer, options_.vsync);
+  std::unique_ptr<RenderDevice> device =
+      headless_ ? RenderDevice::Offscreen(options_.width, options_.height)
+                : RenderDevice::ForWindow(window_, options_.softwareRenderer, options_.vsync);
   if (!device) return false;
 
   RuntimeOptions ro;

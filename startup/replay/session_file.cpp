@@ -42,6 +42,13 @@ bool ParseHash(const json& j, uint64_t& out) {
 
 bool IsInt(const json& j) { return j.is_number_integer(); }
 
+// A coordinate or duration a float holds; a larger one is no value this game writes.
+bool IsSmallNumber(const json& j) {
+  if (!j.is_number()) return false;
+  double v = j.get<double>();
+  return v >= -1e7 && v <= 1e7;
+}
+
 // Reads the content of a document whose checksum and version have been checked; a field that does
 // not fit is named in the answer.
 std::string ReadContent(const json& doc, SessionFile& s) {
@@ -52,7 +59,8 @@ std::string ReadContent(const json& doc, SessionFile& s) {
   s.width = doc["screen"][0];
   s.height = doc["screen"][1];
   if (s.width <= 0 || s.height <= 0 || s.width > 16384 || s.height > 16384) return bad("screen");
-  if (!doc.contains("frameTime") || !doc["frameTime"].is_number_float()) return bad("frameTime");
+  if (!doc.contains("frameTime") || !doc["frameTime"].is_number_float() || !IsSmallNumber(doc["frameTime"]))
+    return bad("frameTime");
   s.frameTime = doc["frameTime"].get<float>();
   if (!(s.frameTime > 0 && s.frameTime <= 1)) return bad("frameTime");
   const json* seeds = doc.contains("seeds") ? &doc["seeds"] : nullptr;
@@ -80,7 +88,7 @@ std::string ReadContent(const json& doc, SessionFile& s) {
 
   if (!doc.contains("input") || !doc["input"].is_array()) return bad("input");
   for (const json& e : doc["input"]) {
-    if (!stamp(e) || e.size() != 4 || !e[1].is_string() || !e[2].is_number() || !e[3].is_number())
+    if (!stamp(e) || e.size() != 4 || !e[1].is_string() || !IsSmallNumber(e[2]) || !IsSmallNumber(e[3]))
       return bad("input");
     const std::string type = e[1];
     engine::PointerEventType t;
