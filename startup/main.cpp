@@ -16,6 +16,7 @@
 #include "engine/storage/paths.h"
 #include "puzzle/level/level_loader.h"
 #include "startup/cli/options.h"
+#include "startup/replay/session_runner.h"
 #include "startup/scenes/game_scenes.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct Options {
   std::string screenshot;
   std::string dataDir;
   std::string levels;
+  SessionCommand session;
 };
 
 Options ToOptions(const cli::CommandLine& cmd) {
@@ -43,6 +45,9 @@ Options ToOptions(const cli::CommandLine& cmd) {
   o.screenshot = cmd.screenshot;
   o.dataDir = cmd.dataDir;
   o.levels = cmd.levels;
+  o.session.record = cmd.record;
+  o.session.replay = cmd.replay;
+  o.session.check = cmd.check;
   return o;
 }
 }  // namespace
@@ -64,6 +69,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   Options o = ToOptions(cmd);
+  if (o.session.Active()) {
+    SessionCommand& c = o.session;
+    c.headless = o.app.headless;
+    c.frames = o.frames;
+    c.screenshot = o.screenshot;
+    c.levels = o.levels;
+    c.width = o.app.width;
+    c.height = o.app.height;
+    return RunSession(c, stdout);
+  }
   if (!o.dataDir.empty()) engine::SetPersistentDataPath(o.dataDir);
   // Taken before anything opens a file in the folder, and held until the process ends.
   const std::string dataFolder = engine::PersistentDataPath();

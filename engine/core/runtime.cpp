@@ -382,6 +382,7 @@ void Runtime::SetFocus(bool hasFocus) {
 
 void Runtime::SetPaused(bool paused) {
   Broadcast([](Component* c, bool v) { c->OnApplicationPause(v); }, paused);
+  pauseChanged.Invoke(paused);
 }
 
 void Runtime::NotifyQuit() {

@@ -110,6 +110,7 @@ class Runtime {
   // Tells every component the application is quitting (the platform loop calls it once).
   void NotifyQuit();
   Event<bool> focusChanged;
+  Event<bool> pauseChanged;
 
   // Lookup over every loaded scene, active objects only unless includeInactive.
   GameObject* FindObjectByName(const std::string& name) const;

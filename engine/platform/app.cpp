@@ -68,8 +68,9 @@ bool App::Init() {
   if (!headless_) SetMinimumWindowSize(window_, options_.width, options_.height, options_.minHeight);
   // Headless frames go to a surface of our own: the offscreen driver's window framebuffer leaks inside
   // SDL, and nothing is ever shown anyway.
-  std::unique_ptr<RenderDevice> device = headless_ ? RenderDevice::Offscreen(options_.width, options_.height)
-                                                   : RenderDevice::ForWindow(window_, false, options_.vsync);
+  std::unique_ptr<RenderDevice> device =
+      headless_ ? RenderDevice::Offscreen(options_.width, options_.height)
+                : RenderDevice::ForWindow(window_, options_.softwareRenderer, options_.vsync);
   if (!device) return false;
 
   RuntimeOptions ro;
@@ -142,6 +143,15 @@ bool App::OpenURL(const std::string& url) {
 }
 
 void App::HandleEvent(const SDL_Event& e) {
+  if (platformInputIgnored_) {
+    bool gameInput = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                     e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP;
+    if (e.type == SDL_WINDOWEVENT)
+      gameInput = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                  e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                  e.window.event == SDL_WINDOWEVENT_MAXIMIZED;
+    if (gameInput) return;
+  }
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:

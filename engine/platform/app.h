@@ -38,6 +38,8 @@ struct AppOptions {
   // No visible window: SDL's "offscreen" video driver (else "dummy") with the software renderer.
   bool headless = false;
   bool virtualClock = false;
+  // A window drawn by SDL's software renderer: the same pixels as a headless run.
+  bool softwareRenderer = false;
   float frameTime = 1.0f / 60.0f;
   // Frames per second the loop paces to; -1 leaves it to vsync (or runs unlimited).
   int targetFrameRate = 60;
@@ -77,6 +79,9 @@ class App {
   // Window size in points (the drawable size follows, larger on high-DPI screens).
   void SetWindowSize(int width, int height);
   bool IsHeadless() const { return headless_; }
+  // While ignored, the pointer, focus and minimise events of the window do not reach the game (a
+  // replay feeds its own); closing and resizing the window still work.
+  void SetPlatformInputIgnored(bool ignored) { platformInputIgnored_ = ignored; }
 
   Runtime& runtime() { return *runtime_; }
   Graphics& graphics() { return *graphics_; }
@@ -98,6 +103,7 @@ class App {
   bool quit_ = false;
   bool minimized_ = false;
   bool quitNotified_ = false;
+  bool platformInputIgnored_ = false;
   long long activeFinger_ = -1;
   std::unique_ptr<Runtime> runtime_;
   Graphics* graphics_ = nullptr;

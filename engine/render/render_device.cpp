@@ -241,6 +241,9 @@ bool RenderDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& heigh
     Log::Error(std::string("[Graphics]: cannot read pixels: ") + SDL_GetError());
     return false;
   }
+  // What a screen shows is opaque; an offscreen surface keeps whatever alpha blending left in it,
+  // which would make a headless frame differ from the same frame in a window.
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
   return true;
 }
 

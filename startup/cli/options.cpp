@@ -20,6 +20,9 @@ constexpr OptionInfo kOptions[] = {
     {"--headless", "", "run without a window or sound on the virtual clock, then quit"},
     {"--frames", "N", "frames a headless run plays before it quits (default 300)"},
     {"--screenshot", "FILE", "after a headless run, write its last frame to the PNG FILE"},
+    {"--record", "FILE", "play (in a window, or --headless with --frames) and record the session into FILE"},
+    {"--replay", "FILE", "replay the recorded session FILE (in a window, or --headless)"},
+    {"--check", "", "with --replay: exit 1 and name the first frame where the replay differs"},
     {"--help", "", "show this help and quit"},
     {"--version", "", "show the version and quit"},
 };
@@ -121,11 +124,24 @@ bool Parse(int argc, const char* const* argv, CommandLine& out, std::string& err
     } else if (name == "--screenshot") {
       if (value.empty()) return bad("a file");
       out.screenshot = value;
+    } else if (name == "--record" || name == "--replay") {
+      if (value.empty()) return bad("a session file");
+      (name == "--record" ? out.record : out.replay) = value;
+    } else if (name == "--check") {
+      out.check = true;
     } else if (name == "--help") {
       out.help = true;
     } else if (name == "--version") {
       out.version = true;
     }
+  }
+  if (!out.record.empty() && !out.replay.empty()) {
+    error = "--record and --replay cannot be used together";
+    return false;
+  }
+  if (out.check && out.replay.empty()) {
+    error = "--check goes with --replay";
+    return false;
   }
   return true;
 }

@@ -26,6 +26,10 @@ struct CommandLine {
   bool headless = false;
   int frames = 0;  // 0: the headless default
   std::string screenshot;
+  // Recorded sessions: at most one of record and replay; check only with replay.
+  std::string record;
+  std::string replay;
+  bool check = false;
   bool help = false;
   bool version = false;
 };

@@ -52,6 +52,8 @@ GameHarness::GameHarness(GameHarnessOptions options) {
   rt.CosmeticRandom().Seed(options.seed * 7919 + 1);
   Physics2D::Install(rt);
   AudioEngine::Install(rt);
+  if (options.beforeStart) options.beforeStart(*app_);
+  afterFrame_ = options.afterFrame;
   GameSetup setup;
   setup.database = options.database;
   setup.levelDatabase = options.databasePath;
@@ -70,14 +72,19 @@ GameHarness::~GameHarness() {
   }
 }
 
+void GameHarness::StepOne() {
+  app_->StepFrame();
+  if (afterFrame_) afterFrame_();
+}
+
 void GameHarness::Step(int frames) {
-  for (int i = 0; i < frames; ++i) app_->StepFrame();
+  for (int i = 0; i < frames; ++i) StepOne();
 }
 
 bool GameHarness::StepUntil(const std::function<bool()>& done, int maxFrames) {
   for (int i = 0; i < maxFrames; ++i) {
     if (done()) return true;
-    app_->StepFrame();
+    StepOne();
   }
   return done();
 }

@@ -24,6 +24,10 @@ struct GameHarnessOptions {
   float loadingTime = 3.0f;
   // Off: frames are drawn only for screenshots, which keeps long runs fast.
   bool drawEveryFrame = false;
+  // Called once the app and its services exist, before the scenes are registered and loaded.
+  std::function<void(engine::App&)> beforeStart;
+  // Called after every frame the harness steps.
+  std::function<void()> afterFrame;
 };
 
 class GameHarness {
@@ -50,9 +54,12 @@ class GameHarness {
   bool SaveScreenshot(const std::string& path);
 
  private:
+  void StepOne();
+
   std::unique_ptr<engine::App> app_;
   std::string dataDir_;
   bool ownsDataDir_ = false;
+  std::function<void()> afterFrame_;
 };
 
 }  // namespace testing_support

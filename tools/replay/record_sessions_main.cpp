@@ -1,0 +1,94 @@
+// record_sessions: records the sessions that CI replays (tests/data/sessions), by playing the game
+// headless through taps. Run it when a change alters the game's course on purpose; the files are
+// never edited by hand.
+//
+//   record_sessions OUT_DIR
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "puzzle/board/screw_behavior.h"
+#include "puzzle/board/stage_loader.h"
+#include "puzzle/flow/game_controller.h"
+#include "puzzle/flow/level_controller.h"
+#include "startup/loading/loading_graphics.h"
+#include "tests/support/session_recording.h"
+#include "tools/autoplay/level_runner.h"
+
+namespace {
+
+using testing_support::GameHarness;
+
+// Up to the first board the player can touch, past the loading screen.
+bool StartPlaying(GameHarness& game) {
+  if (!game.WaitForBoard(1200)) return false;
+  return game.StepUntil([&] { return !game.runtime().FindObjectOfType<LoadingGraphics>(); }, 600);
+}
+
+std::string FirstLevelsWon(GameHarness& game) {
+  if (!StartPlaying(game)) return "the game did not start";
+  for (int n = 1; n <= 3; ++n) {
+    // A won level leads the flow on to the next one.
+    game.StepUntil([] { return GameController::IsGameActive() && LevelController::IsLevelLoaded(); }, 900);
+    LevelRun run = PlayLevel(game, n, {});
+    if (!run.won) return "level " + std::to_string(n) + ": " + run.failure;
+  }
+  game.Step(60);
+  return "";
+}
+
+std::string LevelLostOnTime(GameHarness& game) {
+  if (!StartPlaying(game)) return "the game did not start";
+  // One screw lifted and put back where it was, then nothing until the timer runs out.
+  StageLoader* board = LevelController::GetStageLoader();
+  if (!board || board->Screws.empty()) return "no screw on the board";
+  engine::Vec3 at = board->Screws.front()->Position();
+  game.TapWorld(at);
+  game.Step(30);
+  game.TapWorld(at);
+  game.Step(30);
+  int level = LevelController::DisplayedLevelIndex();
+  if (!game.StepUntil([] { return !GameController::IsGameActive(); }, 200 * 60)) return "the timer never ran out";
+  if (LevelController::DisplayedLevelIndex() != level) return "the level was won";
+  game.Step(90);
+  return "";
+}
+
+struct Recipe {
+  const char* file;
+  uint64_t seed;
+  std::function<std::string(GameHarness&)> play;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: record_sessions OUT_DIR\n");
+    return 2;
+  }
+  engine::Log::SetLevel(3);
+  std::filesystem::create_directories(argv[1]);
+  const Recipe recipes[] = {
+      {"first_levels_won.json", 1, FirstLevelsWon},
+      {"level_lost_on_time.json", 2, LevelLostOnTime},
+  };
+  int failed = 0;
+  for (const Recipe& r : recipes) {
+    testing_support::RecordedGame recorded(r.seed);
+    std::string problem = recorded.Ok() ? r.play(recorded.game()) : "the game did not start";
+    SessionFile session = recorded.Finish();
+    std::string path = (std::filesystem::path(argv[1]) / r.file).string();
+    if (problem.empty() && !session.Save(path)) problem = "cannot write " + path;
+    if (problem.empty())
+      std::printf("%s: %d frames, end hash %s\n", path.c_str(), session.Frames(), HashText(session.EndHash()).c_str());
+    else
+      std::printf("%s: not recorded, %s\n", r.file, problem.c_str());
+    failed += !problem.empty();
+  }
+  return failed == 0 ? 0 : 1;
+}
