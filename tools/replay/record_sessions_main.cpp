@@ -15,6 +15,11 @@
 #include "puzzle/board/stage_loader.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "screens/controller/ui_controller.h"
+#include "screens/end/ui_complete.h"
 #include "startup/loading/loading_graphics.h"
 #include "tests/support/session_recording.h"
 #include "tools/autoplay/level_runner.h"
@@ -29,6 +34,22 @@ bool StartPlaying(GameHarness& game) {
   return game.StepUntil([&] { return !game.runtime().FindObjectOfType<LoadingGraphics>(); }, 600);
 }
 
+// The level-complete page's Next, tapped as a player would once it can be pressed.
+bool TapNext(GameHarness& game) {
+  if (!game.StepUntil([] { return UIController::IsDisplayed<UIComplete>(); }, 900)) return false;
+  engine::Button* next = UIController::GetPage<UIComplete>()->NextButton();
+  auto usable = [next] {
+    return next && next->gameObject()->ActiveInHierarchy() && next->IsInteractable() &&
+           next->GetComponent<engine::RectTransform>()->GetCanvas()->IsVisible() &&
+           next->gameObject()->transform().LocalScale().x > 0.99f;
+  };
+  if (!game.StepUntil(usable, 900)) return false;
+  engine::Rect r = next->GetComponent<engine::RectTransform>()->ScreenRect();
+  game.Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+  game.Step(2);
+  return true;
+}
+
 std::string FirstLevelsWon(GameHarness& game) {
   if (!StartPlaying(game)) return "the game did not start";
   for (int n = 1; n <= 3; ++n) {
@@ -36,6 +57,7 @@ std::string FirstLevelsWon(GameHarness& game) {
     game.StepUntil([] { return GameController::IsGameActive() && LevelController::IsLevelLoaded(); }, 900);
     LevelRun run = PlayLevel(game, n, {});
     if (!run.won) return "level " + std::to_string(n) + ": " + run.failure;
+    if (n < 3 && !TapNext(game)) return "level " + std::to_string(n) + ": Next never came up";
   }
   game.Step(60);
   return "";
