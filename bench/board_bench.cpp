@@ -18,28 +18,8 @@
 
 namespace {
 
-// The stage with the most planks (then holes) of the shipped levels, as a one-level database.
-std::shared_ptr<LevelDatabase> LargestStage() {
-  LevelDatabase shipped;
-  LoadLevelDatabase("levels/database.json", shipped);
-  if (shipped.levels.empty())
-    LoadLevelDatabase(std::string(SCREWS_SOURCE_DIR) + "/tests/data/levels_small/database.json", shipped);
-  const StageData* best = nullptr;
-  for (const auto& level : shipped.levels)
-    for (const auto& stage : level.stages)
-      if (!best || stage.planksData.size() > best->planksData.size() ||
-          (stage.planksData.size() == best->planksData.size() && stage.holePositions.size() > best->holePositions.size()))
-        best = &stage;
-  auto db = std::make_shared<LevelDatabase>();
-  LevelData level;
-  if (best) level.stages.push_back(*best);
-  level.sourceName = "largest stage";
-  db->levels.push_back(level);
-  return db;
-}
-
 std::unique_ptr<testing_support::GameHarness> BoardGame() {
-  auto game = std::make_unique<testing_support::GameHarness>(testing_support::GameHarnessOptions{.database = LargestStage()});
+  auto game = std::make_unique<testing_support::GameHarness>(testing_support::GameHarnessOptions{.database = testing_support::LargestShippedStage()});
   game->WaitForBoard();
   return game;
 }
@@ -69,8 +49,14 @@ static void BM_BoardDrawFrame(benchmark::State& state) {
   auto game = BoardGame();
   engine::Graphics& graphics = game->app().graphics();
   graphics.Render();
+  const engine::SpriteCache* prepared = graphics.device()->Prepared();
+  uint64_t builds = prepared ? prepared->Builds() : 0;
   for (auto _ : state) graphics.Render();
   state.counters["sprites"] = graphics.LastRenderedCount();
+  state.counters["draw_calls"] = graphics.device()->DrawCalls();
+  if (prepared)
+    state.counters["prepared/frame"] = benchmark::Counter(static_cast<double>(prepared->Builds() - builds),
+                                                          benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BoardDrawFrame)->Unit(benchmark::kMillisecond);
 

@@ -63,6 +63,7 @@ void Graphics::Render() {
   int w = 0, h = 0;
   device_->OutputSize(w, h);
   device_->ResetStats();
+  device_->BeginFrame();
   device_->SetClip(nullptr);
   Camera* cam = Camera::Main();
   device_->Clear(cam ? cam->BackgroundColor() : Color::Black());

@@ -12,6 +12,8 @@
 namespace engine {
 
 namespace {
+// Prepared pictures kept by a software device: a full 720x1280 frame of sprites several times over.
+constexpr size_t kPreparedBudgetBytes = 32u << 20;
 // Never destroyed: textures held by static objects may die after every other static at exit.
 std::vector<RenderDevice*>& Devices() {
   static auto* devices = new std::vector<RenderDevice*>();
@@ -41,7 +43,9 @@ std::unique_ptr<RenderDevice> RenderDevice::ForWindow(SDL_Window* window, bool s
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) isSoftware = true;
-  return std::unique_ptr<RenderDevice>(new RenderDevice(r, nullptr, isSoftware));
+  auto device = std::unique_ptr<RenderDevice>(new RenderDevice(r, nullptr, isSoftware));
+  device->window_ = window;
+  return device;
 }
 
 std::unique_ptr<RenderDevice> RenderDevice::Offscreen(int width, int height) {
@@ -65,11 +69,14 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Surface* ownSurface, bool
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   std::vector<uint8_t> white(4 * 4 * 4, 255);
   white_ = std::make_unique<Texture>(4, 4, std::move(white));
+  if (software_) cache_ = std::make_unique<SpriteCache>(kPreparedBudgetBytes);
+  OutputSize(outW_, outH_);
   Devices().push_back(this);
 }
 
 RenderDevice::~RenderDevice() {
   std::erase(Devices(), this);
+  cache_.reset();
   for (auto& [tex, up] : uploads_)
     if (up.handle) SDL_DestroyTexture(up.handle);
   uploads_.clear();
@@ -82,6 +89,7 @@ void RenderDevice::ForgetEverywhere(const Texture* texture) {
 }
 
 void RenderDevice::Forget(const Texture* texture) {
+  if (cache_) cache_->Forget(texture);
   auto it = uploads_.find(texture);
   if (it == uploads_.end()) return;
   if (it->second.handle) SDL_DestroyTexture(it->second.handle);
@@ -103,6 +111,7 @@ void RenderDevice::ResizeOffscreen(int width, int height) {
     return;
   }
   // Uploaded copies belong to the old renderer.
+  if (cache_) cache_->Clear();
   for (auto& [tex, up] : uploads_)
     if (up.handle) SDL_DestroyTexture(up.handle);
   uploads_.clear();
@@ -111,6 +120,17 @@ void RenderDevice::ResizeOffscreen(int width, int height) {
   renderer_ = r;
   ownSurface_ = s;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  OutputSize(outW_, outH_);
+}
+
+void RenderDevice::SetPreparedSprites(bool on) {
+  if (on && !cache_) cache_ = std::make_unique<SpriteCache>(kPreparedBudgetBytes);
+  if (!on) cache_.reset();
+}
+
+void RenderDevice::BeginFrame() {
+  OutputSize(outW_, outH_);
+  if (cache_) cache_->BeginFrame();
 }
 
 SDL_Texture* RenderDevice::Upload(const Texture& texture) {
@@ -147,13 +167,12 @@ void RenderDevice::Clear(Color color) {
   SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
   SDL_RenderClear(renderer_);
+  sdlPending_ = true;
 }
 
 void RenderDevice::DrawTexture(const Texture& texture, const Rect& src, Vec2 centre, Vec2 size,
                                float clockwiseDegrees, bool flipX, bool flipY, Color tint) {
   if (tint.a <= 0.0f || size.x == 0 || size.y == 0) return;
-  SDL_Texture* t = Upload(texture);
-  if (!t) return;
   if (size.x < 0) {
     size.x = -size.x;
     flipX = !flipX;
@@ -162,9 +181,6 @@ void RenderDevice::DrawTexture(const Texture& texture, const Rect& src, Vec2 cen
     size.y = -size.y;
     flipY = !flipY;
   }
-  SDL_Color c = ToSdl(tint);
-  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(t, c.a);
   int sx = static_cast<int>(std::floor(src.x)), sy = static_cast<int>(std::floor(src.y));
   int sx1 = static_cast<int>(std::ceil(src.xMax())), sy1 = static_cast<int>(std::ceil(src.yMax()));
   sx = std::clamp(sx, 0, texture.Width());
@@ -172,6 +188,15 @@ void RenderDevice::DrawTexture(const Texture& texture, const Rect& src, Vec2 cen
   sx1 = std::clamp(sx1, sx, texture.Width());
   sy1 = std::clamp(sy1, sy, texture.Height());
   if (sx1 <= sx || sy1 <= sy) return;
+  if (cache_ && Target()) {
+    DrawPrepared(texture, sx, sy, sx1 - sx, sy1 - sy, centre, size, clockwiseDegrees, flipX, flipY, tint);
+    return;
+  }
+  SDL_Texture* t = Upload(texture);
+  if (!t) return;
+  SDL_Color c = ToSdl(tint);
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
   SDL_Rect s{sx, sy, sx1 - sx, sy1 - sy};
   SDL_FRect d{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
@@ -184,17 +209,111 @@ void RenderDevice::DrawTexture(const Texture& texture, const Rect& src, Vec2 cen
     SDL_RenderCopyF(renderer_, t, &s, &d);
   } else
     SDL_RenderCopyExF(renderer_, t, &s, &d, clockwiseDegrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+  sdlPending_ = true;
   ++drawCalls_;
+}
+
+void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, int sh, Vec2 centre, Vec2 size,
+                                float clockwiseDegrees, bool flipX, bool flipY, Color tint) {
+  Color32 c = Color32::From(tint);
+  if (c.a == 0) return;
+  float turns = clockwiseDegrees / 360.0f;
+  turns -= std::floor(turns);
+  int step = static_cast<int>(std::lround(turns * kSpriteAngleSteps)) % kSpriteAngleSteps;
+  SpritePlacement p;
+  p.texture = &texture;
+  p.version = texture.Version();
+  p.srcX = sx, p.srcY = sy, p.srcW = sw, p.srcH = sh;
+  p.angleStep = step;
+  p.flipX = flipX, p.flipY = flipY;
+  p.tint = {c.r, c.g, c.b, 255};
+  int x0, y0, boxW, boxH;
+  if (step == 0) {
+    // Edges on whole pixels by rounding both sides, so pieces that share an edge (9-slices, tiles)
+    // meet exactly.
+    x0 = static_cast<int>(std::round(centre.x - size.x * 0.5f));
+    y0 = static_cast<int>(std::round(centre.y - size.y * 0.5f));
+    p.dstW = boxW = static_cast<int>(std::round(centre.x + size.x * 0.5f)) - x0;
+    p.dstH = boxH = static_cast<int>(std::round(centre.y + size.y * 0.5f)) - y0;
+  } else {
+    p.dstW = static_cast<int>(std::lround(size.x));
+    p.dstH = static_cast<int>(std::lround(size.y));
+    TurnedBox(p.dstW, p.dstH, step, boxW, boxH);
+    x0 = static_cast<int>(std::lround(centre.x - boxW * 0.5f));
+    y0 = static_cast<int>(std::lround(centre.y - boxH * 0.5f));
+  }
+  if (p.dstW <= 0 || p.dstH <= 0) return;
+  // What reaches the screen: the box within the clip and the output.
+  int vx0 = std::max({x0, 0, clipped_ ? clipX0_ : 0}), vy0 = std::max({y0, 0, clipped_ ? clipY0_ : 0});
+  int vx1 = std::min({x0 + boxW, outW_, clipped_ ? clipX1_ : outW_});
+  int vy1 = std::min({y0 + boxH, outH_, clipped_ ? clipY1_ : outH_});
+  if (vx1 <= vx0 || vy1 <= vy0) return;
+  SDL_Surface* target = Target();
+  if (!target) return;
+  // A picture much larger than the screen (a stretched background) is prepared only where it shows.
+  bool windowed = static_cast<int64_t>(boxW) * boxH > 2 * static_cast<int64_t>(outW_) * outH_;
+  if (windowed) {
+    p.winX = std::max(x0, 0) - x0;
+    p.winY = std::max(y0, 0) - y0;
+    p.winW = std::min(x0 + boxW, outW_) - x0 - p.winX;
+    p.winH = std::min(y0 + boxH, outH_) - y0 - p.winY;
+  } else {
+    p.winW = boxW;
+    p.winH = boxH;
+  }
+  const PreparedPicture& pic = cache_->Get(p);
+  int fromX = vx0 - x0 - p.winX, fromY = vy0 - y0 - p.winY;
+  const int pitch = target->pitch / 4;
+  uint32_t* dst = static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(vy0) * pitch + vx0;
+  BlendRows(dst, pitch, pic.pixels.data() + static_cast<size_t>(fromY) * pic.width + fromX, pic.width, vx1 - vx0,
+            vy1 - vy0, c.a, pic.opaque);
+  ++drawCalls_;
+}
+
+SDL_Surface* RenderDevice::Target() {
+  SDL_Surface* s = ownSurface_ ? ownSurface_ : (window_ ? SDL_GetWindowSurface(window_) : nullptr);
+  if (!s || s->w < outW_ || s->h < outH_ || !s->pixels || SDL_MUSTLOCK(s)) return nullptr;
+  Uint32 f = s->format->format;
+  if (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888) return nullptr;
+  // SDL queues its own drawing: it must land before ours.
+  if (sdlPending_) {
+    SDL_RenderFlush(renderer_);
+    sdlPending_ = false;
+  }
+  return s;
 }
 
 void RenderDevice::FillRect(Color color, Vec2 centre, Vec2 size, float clockwiseDegrees) {
   if (color.a <= 0.0f) return;
   size = {std::fabs(size.x), std::fabs(size.y)};
+  if (std::fabs(clockwiseDegrees) < 1e-3f && cache_) {
+    if (SDL_Surface* target = Target()) {
+      int x0 = static_cast<int>(std::round(centre.x - size.x * 0.5f));
+      int y0 = static_cast<int>(std::round(centre.y - size.y * 0.5f));
+      int x1 = static_cast<int>(std::round(centre.x + size.x * 0.5f));
+      int y1 = static_cast<int>(std::round(centre.y + size.y * 0.5f));
+      x0 = std::max({x0, 0, clipped_ ? clipX0_ : 0});
+      y0 = std::max({y0, 0, clipped_ ? clipY0_ : 0});
+      x1 = std::min({x1, outW_, clipped_ ? clipX1_ : outW_});
+      y1 = std::min({y1, outH_, clipped_ ? clipY1_ : outH_});
+      if (x1 > x0 && y1 > y0) {
+        Color32 c = Color32::From(color);
+        uint32_t premultiplied = static_cast<uint32_t>(c.a) << 24 | (c.r * c.a + 127) / 255 << 16 |
+                                 (c.g * c.a + 127) / 255 << 8 | (c.b * c.a + 127) / 255;
+        const int pitch = target->pitch / 4;
+        FillRows(static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(y0) * pitch + x0, pitch, x1 - x0,
+                 y1 - y0, premultiplied);
+      }
+      ++drawCalls_;
+      return;
+    }
+  }
   if (std::fabs(clockwiseDegrees) < 1e-3f) {
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_FRect d{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
     SDL_RenderFillRectF(renderer_, &d);
+    sdlPending_ = true;
     ++drawCalls_;
     return;
   }
@@ -218,11 +337,13 @@ void RenderDevice::DrawGeometry(const Texture* texture, const std::vector<Vertex
   }
   SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(),
                      static_cast<int>(indices.size()));
+  sdlPending_ = true;
   ++drawCalls_;
 }
 
 void RenderDevice::SetClip(const Rect* clip) {
   if (!clip) {
+    clipped_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
@@ -230,6 +351,8 @@ void RenderDevice::SetClip(const Rect* clip) {
   int x1 = static_cast<int>(std::ceil(clip->xMax())), y1 = static_cast<int>(std::ceil(clip->yMax()));
   // SDL reads an empty clip as "no clip"; a one-pixel rect off screen clips everything instead.
   SDL_Rect r = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-10, -10, 1, 1};
+  clipped_ = true;
+  clipX0_ = r.x, clipY0_ = r.y, clipX1_ = r.x + r.w, clipY1_ = r.y + r.h;
   SDL_RenderSetClipRect(renderer_, &r);
 }
 

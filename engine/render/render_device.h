@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/render/color32.h"
 #include "engine/render/rect.h"
+#include "engine/render/sprite_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -56,6 +57,8 @@ class RenderDevice {
   void DrawGeometry(const Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
   // Limits drawing to a screen rectangle; null draws everywhere.
   void SetClip(const Rect* clip);
+  // Starts a frame: the output size is read once and prepared sprites not drawn lately may go.
+  void BeginFrame();
   // The pixels drawn so far, RGBA rows from the top.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
   void Present();
@@ -65,12 +68,22 @@ class RenderDevice {
   // Uploaded copies currently held (tests check caches do not pile up textures).
   size_t UploadedCount() const { return uploads_.size(); }
 
+  // Software devices draw scaled, turned or tinted textures from pictures prepared at their on-screen
+  // size (on by default there); off, SDL scales and turns every copy itself.
+  void SetPreparedSprites(bool on);
+  bool PreparedSprites() const { return cache_ != nullptr; }
+  const SpriteCache* Prepared() const { return cache_.get(); }
+
   // Called by textures that die, on every live device.
   static void ForgetEverywhere(const Texture* texture);
 
  private:
   RenderDevice(SDL_Renderer* renderer, SDL_Surface* ownSurface, bool software);
   SDL_Texture* Upload(const Texture& texture);
+  // The pixels a software device draws into, when we may write them ourselves (else null).
+  SDL_Surface* Target();
+  void DrawPrepared(const Texture& texture, int sx, int sy, int sw, int sh, Vec2 centre, Vec2 size,
+                    float clockwiseDegrees, bool flipX, bool flipY, Color tint);
   void Forget(const Texture* texture);
 
   struct Upload_ {
@@ -79,11 +92,17 @@ class RenderDevice {
     int filter = -1;
   };
   SDL_Renderer* renderer_;
+  SDL_Window* window_ = nullptr;
   SDL_Surface* ownSurface_;
   bool software_;
   std::unordered_map<const Texture*, Upload_> uploads_;
   std::unique_ptr<Texture> white_;
   int drawCalls_ = 0;
+  std::unique_ptr<SpriteCache> cache_;
+  int outW_ = 0, outH_ = 0;
+  bool clipped_ = false;
+  bool sdlPending_ = false;  // SDL has drawing queued that has not reached the pixels yet
+  int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
 };
 
 }  // namespace engine

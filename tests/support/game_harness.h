@@ -26,6 +26,10 @@ struct GameHarnessOptions {
   bool drawEveryFrame = false;
 };
 
+// The shipped stage with the most planks (then holes), as a one-level database: the heaviest board
+// to draw and simulate.
+std::shared_ptr<LevelDatabase> LargestShippedStage();
+
 class GameHarness {
  public:
   explicit GameHarness(GameHarnessOptions options = {});

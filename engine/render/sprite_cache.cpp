@@ -1,0 +1,304 @@
+#include "engine/render/sprite_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+// Exact for quarter turns, so that those need no smoothed margin and keep their pixels.
+void CosSin(int angleStep, float& c, float& s) {
+  int step = ((angleStep % kSpriteAngleSteps) + kSpriteAngleSteps) % kSpriteAngleSteps;
+  switch (step) {
+    case 0: c = 1, s = 0; return;
+    case kSpriteAngleSteps / 4: c = 0, s = 1; return;
+    case kSpriteAngleSteps / 2: c = -1, s = 0; return;
+    case 3 * kSpriteAngleSteps / 4: c = 0, s = -1; return;
+    default: break;
+  }
+  double a = step * (2.0 * 3.14159265358979323846 / kSpriteAngleSteps);
+  c = static_cast<float>(std::cos(a));
+  s = static_cast<float>(std::sin(a));
+}
+
+bool QuarterTurn(int angleStep) { return angleStep % (kSpriteAngleSteps / 4) == 0; }
+
+}  // namespace
+
+void TurnedBox(int dstW, int dstH, int angleStep, int& boxW, int& boxH) {
+  if (QuarterTurn(angleStep)) {
+    bool swap = (angleStep / (kSpriteAngleSteps / 4)) % 2 != 0;
+    boxW = swap ? dstH : dstW;
+    boxH = swap ? dstW : dstH;
+    return;
+  }
+  float c, s;
+  CosSin(angleStep, c, s);
+  c = std::fabs(c);
+  s = std::fabs(s);
+  boxW = static_cast<int>(std::ceil(dstW * c + dstH * s)) + 2;
+  boxH = static_cast<int>(std::ceil(dstW * s + dstH * c)) + 2;
+}
+
+void PrepareSprite(const SpritePlacement& p, std::vector<uint32_t>& out) {
+  out.assign(static_cast<size_t>(std::max(0, p.winW)) * std::max(0, p.winH), 0u);
+  if (!p.texture || p.winW <= 0 || p.winH <= 0 || p.dstW <= 0 || p.dstH <= 0 || p.srcW <= 0 || p.srcH <= 0) return;
+  const Texture& tex = *p.texture;
+  const uint8_t* px = tex.Pixels().data();
+  const int stride = tex.Width() * 4;
+  int boxW, boxH;
+  TurnedBox(p.dstW, p.dstH, p.angleStep, boxW, boxH);
+  float c, s;
+  CosSin(p.angleStep, c, s);
+  const bool nearest = tex.Filter() == FilterMode::Nearest;
+  const float halfW = p.dstW * 0.5f, halfH = p.dstH * 0.5f;
+  const float ku = p.srcW / static_cast<float>(p.dstW), kv = p.srcH / static_cast<float>(p.dstH);
+  const int sx0 = p.srcX, sy0 = p.srcY, sx1 = p.srcX + p.srcW - 1, sy1 = p.srcY + p.srcH - 1;
+  const float tr = p.tint.r / 255.0f, tg = p.tint.g / 255.0f, tb = p.tint.b / 255.0f;
+  for (int y = 0; y < p.winH; ++y) {
+    const float qy = p.winY + y + 0.5f - boxH * 0.5f;
+    uint32_t* row = out.data() + static_cast<size_t>(y) * p.winW;
+    for (int x = 0; x < p.winW; ++x) {
+      const float qx = p.winX + x + 0.5f - boxW * 0.5f;
+      // Screen y points down, so this undoes a clockwise turn.
+      float lx = c * qx + s * qy, ly = -s * qx + c * qy;
+      float ex = halfW - std::fabs(lx), ey = halfH - std::fabs(ly);
+      if (ex <= -0.5f || ey <= -0.5f) continue;
+      float coverage = std::min(1.0f, ex + 0.5f) * std::min(1.0f, ey + 0.5f);
+      if (p.flipX) lx = -lx;
+      if (p.flipY) ly = -ly;
+      float tx = sx0 + (lx + halfW) * ku, ty = sy0 + (ly + halfH) * kv;
+      float a, r, g, b;
+      if (nearest) {
+        int ix = std::clamp(static_cast<int>(std::floor(tx)), sx0, sx1);
+        int iy = std::clamp(static_cast<int>(std::floor(ty)), sy0, sy1);
+        const uint8_t* q = px + static_cast<size_t>(iy) * stride + ix * 4;
+        a = q[3];
+        r = q[0];
+        g = q[1];
+        b = q[2];
+      } else {
+        tx -= 0.5f;
+        ty -= 0.5f;
+        float fx = std::floor(tx), fy = std::floor(ty);
+        float wx = tx - fx, wy = ty - fy;
+        int ix0 = std::clamp(static_cast<int>(fx), sx0, sx1), ix1 = std::clamp(static_cast<int>(fx) + 1, sx0, sx1);
+        int iy0 = std::clamp(static_cast<int>(fy), sy0, sy1), iy1 = std::clamp(static_cast<int>(fy) + 1, sy0, sy1);
+        const uint8_t* q[4] = {px + static_cast<size_t>(iy0) * stride + ix0 * 4,
+                               px + static_cast<size_t>(iy0) * stride + ix1 * 4,
+                               px + static_cast<size_t>(iy1) * stride + ix0 * 4,
+                               px + static_cast<size_t>(iy1) * stride + ix1 * 4};
+        const float w[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
+        // Weighted by alpha: transparent neighbours lend no colour.
+        a = r = g = b = 0;
+        for (int k = 0; k < 4; ++k) {
+          float wa = w[k] * q[k][3];
+          a += wa;
+          r += wa * q[k][0];
+          g += wa * q[k][1];
+          b += wa * q[k][2];
+        }
+        if (a <= 0) continue;
+        r /= 255.0f;
+        g /= 255.0f;
+        b /= 255.0f;
+      }
+      if (nearest) {
+        r *= a / 255.0f;
+        g *= a / 255.0f;
+        b *= a / 255.0f;
+      }
+      a *= coverage;
+      if (a < 0.5f) continue;
+      r *= coverage;
+      g *= coverage;
+      b *= coverage;
+      auto channel = [a](float v) { return static_cast<uint32_t>(std::min(a, v) + 0.5f); };
+      row[x] = static_cast<uint32_t>(std::min(255.0f, a) + 0.5f) << 24 | channel(r * tr) << 16 |
+               channel(g * tg) << 8 | channel(b * tb);
+    }
+  }
+}
+
+namespace {
+
+// x * a / 255, rounded, for x and a in 0..255.
+inline uint32_t Mul255(uint32_t x, uint32_t a) {
+  uint32_t t = x * a + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t BlendPixel(uint32_t d, uint32_t s) {
+  uint32_t inv = 255 - (s >> 24);
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    out |= std::min<uint32_t>(255, ((s >> shift) & 255) + Mul255((d >> shift) & 255, inv)) << shift;
+  return out;
+}
+
+inline uint32_t ScalePixel(uint32_t s, uint32_t alpha) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) out |= Mul255((s >> shift) & 255, alpha) << shift;
+  return out;
+}
+
+#if defined(__SSE2__)
+// x * a / 255 per 16-bit lane, rounded (exact for products up to 255 * 255).
+inline __m128i Mul255x8(__m128i x, __m128i a) {
+  __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_set1_epi16(128));
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
+}
+
+// Each pixel's alpha in all four of its 16-bit lanes.
+inline __m128i SpreadAlpha(__m128i px16) {
+  __m128i a = _mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3));
+  return _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Four premultiplied pixels over four destination pixels.
+inline __m128i Blend4(__m128i d, __m128i s) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+  __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+  dlo = _mm_add_epi16(slo, Mul255x8(dlo, _mm_sub_epi16(full, SpreadAlpha(slo))));
+  dhi = _mm_add_epi16(shi, Mul255x8(dhi, _mm_sub_epi16(full, SpreadAlpha(shi))));
+  return _mm_packus_epi16(dlo, dhi);
+}
+
+inline __m128i Scale4(__m128i s, __m128i alpha16) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i lo = Mul255x8(_mm_unpacklo_epi8(s, zero), alpha16);
+  __m128i hi = Mul255x8(_mm_unpackhi_epi8(s, zero), alpha16);
+  return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+}  // namespace
+
+void BlendRows(uint32_t* dst, int dstStride, const uint32_t* src, int srcStride, int width, int height,
+               uint8_t alpha, bool opaque) {
+  if (width <= 0 || height <= 0 || alpha == 0) return;
+  for (int y = 0; y < height; ++y, dst += dstStride, src += srcStride) {
+    if (opaque && alpha == 255) {
+      std::memcpy(dst, src, static_cast<size_t>(width) * 4);
+      continue;
+    }
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i a16 = _mm_set1_epi16(alpha);
+    for (; x + 4 <= width; x += 4) {
+      __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+      if (alpha != 255) s = Scale4(s, a16);
+      // Fully transparent runs are common around turned sprites.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xFFFF) continue;
+      __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), Blend4(d, s));
+    }
+#endif
+    for (; x < width; ++x) {
+      uint32_t s = alpha == 255 ? src[x] : ScalePixel(src[x], alpha);
+      if (s) dst[x] = BlendPixel(dst[x], s);
+    }
+  }
+}
+
+void FillRows(uint32_t* dst, int dstStride, int width, int height, uint32_t premultiplied) {
+  if (width <= 0 || height <= 0 || premultiplied == 0) return;
+  bool opaque = (premultiplied >> 24) == 255;
+  for (int y = 0; y < height; ++y, dst += dstStride) {
+    if (opaque) {
+      std::fill(dst, dst + width, premultiplied);
+      continue;
+    }
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i s = _mm_set1_epi32(static_cast<int>(premultiplied));
+    for (; x + 4 <= width; x += 4) {
+      __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), Blend4(d, s));
+    }
+#endif
+    for (; x < width; ++x) dst[x] = BlendPixel(dst[x], premultiplied);
+  }
+}
+
+size_t SpriteCache::Hash::operator()(const SpritePlacement& p) const {
+  uint64_t h = reinterpret_cast<uintptr_t>(p.texture) * 0x9E3779B97F4A7C15ull;
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001B3ull + (h >> 29); };
+  mix(p.version);
+  mix(static_cast<uint64_t>(static_cast<uint32_t>(p.srcX)) << 32 | static_cast<uint32_t>(p.srcY));
+  mix(static_cast<uint64_t>(static_cast<uint32_t>(p.srcW)) << 32 | static_cast<uint32_t>(p.srcH));
+  mix(static_cast<uint64_t>(static_cast<uint32_t>(p.dstW)) << 32 | static_cast<uint32_t>(p.dstH));
+  mix(static_cast<uint64_t>(static_cast<uint32_t>(p.angleStep)) << 8 | (p.flipX ? 1 : 0) | (p.flipY ? 2 : 0));
+  mix(static_cast<uint64_t>(p.tint.r) << 16 | p.tint.g << 8 | p.tint.b);
+  mix(static_cast<uint64_t>(static_cast<uint32_t>(p.winX)) << 32 | static_cast<uint32_t>(p.winY));
+  mix(static_cast<uint64_t>(static_cast<uint32_t>(p.winW)) << 32 | static_cast<uint32_t>(p.winH));
+  return static_cast<size_t>(h);
+}
+
+SpriteCache::~SpriteCache() { Clear(); }
+
+const PreparedPicture& SpriteCache::Get(const SpritePlacement& p) {
+  auto it = entries_.find(p);
+  if (it != entries_.end()) {
+    it->second.lastFrame = frame_;
+    if (it->second.lru != lru_.begin()) lru_.splice(lru_.begin(), lru_, it->second.lru);
+    return it->second.picture;
+  }
+  ++builds_;
+  lru_.push_front(p);
+  Entry& e = entries_[p];
+  PrepareSprite(p, e.picture.pixels);
+  e.picture.width = p.winW;
+  e.picture.height = p.winH;
+  e.picture.opaque = std::all_of(e.picture.pixels.begin(), e.picture.pixels.end(),
+                                 [](uint32_t v) { return (v >> 24) == 255; });
+  e.bytes = e.picture.pixels.size() * 4;
+  e.lastFrame = frame_;
+  e.lru = lru_.begin();
+  bytes_ += e.bytes;
+  Trim();
+  return e.picture;
+}
+
+void SpriteCache::BeginFrame() {
+  ++frame_;
+  Trim();
+}
+
+void SpriteCache::Drop(std::unordered_map<SpritePlacement, Entry, Hash>::iterator it) {
+  bytes_ -= it->second.bytes;
+  lru_.erase(it->second.lru);
+  entries_.erase(it);
+}
+
+void SpriteCache::Trim() {
+  // What this frame draws stays, even past the budget: dropping it would rebuild it next frame.
+  while (bytes_ > budget_ && !lru_.empty()) {
+    auto it = entries_.find(lru_.back());
+    if (it->second.lastFrame == frame_) break;
+    Drop(it);
+  }
+}
+
+void SpriteCache::Clear() {
+  entries_.clear();
+  lru_.clear();
+  bytes_ = 0;
+}
+
+void SpriteCache::Forget(const Texture* texture) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    auto next = std::next(it);
+    if (it->first.texture == texture) Drop(it);
+    it = next;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+// Sprites prepared once at their on-screen size, colour and a quantised angle, so that the software
+// renderer only ever copies them unscaled. SDL's own scaled and rotated copies build and fill a
+// temporary surface on every call; a prepared copy is built on first use and kept while it is drawn.
+// The cache holds a bounded number of pixel bytes and drops what was drawn longest ago. Pictures are
+// premultiplied ARGB words, which is what the blitter below composes fastest.
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/color32.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+// Steps of a full turn a prepared angle is rounded to (about a third of a degree each).
+inline constexpr int kSpriteAngleSteps = 1024;
+
+// How a region of a texture lands on screen; everything a prepared picture depends on.
+struct SpritePlacement {
+  const Texture* texture = nullptr;
+  uint64_t version = 0;
+  int srcX = 0, srcY = 0, srcW = 0, srcH = 0;  // texture pixels
+  int dstW = 0, dstH = 0;                      // on-screen size in whole pixels, before turning
+  int angleStep = 0;                           // clockwise, in kSpriteAngleSteps of a turn
+  bool flipX = false, flipY = false;
+  Color32 tint{255, 255, 255, 255};  // colour only; alpha is applied when copying
+  // The part of the turned picture's bounding box that is prepared (all of it unless the picture is
+  // much larger than the screen).
+  int winX = 0, winY = 0, winW = 0, winH = 0;
+  bool operator==(const SpritePlacement&) const = default;
+};
+
+// Width and height of the box that holds the picture turned by angleStep (with a pixel of margin
+// for its smoothed edges when turned).
+void TurnedBox(int dstW, int dstH, int angleStep, int& boxW, int& boxH);
+
+// Fills out (winW x winH ARGB8888 words, premultiplied alpha) with the placed picture: filtered in
+// premultiplied space, turned about the box centre, edges smoothed, colour multiplied by the tint.
+void PrepareSprite(const SpritePlacement& p, std::vector<uint32_t>& out);
+
+// A premultiplied ARGB picture ready to copy.
+struct PreparedPicture {
+  std::vector<uint32_t> pixels;
+  int width = 0, height = 0;
+  bool opaque = false;  // every pixel fully covered: copies need no blending
+};
+
+// Composes width x height premultiplied pixels over 32-bit xRGB/ARGB destination rows, the source
+// scaled by alpha (0..255) first. Rows advance by the strides, in pixels.
+void BlendRows(uint32_t* dst, int dstStride, const uint32_t* src, int srcStride, int width, int height,
+               uint8_t alpha, bool opaque);
+// Composes one premultiplied colour over a rectangle of destination rows.
+void FillRows(uint32_t* dst, int dstStride, int width, int height, uint32_t premultiplied);
+
+class SpriteCache {
+ public:
+  explicit SpriteCache(size_t budgetBytes) : budget_(budgetBytes) {}
+  ~SpriteCache();
+  SpriteCache(const SpriteCache&) = delete;
+  SpriteCache& operator=(const SpriteCache&) = delete;
+
+  // The prepared picture for p, built on first use.
+  const PreparedPicture& Get(const SpritePlacement& p);
+  // Marks the start of a frame: what the last frames drew may now be dropped to fit the budget.
+  void BeginFrame();
+  // Drops everything (the renderer is going away) or everything made from one texture.
+  void Clear();
+  void Forget(const Texture* texture);
+
+  size_t Bytes() const { return bytes_; }
+  size_t Count() const { return entries_.size(); }
+  // Pictures prepared so far (a steady scene prepares none).
+  uint64_t Builds() const { return builds_; }
+  void SetBudget(size_t bytes) { budget_ = bytes; }
+
+ private:
+  struct Hash {
+    size_t operator()(const SpritePlacement& p) const;
+  };
+  struct Entry {
+    PreparedPicture picture;
+    size_t bytes = 0;
+    uint64_t lastFrame = 0;
+    std::list<SpritePlacement>::iterator lru;
+  };
+  void Drop(std::unordered_map<SpritePlacement, Entry, Hash>::iterator it);
+  void Trim();
+
+  size_t budget_;
+  size_t bytes_ = 0;
+  uint64_t frame_ = 1;
+  uint64_t builds_ = 0;
+  std::unordered_map<SpritePlacement, Entry, Hash> entries_;
+  std::list<SpritePlacement> lru_;  // most recently drawn first
+};
+
+}  // namespace engine
