@@ -261,12 +261,25 @@ void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, 
     p.winW = boxW;
     p.winH = boxH;
   }
-  const PreparedPicture& pic = cache_->Get(p);
   int fromX = vx0 - x0 - p.winX, fromY = vy0 - y0 - p.winY;
   const int pitch = target->pitch / 4;
   uint32_t* dst = static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(vy0) * pitch + vx0;
+  // A recorded frame is replayed elsewhere, so everything it draws is kept.
+  const PreparedPicture* steady = copyLog_ ? &cache_->Get(p) : cache_->GetSteady(p);
+  if (!steady) {
+    // Sampled straight into the frame, a row at a time.
+    rowScratch_.resize(static_cast<size_t>(std::max(outW_, vx1 - vx0)));
+    for (int y = 0; y < vy1 - vy0; ++y, dst += pitch) {
+      SampleRow(p, fromY + y, fromX, fromX + vx1 - vx0, rowScratch_.data());
+      BlendRows(dst, pitch, rowScratch_.data(), 0, vx1 - vx0, 1, c.a, false);
+    }
+    ++drawCalls_;
+    return;
+  }
+  const PreparedPicture& pic = *steady;
   BlendRows(dst, pitch, pic.pixels.data() + static_cast<size_t>(fromY) * pic.width + fromX, pic.width, vx1 - vx0,
             vy1 - vy0, c.a, pic.opaque);
+  if (copyLog_) copyLog_->push_back({&pic, fromX, fromY, vx0, vy0, vx1 - vx0, vy1 - vy0, c.a, 0});
   ++drawCalls_;
 }
 
@@ -303,6 +316,7 @@ void RenderDevice::FillRect(Color color, Vec2 centre, Vec2 size, float clockwise
         const int pitch = target->pitch / 4;
         FillRows(static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(y0) * pitch + x0, pitch, x1 - x0,
                  y1 - y0, premultiplied);
+        if (copyLog_) copyLog_->push_back({nullptr, 0, 0, x0, y0, x1 - x0, y1 - y0, c.a, premultiplied});
       }
       ++drawCalls_;
       return;

@@ -23,6 +23,16 @@ namespace engine {
 
 class Texture;
 
+// One composition a software device made from a prepared picture (or a plain fill when picture is
+// null), kept for benchmarks that replay a frame elsewhere.
+struct PreparedCopy {
+  const PreparedPicture* picture = nullptr;
+  int fromX = 0, fromY = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+  uint8_t alpha = 255;
+  uint32_t fill = 0;  // premultiplied ARGB of a fill
+};
+
 // One corner of a triangle: screen position, colour (multiplied with the texture) and texture
 // coordinates in 0..1.
 struct Vertex {
@@ -73,6 +83,8 @@ class RenderDevice {
   void SetPreparedSprites(bool on);
   bool PreparedSprites() const { return cache_ != nullptr; }
   const SpriteCache* Prepared() const { return cache_.get(); }
+  // Appends every prepared copy and fill to log until called with null.
+  void RecordCopies(std::vector<PreparedCopy>* log) { copyLog_ = log; }
 
   // Called by textures that die, on every live device.
   static void ForgetEverywhere(const Texture* texture);
@@ -99,6 +111,8 @@ class RenderDevice {
   std::unique_ptr<Texture> white_;
   int drawCalls_ = 0;
   std::unique_ptr<SpriteCache> cache_;
+  std::vector<PreparedCopy>* copyLog_ = nullptr;
+  std::vector<uint32_t> rowScratch_;
   int outW_ = 0, outH_ = 0;
   bool clipped_ = false;
   bool sdlPending_ = false;  // SDL has drawing queued that has not reached the pixels yet

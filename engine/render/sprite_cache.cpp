@@ -48,10 +48,55 @@ void TurnedBox(int dstW, int dstH, int angleStep, int& boxW, int& boxH) {
 
 void PrepareSprite(const SpritePlacement& p, std::vector<uint32_t>& out) {
   out.assign(static_cast<size_t>(std::max(0, p.winW)) * std::max(0, p.winH), 0u);
+  for (int y = 0; y < p.winH; ++y) SampleRow(p, y, 0, p.winW, out.data() + static_cast<size_t>(y) * p.winW);
+}
+
+namespace {
+
+// The run of pixels [x0, x1) of a row where lo < k0 + k * x < hi.
+void Within(float k0, float k, float lo, float hi, float& x0, float& x1) {
+  if (std::fabs(k) < 1e-7f) {
+    if (k0 <= lo || k0 >= hi) x1 = x0;
+    return;
+  }
+  float a = (lo - k0) / k, b = (hi - k0) / k;
+  if (a > b) std::swap(a, b);
+  x0 = std::max(x0, a);
+  x1 = std::min(x1, b);
+}
+
+#if defined(__SSE2__)
+// Bilinear mix of four premultiplied texels with 8-bit weights, then scaled per channel by f (0..256).
+inline uint32_t Mix4(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, int wx, int wy, __m128i f) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i top = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p00)), zero);
+  __m128i topR = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p01)), zero);
+  __m128i bot = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p10)), zero);
+  __m128i botR = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p11)), zero);
+  __m128i wx1 = _mm_set1_epi16(static_cast<short>(wx)), wx0 = _mm_set1_epi16(static_cast<short>(256 - wx));
+  top = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wx0), _mm_mullo_epi16(topR, wx1)), 8);
+  bot = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(bot, wx0), _mm_mullo_epi16(botR, wx1)), 8);
+  __m128i wy1 = _mm_set1_epi16(static_cast<short>(wy)), wy0 = _mm_set1_epi16(static_cast<short>(256 - wy));
+  __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wy0), _mm_mullo_epi16(bot, wy1)), 8);
+  v = _mm_srli_epi16(_mm_mullo_epi16(v, f), 8);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, zero)));
+}
+#endif
+
+inline uint32_t Scale(uint32_t v, const int f[4]) {
+  uint32_t out = 0;
+  for (int k = 0; k < 4; ++k) out |= ((((v >> (8 * k)) & 255) * static_cast<uint32_t>(f[k])) >> 8) << (8 * k);
+  return out;
+}
+
+}  // namespace
+
+void SampleRow(const SpritePlacement& p, int y, int xBegin, int xEnd, uint32_t* row) {
+  std::fill(row, row + std::max(0, xEnd - xBegin), 0u);
   if (!p.texture || p.winW <= 0 || p.winH <= 0 || p.dstW <= 0 || p.dstH <= 0 || p.srcW <= 0 || p.srcH <= 0) return;
   const Texture& tex = *p.texture;
-  const uint8_t* px = tex.Pixels().data();
-  const int stride = tex.Width() * 4;
+  const uint32_t* px = tex.PremultipliedArgb().data();
+  const int stride = tex.Width();
   int boxW, boxH;
   TurnedBox(p.dstW, p.dstH, p.angleStep, boxW, boxH);
   float c, s;
@@ -60,69 +105,58 @@ void PrepareSprite(const SpritePlacement& p, std::vector<uint32_t>& out) {
   const float halfW = p.dstW * 0.5f, halfH = p.dstH * 0.5f;
   const float ku = p.srcW / static_cast<float>(p.dstW), kv = p.srcH / static_cast<float>(p.dstH);
   const int sx0 = p.srcX, sy0 = p.srcY, sx1 = p.srcX + p.srcW - 1, sy1 = p.srcY + p.srcH - 1;
-  const float tr = p.tint.r / 255.0f, tg = p.tint.g / 255.0f, tb = p.tint.b / 255.0f;
-  for (int y = 0; y < p.winH; ++y) {
-    const float qy = p.winY + y + 0.5f - boxH * 0.5f;
-    uint32_t* row = out.data() + static_cast<size_t>(y) * p.winW;
-    for (int x = 0; x < p.winW; ++x) {
-      const float qx = p.winX + x + 0.5f - boxW * 0.5f;
-      // Screen y points down, so this undoes a clockwise turn.
-      float lx = c * qx + s * qy, ly = -s * qx + c * qy;
-      float ex = halfW - std::fabs(lx), ey = halfH - std::fabs(ly);
-      if (ex <= -0.5f || ey <= -0.5f) continue;
-      float coverage = std::min(1.0f, ex + 0.5f) * std::min(1.0f, ey + 0.5f);
-      if (p.flipX) lx = -lx;
-      if (p.flipY) ly = -ly;
-      float tx = sx0 + (lx + halfW) * ku, ty = sy0 + (ly + halfH) * kv;
-      float a, r, g, b;
-      if (nearest) {
-        int ix = std::clamp(static_cast<int>(std::floor(tx)), sx0, sx1);
-        int iy = std::clamp(static_cast<int>(std::floor(ty)), sy0, sy1);
-        const uint8_t* q = px + static_cast<size_t>(iy) * stride + ix * 4;
-        a = q[3];
-        r = q[0];
-        g = q[1];
-        b = q[2];
-      } else {
-        tx -= 0.5f;
-        ty -= 0.5f;
-        float fx = std::floor(tx), fy = std::floor(ty);
-        float wx = tx - fx, wy = ty - fy;
-        int ix0 = std::clamp(static_cast<int>(fx), sx0, sx1), ix1 = std::clamp(static_cast<int>(fx) + 1, sx0, sx1);
-        int iy0 = std::clamp(static_cast<int>(fy), sy0, sy1), iy1 = std::clamp(static_cast<int>(fy) + 1, sy0, sy1);
-        const uint8_t* q[4] = {px + static_cast<size_t>(iy0) * stride + ix0 * 4,
-                               px + static_cast<size_t>(iy0) * stride + ix1 * 4,
-                               px + static_cast<size_t>(iy1) * stride + ix0 * 4,
-                               px + static_cast<size_t>(iy1) * stride + ix1 * 4};
-        const float w[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
-        // Weighted by alpha: transparent neighbours lend no colour.
-        a = r = g = b = 0;
-        for (int k = 0; k < 4; ++k) {
-          float wa = w[k] * q[k][3];
-          a += wa;
-          r += wa * q[k][0];
-          g += wa * q[k][1];
-          b += wa * q[k][2];
-        }
-        if (a <= 0) continue;
-        r /= 255.0f;
-        g /= 255.0f;
-        b /= 255.0f;
+  // Tint factors in 0..256 for B, G, R (alpha is scaled by coverage only).
+  auto k256 = [](uint8_t v) { return v + (v >> 7); };
+  const int tint[3] = {k256(p.tint.b), k256(p.tint.g), k256(p.tint.r)};
+  const float qy = p.winY + y + 0.5f - boxH * 0.5f;
+  const float qx0 = p.winX + 0.5f - boxW * 0.5f;
+  // Screen y points down, so this undoes a clockwise turn: lx = c*qx + s*qy, ly = -s*qx + c*qy.
+  const float lx0 = c * qx0 + s * qy, ly0 = -s * qx0 + c * qy;
+  float first = static_cast<float>(xBegin), last = static_cast<float>(xEnd);
+  Within(lx0, c, -halfW - 0.5f, halfW + 0.5f, first, last);
+  Within(ly0, -s, -halfH - 0.5f, halfH + 0.5f, first, last);
+  int xa = std::max(xBegin, static_cast<int>(std::floor(first))), xb = std::min(xEnd, static_cast<int>(std::ceil(last)));
+  const float flipX = p.flipX ? -1.0f : 1.0f, flipY = p.flipY ? -1.0f : 1.0f;
+  for (int x = xa; x < xb; ++x) {
+    float lx = lx0 + c * x, ly = ly0 - s * x;
+    float ex = halfW - std::fabs(lx), ey = halfH - std::fabs(ly);
+    if (ex <= -0.5f || ey <= -0.5f) continue;
+    int coverage = ex >= 0.5f && ey >= 0.5f
+                       ? 256
+                       : static_cast<int>(std::min(1.0f, ex + 0.5f) * std::min(1.0f, ey + 0.5f) * 256.0f + 0.5f);
+    if (coverage <= 0) continue;
+    const int f[4] = {tint[0] * coverage >> 8, tint[1] * coverage >> 8, tint[2] * coverage >> 8, coverage};
+    float tx = sx0 + (lx * flipX + halfW) * ku, ty = sy0 + (ly * flipY + halfH) * kv;
+    uint32_t v;
+    if (nearest) {
+      int ix = std::clamp(static_cast<int>(std::floor(tx)), sx0, sx1);
+      int iy = std::clamp(static_cast<int>(std::floor(ty)), sy0, sy1);
+      v = Scale(px[static_cast<size_t>(iy) * stride + ix], f);
+    } else {
+      // 8 fractional bits of position are as fine as the 8-bit result can show.
+      int fx = static_cast<int>(std::floor((tx - 0.5f) * 256.0f)), fy = static_cast<int>(std::floor((ty - 0.5f) * 256.0f));
+      int wx = fx & 255, wy = fy & 255;
+      int ix = fx >> 8, iy = fy >> 8;
+      int ix0 = std::clamp(ix, sx0, sx1), ix1 = std::clamp(ix + 1, sx0, sx1);
+      const uint32_t* r0 = px + static_cast<size_t>(std::clamp(iy, sy0, sy1)) * stride;
+      const uint32_t* r1 = px + static_cast<size_t>(std::clamp(iy + 1, sy0, sy1)) * stride;
+#if defined(__SSE2__)
+      v = Mix4(r0[ix0], r0[ix1], r1[ix0], r1[ix1], wx, wy,
+               _mm_setr_epi16(static_cast<short>(f[0]), static_cast<short>(f[1]), static_cast<short>(f[2]),
+                              static_cast<short>(f[3]), 0, 0, 0, 0));
+#else
+      uint32_t out = 0;
+      for (int k = 0; k < 4; ++k) {
+        auto ch = [k](uint32_t q) { return static_cast<int>((q >> (8 * k)) & 255); };
+        int top = (ch(r0[ix0]) * (256 - wx) + ch(r0[ix1]) * wx) >> 8;
+        int bot = (ch(r1[ix0]) * (256 - wx) + ch(r1[ix1]) * wx) >> 8;
+        int m = (top * (256 - wy) + bot * wy) >> 8;
+        out |= static_cast<uint32_t>((m * f[k]) >> 8) << (8 * k);
       }
-      if (nearest) {
-        r *= a / 255.0f;
-        g *= a / 255.0f;
-        b *= a / 255.0f;
-      }
-      a *= coverage;
-      if (a < 0.5f) continue;
-      r *= coverage;
-      g *= coverage;
-      b *= coverage;
-      auto channel = [a](float v) { return static_cast<uint32_t>(std::min(a, v) + 0.5f); };
-      row[x] = static_cast<uint32_t>(std::min(255.0f, a) + 0.5f) << 24 | channel(r * tr) << 16 |
-               channel(g * tg) << 8 | channel(b * tb);
+      v = out;
+#endif
     }
+    row[x - xBegin] = v;
   }
 }
 
@@ -265,6 +299,16 @@ const PreparedPicture& SpriteCache::Get(const SpritePlacement& p) {
   bytes_ += e.bytes;
   Trim();
   return e.picture;
+}
+
+const PreparedPicture* SpriteCache::GetSteady(const SpritePlacement& p) {
+  auto it = entries_.find(p);
+  if (it != entries_.end()) return &Get(p);
+  size_t h = Hash{}(p);
+  Seen& seen = seen_[h % kSeenSlots];
+  if (seen.hash == h && seen.frame + 1 >= frame_) return &Get(p);
+  seen = {h, frame_};
+  return nullptr;
 }
 
 void SpriteCache::BeginFrame() {

@@ -41,6 +41,8 @@ void TurnedBox(int dstW, int dstH, int angleStep, int& boxW, int& boxH);
 // Fills out (winW x winH ARGB8888 words, premultiplied alpha) with the placed picture: filtered in
 // premultiplied space, turned about the box centre, edges smoothed, colour multiplied by the tint.
 void PrepareSprite(const SpritePlacement& p, std::vector<uint32_t>& out);
+// One row (y of the window) of the same picture, pixels xBegin..xEnd of the window only.
+void SampleRow(const SpritePlacement& p, int y, int xBegin, int xEnd, uint32_t* out);
 
 // A premultiplied ARGB picture ready to copy.
 struct PreparedPicture {
@@ -65,6 +67,10 @@ class SpriteCache {
 
   // The prepared picture for p, built on first use.
   const PreparedPicture& Get(const SpritePlacement& p);
+  // The prepared picture for p when it is kept or was asked for on the last frame too (then it is
+  // built now); null for a placement seen for the first time, which is drawn without keeping it: a
+  // turning or shrinking sprite shows each placement once, and keeping those would only churn.
+  const PreparedPicture* GetSteady(const SpritePlacement& p);
   // Marks the start of a frame: what the last frames drew may now be dropped to fit the budget.
   void BeginFrame();
   // Drops everything (the renderer is going away) or everything made from one texture.
@@ -96,6 +102,13 @@ class SpriteCache {
   uint64_t builds_ = 0;
   std::unordered_map<SpritePlacement, Entry, Hash> entries_;
   std::list<SpritePlacement> lru_;  // most recently drawn first
+  // Placements asked for once, by hash, with the frame they were asked in.
+  struct Seen {
+    size_t hash = 0;
+    uint64_t frame = 0;
+  };
+  static constexpr size_t kSeenSlots = 4096;
+  std::vector<Seen> seen_ = std::vector<Seen>(kSeenSlots);
 };
 
 }  // namespace engine

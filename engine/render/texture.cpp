@@ -114,6 +114,19 @@ Color32 Texture::GetPixel(int x, int y) const {
   return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
 }
 
+const std::vector<uint32_t>& Texture::PremultipliedArgb() const {
+  if (premultipliedVersion_ == version_) return premultiplied_;
+  premultiplied_.resize(pixels_.size() / 4);
+  for (size_t i = 0; i < premultiplied_.size(); ++i) {
+    const uint8_t* q = &pixels_[i * 4];
+    uint32_t a = q[3];
+    auto ch = [a](uint32_t v) { return (v * a + 127) / 255; };
+    premultiplied_[i] = a << 24 | ch(q[0]) << 16 | ch(q[1]) << 8 | ch(q[2]);
+  }
+  premultipliedVersion_ = version_;
+  return premultiplied_;
+}
+
 bool Texture::SetPixels(std::vector<uint8_t> rgba) {
   if (rgba.size() != pixels_.size()) {
     Log::Error("[Texture]: SetPixels with a buffer of the wrong size");

@@ -40,6 +40,9 @@ class Texture {
   bool SetPixels(std::vector<uint8_t> rgba);
   // Bumped by every pixel change.
   uint64_t Version() const { return version_; }
+  // The pixels as premultiplied ARGB words, made on first use after each change (software drawing
+  // filters and composes these).
+  const std::vector<uint32_t>& PremultipliedArgb() const;
   FilterMode Filter() const { return filter_; }
   void SetFilter(FilterMode mode) { filter_ = mode; }
 
@@ -53,6 +56,8 @@ class Texture {
   int height_;
   std::vector<uint8_t> pixels_;
   uint64_t version_ = 1;
+  mutable std::vector<uint32_t> premultiplied_;
+  mutable uint64_t premultipliedVersion_ = 0;
   FilterMode filter_ = FilterMode::Linear;
 };
 

@@ -134,39 +134,48 @@ TEST(PreparedSprites, GameFramesMatchSdl) {
   ExpectSameBothWays(game.app().graphics(), "prepared_swing");
 }
 
-TEST(PreparedSprites, CacheKeepsItsBudgetAndPreparesNothingForAnUnchangedFrame) {
+TEST(PreparedSprites, CacheKeepsWhatStaysWithinItsBudgetAndNotWhatMovesOn) {
   auto app = MakeHeadlessApp(720, 1280);
   ASSERT_TRUE(app);
   MakeCamera(6.4f, Color::Black());
   SpritePtr plank = MakePlankSprite(320, 72, Color::Hex(0xF39C12));
   SpriteRenderer* r = AddSprite(plank, {0, 0, 0}, 10, {1, 1}, Color::White(), 0);
   Graphics& g = app->graphics();
-  const SpriteCache& cache = *g.device()->Prepared();
+  RenderDevice& device = *g.device();
+  device.SetPreparedSprites(true);
+  const_cast<SpriteCache*>(device.Prepared())->SetBudget(1u << 20);
+  const SpriteCache& cache = *device.Prepared();
+  g.Render();
   g.Render();
   uint64_t builds = cache.Builds();
+  EXPECT_EQ(builds, 1u) << "kept once it shows a second frame";
   g.Render();
   EXPECT_EQ(cache.Builds(), builds) << "a steady frame prepares nothing";
 
-  // A swing through many angles: old angles go once the budget is reached, the current one stays.
-  const size_t budget = 1u << 20;
-  g.device()->SetPreparedSprites(false);
-  g.device()->SetPreparedSprites(true);
-  const_cast<SpriteCache&>(*g.device()->Prepared()).SetBudget(budget);
-  const SpriteCache& small = *g.device()->Prepared();
-  for (int i = 0; i < 200; ++i) {
-    r->transform()->SetEulerAngles({0, 0, i * 0.9f});
+  // Turning every frame: each angle is drawn once and never kept.
+  for (int i = 1; i <= 60; ++i) {
+    r->transform()->SetEulerAngles({0, 0, 10 + i * 1.7f});
     g.Render();
-    EXPECT_LE(small.Bytes(), budget + 400 * 400 * 4);
   }
-  EXPECT_GT(small.Builds(), 100u);
-  EXPECT_GE(small.Count(), 1u);
+  EXPECT_EQ(cache.Builds(), builds);
+
+  // Resting at one angle after another: old angles go once the budget is reached.
+  const size_t onePicture = 400 * 400 * 4;
+  for (int i = 0; i < 40; ++i) {
+    r->transform()->SetEulerAngles({0, 0, i * 4.1f});
+    g.Render();
+    g.Render();
+    EXPECT_LE(cache.Bytes(), (1u << 20) + onePicture);
+  }
+  EXPECT_GE(cache.Builds(), builds + 40);
+  EXPECT_GE(cache.Count(), 1u);
 
   // A dead texture leaves nothing behind.
   Destroy(r->gameObject());
   plank.reset();
   app->StepFrame();
   g.Render();
-  EXPECT_EQ(small.Count(), 0u);
+  EXPECT_EQ(cache.Count(), 0u);
 }
 
 TEST(PreparedSprites, BlendingMatchesPremultipliedOverForEveryWidth) {
@@ -197,4 +206,21 @@ TEST(PreparedSprites, BlendingMatchesPremultipliedOverForEveryWidth) {
           ASSERT_LE(std::abs(static_cast<int>((dst[i] >> shift) & 255) - static_cast<int>((want[i] >> shift) & 255)), 1)
               << "width " << width << " alpha " << alpha << " pixel " << i;
     }
+}
+
+TEST(PreparedSprites, ABackdropCoversWindowsWiderAndTallerThanItsPicture) {
+  for (Vec2 window : {Vec2{1600, 400}, Vec2{300, 1400}}) {
+    auto app = MakeHeadlessApp(static_cast<int>(window.x), static_cast<int>(window.y));
+    ASSERT_TRUE(app);
+    MakeCamera(3.0f, Color::Black());
+    SpriteRenderer* backdrop = AddSprite(MakeSquareSprite(64, Color::Hex(0x3A4F8C)), {0.4f, -0.3f, 0}, 0,
+                                         {5, 5}, Color::White(), 0);
+    backdrop->SetCoverView(true);
+    Graphics& g = app->graphics();
+    g.Render();
+    FrameCapture frame = g.CaptureFrame();
+    for (Vec2 corner : {Vec2{0, 0}, Vec2{window.x - 1, 0}, Vec2{0, window.y - 1}, Vec2{window.x - 1, window.y - 1}})
+      EXPECT_LE(frame.At(static_cast<int>(corner.x), static_cast<int>(corner.y)).MaxDifference({0x3A, 0x4F, 0x8C, 255}), 2)
+          << window.x << "x" << window.y << " corner " << corner.x << "," << corner.y;
+  }
 }
