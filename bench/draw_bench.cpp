@@ -30,6 +30,7 @@ static void BM_BoardDrawFrame(benchmark::State& state) {
   const engine::SpriteCache* prepared = graphics.device()->Prepared();
   uint64_t builds = prepared ? prepared->Builds() : 0;
   bool swinging = state.range(0) == kSwinging;
+  int64_t sampled = 0;
   for (auto _ : state) {
     if (swinging) {
       // The board moves on between drawn frames, as it does in play.
@@ -38,8 +39,11 @@ static void BM_BoardDrawFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
     graphics.Render();
+    sampled += graphics.device()->SampledPixels();
   }
   Label(state);
+  state.counters["sampled_px/frame"] =
+      benchmark::Counter(static_cast<double>(sampled), benchmark::Counter::kAvgIterations);
   state.counters["sprites"] = graphics.LastRenderedCount();
   state.counters["draw_calls"] = graphics.device()->DrawCalls();
   if (prepared)

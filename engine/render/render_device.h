@@ -74,7 +74,12 @@ class RenderDevice {
   void Present();
 
   int DrawCalls() const { return drawCalls_; }
-  void ResetStats() { drawCalls_ = 0; }
+  // Pixels sampled straight into the frame (placements not kept yet) since the last reset.
+  int64_t SampledPixels() const { return sampledPixels_; }
+  void ResetStats() {
+    drawCalls_ = 0;
+    sampledPixels_ = 0;
+  }
   // Uploaded copies currently held (tests check caches do not pile up textures).
   size_t UploadedCount() const { return uploads_.size(); }
 
@@ -110,6 +115,7 @@ class RenderDevice {
   std::unordered_map<const Texture*, Upload_> uploads_;
   std::unique_ptr<Texture> white_;
   int drawCalls_ = 0;
+  int64_t sampledPixels_ = 0;
   std::unique_ptr<SpriteCache> cache_;
   std::vector<PreparedCopy>* copyLog_ = nullptr;
   std::vector<uint32_t> rowScratch_;

@@ -1,6 +1,7 @@
 #include "engine/render/sprite_cache.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -117,7 +118,17 @@ void SampleRow(const SpritePlacement& p, int y, int xBegin, int xEnd, uint32_t* 
   Within(ly0, -s, -halfH - 0.5f, halfH + 0.5f, first, last);
   int xa = std::max(xBegin, static_cast<int>(std::floor(first))), xb = std::min(xEnd, static_cast<int>(std::ceil(last)));
   const float flipX = p.flipX ? -1.0f : 1.0f, flipY = p.flipY ? -1.0f : 1.0f;
-  for (int x = xa; x < xb; ++x) {
+  // Texel coordinates move by a fixed step per pixel: 16.16 fixed point, stepped, with no floor calls.
+  const float tx0 = sx0 + (lx0 * flipX + halfW) * ku - 0.5f, ty0 = sy0 + (ly0 * flipY + halfH) * kv - 0.5f;
+  const float dtx = c * flipX * ku, dty = -s * flipY * kv;
+  auto fixed = [](float v) { return static_cast<int32_t>(std::lround(v * 65536.0f)); };
+  int32_t u = fixed(tx0 + dtx * xa), v = fixed(ty0 + dty * xa);
+  const int32_t du = fixed(dtx), dv = fixed(dty);
+#if defined(__SSE2__)
+  const __m128i tint16 = _mm_setr_epi16(static_cast<short>(tint[0]), static_cast<short>(tint[1]),
+                                        static_cast<short>(tint[2]), 256, 0, 0, 0, 0);
+#endif
+  for (int x = xa; x < xb; ++x, u += du, v += dv) {
     float lx = lx0 + c * x, ly = ly0 - s * x;
     float ex = halfW - std::fabs(lx), ey = halfH - std::fabs(ly);
     if (ex <= -0.5f || ey <= -0.5f) continue;
@@ -125,27 +136,25 @@ void SampleRow(const SpritePlacement& p, int y, int xBegin, int xEnd, uint32_t* 
                        ? 256
                        : static_cast<int>(std::min(1.0f, ex + 0.5f) * std::min(1.0f, ey + 0.5f) * 256.0f + 0.5f);
     if (coverage <= 0) continue;
-    const int f[4] = {tint[0] * coverage >> 8, tint[1] * coverage >> 8, tint[2] * coverage >> 8, coverage};
-    float tx = sx0 + (lx * flipX + halfW) * ku, ty = sy0 + (ly * flipY + halfH) * kv;
-    uint32_t v;
+    uint32_t out;
     if (nearest) {
-      int ix = std::clamp(static_cast<int>(std::floor(tx)), sx0, sx1);
-      int iy = std::clamp(static_cast<int>(std::floor(ty)), sy0, sy1);
-      v = Scale(px[static_cast<size_t>(iy) * stride + ix], f);
+      const int f[4] = {tint[0] * coverage >> 8, tint[1] * coverage >> 8, tint[2] * coverage >> 8, coverage};
+      // Nearest takes the texel the pixel centre falls in: undo the half texel of the bilinear grid.
+      int ix = std::clamp((u + 32768) >> 16, sx0, sx1), iy = std::clamp((v + 32768) >> 16, sy0, sy1);
+      out = Scale(px[static_cast<size_t>(iy) * stride + ix], f);
     } else {
-      // 8 fractional bits of position are as fine as the 8-bit result can show.
-      int fx = static_cast<int>(std::floor((tx - 0.5f) * 256.0f)), fy = static_cast<int>(std::floor((ty - 0.5f) * 256.0f));
-      int wx = fx & 255, wy = fy & 255;
-      int ix = fx >> 8, iy = fy >> 8;
+      int ix = u >> 16, iy = v >> 16;
+      int wx = (u >> 8) & 255, wy = (v >> 8) & 255;
       int ix0 = std::clamp(ix, sx0, sx1), ix1 = std::clamp(ix + 1, sx0, sx1);
       const uint32_t* r0 = px + static_cast<size_t>(std::clamp(iy, sy0, sy1)) * stride;
       const uint32_t* r1 = px + static_cast<size_t>(std::clamp(iy + 1, sy0, sy1)) * stride;
 #if defined(__SSE2__)
-      v = Mix4(r0[ix0], r0[ix1], r1[ix0], r1[ix1], wx, wy,
-               _mm_setr_epi16(static_cast<short>(f[0]), static_cast<short>(f[1]), static_cast<short>(f[2]),
-                              static_cast<short>(f[3]), 0, 0, 0, 0));
+      __m128i f = coverage == 256 ? tint16
+                                  : _mm_srli_epi16(_mm_mullo_epi16(tint16, _mm_set1_epi16(static_cast<short>(coverage))), 8);
+      out = Mix4(r0[ix0], r0[ix1], r1[ix0], r1[ix1], wx, wy, f);
 #else
-      uint32_t out = 0;
+      const int f[4] = {tint[0] * coverage >> 8, tint[1] * coverage >> 8, tint[2] * coverage >> 8, coverage};
+      out = 0;
       for (int k = 0; k < 4; ++k) {
         auto ch = [k](uint32_t q) { return static_cast<int>((q >> (8 * k)) & 255); };
         int top = (ch(r0[ix0]) * (256 - wx) + ch(r0[ix1]) * wx) >> 8;
@@ -153,10 +162,9 @@ void SampleRow(const SpritePlacement& p, int y, int xBegin, int xEnd, uint32_t* 
         int m = (top * (256 - wy) + bot * wy) >> 8;
         out |= static_cast<uint32_t>((m * f[k]) >> 8) << (8 * k);
       }
-      v = out;
 #endif
     }
-    row[x - xBegin] = v;
+    row[x - xBegin] = out;
   }
 }
 
@@ -262,7 +270,7 @@ void FillRows(uint32_t* dst, int dstStride, int width, int height, uint32_t prem
   }
 }
 
-size_t SpriteCache::Hash::operator()(const SpritePlacement& p) const {
+size_t SpriteCache::Hash(const SpritePlacement& p) {
   uint64_t h = reinterpret_cast<uintptr_t>(p.texture) * 0x9E3779B97F4A7C15ull;
   auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001B3ull + (h >> 29); };
   mix(p.version);
@@ -273,21 +281,102 @@ size_t SpriteCache::Hash::operator()(const SpritePlacement& p) const {
   mix(static_cast<uint64_t>(p.tint.r) << 16 | p.tint.g << 8 | p.tint.b);
   mix(static_cast<uint64_t>(static_cast<uint32_t>(p.winX)) << 32 | static_cast<uint32_t>(p.winY));
   mix(static_cast<uint64_t>(static_cast<uint32_t>(p.winW)) << 32 | static_cast<uint32_t>(p.winH));
-  return static_cast<size_t>(h);
+  return static_cast<size_t>(h ^ (h >> 31));
 }
 
-SpriteCache::~SpriteCache() { Clear(); }
+SpriteCache::SpriteCache(size_t budgetBytes) : budget_(budgetBytes), slots_(kSlots), table_(kTableSize, -1) {
+  free_.reserve(kSlots);
+  for (int i = static_cast<int>(kSlots) - 1; i >= 0; --i) free_.push_back(i);
+}
+
+int SpriteCache::Find(const SpritePlacement& p, size_t hash) const {
+  for (size_t i = hash & (kTableSize - 1);; i = (i + 1) & (kTableSize - 1)) {
+    int s = table_[i];
+    if (s < 0) return -1;
+    if (slots_[s].hash == hash && slots_[s].key == p) return s;
+  }
+}
+
+void SpriteCache::TableInsert(int slot) {
+  size_t i = slots_[slot].hash & (kTableSize - 1);
+  while (table_[i] >= 0) i = (i + 1) & (kTableSize - 1);
+  table_[i] = slot;
+}
+
+void SpriteCache::TableErase(int slot) {
+  const size_t mask = kTableSize - 1;
+  size_t i = slots_[slot].hash & mask;
+  while (table_[i] != slot) i = (i + 1) & mask;
+  // Backward shift: later entries of the probe run move up so that lookups never stop early.
+  for (size_t j = (i + 1) & mask;; j = (j + 1) & mask) {
+    int s = table_[j];
+    if (s < 0) break;
+    size_t home = slots_[s].hash & mask;
+    if (((j - home) & mask) >= ((j - i) & mask)) {
+      table_[i] = s;
+      i = j;
+    }
+  }
+  table_[i] = -1;
+}
+
+void SpriteCache::Unlink(int slot) {
+  Slot& e = slots_[slot];
+  (e.prev >= 0 ? slots_[e.prev].next : head_) = e.next;
+  (e.next >= 0 ? slots_[e.next].prev : tail_) = e.prev;
+  e.prev = e.next = -1;
+}
+
+void SpriteCache::PushFront(int slot) {
+  Slot& e = slots_[slot];
+  e.prev = -1;
+  e.next = head_;
+  if (head_ >= 0) slots_[head_].prev = slot;
+  head_ = slot;
+  if (tail_ < 0) tail_ = slot;
+}
+
+int SpriteCache::TakeFreeSlot(size_t pixels) {
+  if (free_.empty()) Drop(tail_);
+  // The smallest storage that fits; failing that the largest, which grows least.
+  size_t best = 0;
+  for (size_t i = 1; i < free_.size(); ++i) {
+    size_t have = slots_[free_[i]].picture.pixels.capacity(), bestHave = slots_[free_[best]].picture.pixels.capacity();
+    bool fits = have >= pixels, bestFits = bestHave >= pixels;
+    if (fits != bestFits ? fits : (fits ? have < bestHave : have > bestHave)) best = i;
+  }
+  int slot = free_[best];
+  free_[best] = free_.back();
+  free_.pop_back();
+  retained_ -= slots_[slot].picture.pixels.capacity() * 4;
+  return slot;
+}
 
 const PreparedPicture& SpriteCache::Get(const SpritePlacement& p) {
-  auto it = entries_.find(p);
-  if (it != entries_.end()) {
-    it->second.lastFrame = frame_;
-    if (it->second.lru != lru_.begin()) lru_.splice(lru_.begin(), lru_, it->second.lru);
-    return it->second.picture;
+  size_t hash = Hash(p);
+  int found = Find(p, hash);
+  if (found >= 0) {
+    Slot& e = slots_[found];
+    e.lastFrame = frame_;
+    if (head_ != found) {
+      Unlink(found);
+      PushFront(found);
+    }
+    return e.picture;
   }
   ++builds_;
-  lru_.push_front(p);
-  Entry& e = entries_[p];
+  int slot = TakeFreeSlot(static_cast<size_t>(p.winW) * p.winH);
+  Slot& e = slots_[slot];
+  e.key = p;
+  e.hash = hash;
+  size_t need = static_cast<size_t>(p.winW) * p.winH;
+  if (e.picture.pixels.capacity() < need) {
+    // Four sizes per doubling, so that storage left by one picture fits the next of a similar size.
+    size_t step = std::max<size_t>(64, std::bit_floor(need) / 4);
+    size_t rounded = (need + step - 1) / step * step;
+    std::vector<uint32_t>().swap(e.picture.pixels);
+    e.picture.pixels.reserve(rounded);
+  }
   PrepareSprite(p, e.picture.pixels);
   e.picture.width = p.winW;
   e.picture.height = p.winH;
@@ -295,53 +384,69 @@ const PreparedPicture& SpriteCache::Get(const SpritePlacement& p) {
                                  [](uint32_t v) { return (v >> 24) == 255; });
   e.bytes = e.picture.pixels.size() * 4;
   e.lastFrame = frame_;
-  e.lru = lru_.begin();
+  e.live = true;
+  ++live_;
   bytes_ += e.bytes;
+  TableInsert(slot);
+  PushFront(slot);
   Trim();
   return e.picture;
 }
 
 const PreparedPicture* SpriteCache::GetSteady(const SpritePlacement& p) {
-  auto it = entries_.find(p);
-  if (it != entries_.end()) return &Get(p);
-  size_t h = Hash{}(p);
+  size_t h = Hash(p);
+  if (Find(p, h) >= 0) return &Get(p);
   Seen& seen = seen_[h % kSeenSlots];
-  if (seen.hash == h && seen.frame + 1 >= frame_) return &Get(p);
-  seen = {h, frame_};
+  if (seen.hash == h && seen.frame == frame_) return nullptr;
+  if (seen.hash == h && seen.frame + 1 == frame_) {
+    seen.frame = frame_;
+    if (++seen.frames >= kSteadyFrames) return &Get(p);
+    return nullptr;
+  }
+  seen = {h, frame_, 1};
   return nullptr;
 }
 
 void SpriteCache::BeginFrame() {
   ++frame_;
+  while (tail_ >= 0 && slots_[tail_].lastFrame + kIdleFrames < frame_) Drop(tail_);
   Trim();
 }
 
-void SpriteCache::Drop(std::unordered_map<SpritePlacement, Entry, Hash>::iterator it) {
-  bytes_ -= it->second.bytes;
-  lru_.erase(it->second.lru);
-  entries_.erase(it);
+void SpriteCache::Drop(int slot) {
+  Slot& e = slots_[slot];
+  if (!e.live) return;
+  TableErase(slot);
+  Unlink(slot);
+  e.live = false;
+  --live_;
+  bytes_ -= e.bytes;
+  e.bytes = 0;
+  e.key = {};
+  // Free storage is kept for reuse up to half the budget; past that it is given back.
+  size_t capacity = e.picture.pixels.capacity() * 4;
+  if (retained_ + capacity > budget_ / 2) {
+    std::vector<uint32_t>().swap(e.picture.pixels);
+    capacity = 0;
+  }
+  retained_ += capacity;
+  free_.push_back(slot);
 }
 
 void SpriteCache::Trim() {
   // What this frame draws stays, even past the budget: dropping it would rebuild it next frame.
-  while (bytes_ > budget_ && !lru_.empty()) {
-    auto it = entries_.find(lru_.back());
-    if (it->second.lastFrame == frame_) break;
-    Drop(it);
-  }
+  while (bytes_ > budget_ && tail_ >= 0 && slots_[tail_].lastFrame != frame_) Drop(tail_);
 }
 
 void SpriteCache::Clear() {
-  entries_.clear();
-  lru_.clear();
-  bytes_ = 0;
+  while (tail_ >= 0) Drop(tail_);
 }
 
 void SpriteCache::Forget(const Texture* texture) {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    auto next = std::next(it);
-    if (it->first.texture == texture) Drop(it);
-    it = next;
+  for (int s = head_; s >= 0;) {
+    int next = slots_[s].next;
+    if (slots_[s].key.texture == texture) Drop(s);
+    s = next;
   }
 }
 

@@ -7,8 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/render/color32.h"
@@ -60,52 +58,71 @@ void FillRows(uint32_t* dst, int dstStride, int width, int height, uint32_t prem
 
 class SpriteCache {
  public:
-  explicit SpriteCache(size_t budgetBytes) : budget_(budgetBytes) {}
-  ~SpriteCache();
+  explicit SpriteCache(size_t budgetBytes);
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
 
   // The prepared picture for p, built on first use.
   const PreparedPicture& Get(const SpritePlacement& p);
-  // The prepared picture for p when it is kept or was asked for on the last frame too (then it is
-  // built now); null for a placement seen for the first time, which is drawn without keeping it: a
-  // turning or shrinking sprite shows each placement once, and keeping those would only churn.
+  // The prepared picture for p when it is kept or has now been asked for on kSteadyFrames frames in a
+  // row (then it is built); null before, and the placement is drawn without keeping it: a turning or
+  // shrinking sprite shows each placement for a frame or two, and keeping those would only churn.
   const PreparedPicture* GetSteady(const SpritePlacement& p);
-  // Marks the start of a frame: what the last frames drew may now be dropped to fit the budget.
+  // Marks the start of a frame: pictures not drawn for a while go, and the oldest go past the budget.
   void BeginFrame();
   // Drops everything (the renderer is going away) or everything made from one texture.
   void Clear();
   void Forget(const Texture* texture);
 
   size_t Bytes() const { return bytes_; }
-  size_t Count() const { return entries_.size(); }
+  size_t Count() const { return live_; }
   // Pictures prepared so far (a steady scene prepares none).
   uint64_t Builds() const { return builds_; }
   void SetBudget(size_t bytes) { budget_ = bytes; }
 
+  static constexpr int kSteadyFrames = 3;
+  // Frames a picture is kept without being drawn.
+  static constexpr uint64_t kIdleFrames = 120;
+
  private:
-  struct Hash {
-    size_t operator()(const SpritePlacement& p) const;
-  };
-  struct Entry {
+  // Slots keep their pixel storage when their picture goes, so that new pictures (a plank at rest at
+  // a new angle) reuse it instead of allocating during play.
+  struct Slot {
+    SpritePlacement key;
+    size_t hash = 0;
     PreparedPicture picture;
     size_t bytes = 0;
     uint64_t lastFrame = 0;
-    std::list<SpritePlacement>::iterator lru;
+    int prev = -1, next = -1;  // drawing order, most recent first
+    bool live = false;
   };
-  void Drop(std::unordered_map<SpritePlacement, Entry, Hash>::iterator it);
+  static size_t Hash(const SpritePlacement& p);
+  int Find(const SpritePlacement& p, size_t hash) const;
+  int TakeFreeSlot(size_t pixels);
+  void Drop(int slot);
+  void Unlink(int slot);
+  void PushFront(int slot);
+  void TableInsert(int slot);
+  void TableErase(int slot);
   void Trim();
 
+  static constexpr size_t kSlots = 2048;
+  static constexpr size_t kTableSize = 4096;  // open addressing, a power of two
   size_t budget_;
   size_t bytes_ = 0;
+  size_t retained_ = 0;  // capacity held by free slots, in bytes
+  size_t live_ = 0;
   uint64_t frame_ = 1;
   uint64_t builds_ = 0;
-  std::unordered_map<SpritePlacement, Entry, Hash> entries_;
-  std::list<SpritePlacement> lru_;  // most recently drawn first
+  std::vector<Slot> slots_;
+  std::vector<int> free_;
+  std::vector<int> table_;
+  int head_ = -1, tail_ = -1;
   // Placements asked for once, by hash, with the frame they were asked in.
   struct Seen {
     size_t hash = 0;
     uint64_t frame = 0;
+    int frames = 0;  // consecutive frames it was asked for
   };
   static constexpr size_t kSeenSlots = 4096;
   std::vector<Seen> seen_ = std::vector<Seen>(kSeenSlots);

@@ -44,24 +44,33 @@ FrameDifference Compare(const FrameCapture& a, const FrameCapture& b) {
   return d;
 }
 
-// The frame drawn both ways from the same scene; the prepared one is saved next to the test binary as
-// name.png, SDL's as name_sdl.png.
+// The frame drawn both ways from the same scene: by SDL, then from pictures sampled straight into the
+// frame (first frames) and from kept pictures (later frames). The kept one is saved next to the test
+// binary as name.png, SDL's as name_sdl.png.
 void ExpectSameBothWays(Graphics& g, const std::string& name) {
   RenderDevice& device = *g.device();
+  auto capture = [&] {
+    g.Render();
+    FrameCapture f;
+    device.ReadPixels(f.rgba, f.width, f.height);
+    return f;
+  };
   device.SetPreparedSprites(false);
-  g.Render();
-  FrameCapture direct;
-  device.ReadPixels(direct.rgba, direct.width, direct.height);
+  FrameCapture direct = capture();
   device.SetPreparedSprites(true);
-  g.Render();
-  FrameCapture prepared;
-  device.ReadPixels(prepared.rgba, prepared.width, prepared.height);
-  prepared.SavePng(OutputPath(name + ".png"));
+  FrameCapture sampled = capture();
+  for (int i = 1; i < SpriteCache::kSteadyFrames; ++i) g.Render();
+  ASSERT_GT(device.Prepared()->Count(), 0u);
+  FrameCapture kept = capture();
+  kept.SavePng(OutputPath(name + ".png"));
   direct.SavePng(OutputPath(name + "_sdl.png"));
-  FrameDifference d = Compare(prepared, direct);
-  // Edges of turned sprites land up to half a pixel apart; everything else is a rounding apart.
-  EXPECT_LT(d.meanChannel, 3.0) << name;
-  EXPECT_LT(d.farFraction, 0.01) << name;
+  for (const FrameCapture* f : {&sampled, &kept}) {
+    FrameDifference d = Compare(*f, direct);
+    // Edges of turned sprites land up to half a pixel apart; everything else is a rounding apart.
+    EXPECT_LT(d.meanChannel, 3.0) << name << (f == &kept ? " kept" : " sampled");
+    EXPECT_LT(d.farFraction, 0.01) << name << (f == &kept ? " kept" : " sampled");
+  }
+  EXPECT_EQ(Compare(sampled, kept).farFraction, 0.0) << name;
 }
 
 SpriteRenderer* AddSprite(SpritePtr sprite, Vec3 position, float degrees, Vec2 scale, Color tint, int order) {
@@ -145,10 +154,9 @@ TEST(PreparedSprites, CacheKeepsWhatStaysWithinItsBudgetAndNotWhatMovesOn) {
   device.SetPreparedSprites(true);
   const_cast<SpriteCache*>(device.Prepared())->SetBudget(1u << 20);
   const SpriteCache& cache = *device.Prepared();
-  g.Render();
-  g.Render();
+  for (int i = 0; i < SpriteCache::kSteadyFrames; ++i) g.Render();
   uint64_t builds = cache.Builds();
-  EXPECT_EQ(builds, 1u) << "kept once it shows a second frame";
+  EXPECT_EQ(builds, 1u) << "kept once it has stayed for a few frames";
   g.Render();
   EXPECT_EQ(cache.Builds(), builds) << "a steady frame prepares nothing";
 
@@ -163,8 +171,7 @@ TEST(PreparedSprites, CacheKeepsWhatStaysWithinItsBudgetAndNotWhatMovesOn) {
   const size_t onePicture = 400 * 400 * 4;
   for (int i = 0; i < 40; ++i) {
     r->transform()->SetEulerAngles({0, 0, i * 4.1f});
-    g.Render();
-    g.Render();
+    for (int k = 0; k < SpriteCache::kSteadyFrames; ++k) g.Render();
     EXPECT_LE(cache.Bytes(), (1u << 20) + onePicture);
   }
   EXPECT_GE(cache.Builds(), builds + 40);
