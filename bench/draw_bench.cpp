@@ -38,6 +38,7 @@ static void BM_BoardDrawFrame(benchmark::State& state) {
       game->Step();
       state.ResumeTiming();
     }
+    graphics.Invalidate();
     graphics.Render();
     sampled += graphics.device()->SampledPixels();
   }
@@ -59,6 +60,7 @@ static void BM_BoardDrawFrame_BareSdl(benchmark::State& state) {
   engine::Graphics& graphics = game->app().graphics();
   std::vector<engine::PreparedCopy> copies;
   graphics.device()->RecordCopies(&copies);
+  graphics.Invalidate();
   graphics.Render();
   graphics.device()->RecordCopies(nullptr);
 

@@ -27,6 +27,9 @@ SDL_Color ToSdl(const Color& c) {
 
 std::unique_ptr<RenderDevice> RenderDevice::ForWindow(SDL_Window* window, bool software, bool vsync) {
   SDL_Renderer* r = nullptr;
+  // Asked for by name, SDL makes the software renderer even from the accelerated request below.
+  const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (named && SDL_strcasecmp(named, "software") == 0) software = true;
   bool isSoftware = software;
   if (!software) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -34,6 +37,8 @@ std::unique_ptr<RenderDevice> RenderDevice::ForWindow(SDL_Window* window, bool s
     if (!r) Log::Warning(std::string("[Graphics]: no accelerated renderer, using software: ") + SDL_GetError());
   }
   if (!r) {
+    // The window's pixels as a plain surface: through GL they cost Mesa's threads and twice the memory.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     isSoftware = true;
   }
@@ -90,6 +95,8 @@ void RenderDevice::ForgetEverywhere(const Texture* texture) {
 
 void RenderDevice::Forget(const Texture* texture) {
   if (cache_) cache_->Forget(texture);
+  for (Command& c : commands_)
+    if (c.texture == texture) c.texture = nullptr;
   auto it = uploads_.find(texture);
   if (it == uploads_.end()) return;
   if (it->second.handle) SDL_DestroyTexture(it->second.handle);
@@ -111,6 +118,7 @@ void RenderDevice::ResizeOffscreen(int width, int height) {
     return;
   }
   // Uploaded copies belong to the old renderer.
+  ForgetShownFrame();
   if (cache_) cache_->Clear();
   for (auto& [tex, up] : uploads_)
     if (up.handle) SDL_DestroyTexture(up.handle);
@@ -124,6 +132,7 @@ void RenderDevice::ResizeOffscreen(int width, int height) {
 }
 
 void RenderDevice::SetPreparedSprites(bool on) {
+  ForgetShownFrame();
   if (on && !cache_) cache_ = std::make_unique<SpriteCache>(kPreparedBudgetBytes);
   if (!on) cache_.reset();
 }
@@ -131,6 +140,118 @@ void RenderDevice::SetPreparedSprites(bool on) {
 void RenderDevice::BeginFrame() {
   OutputSize(outW_, outH_);
   if (cache_) cache_->BeginFrame();
+  ResetStats();
+  commands_.clear();
+  vertices_.clear();
+  indices_.clear();
+  recording_ = true;
+}
+
+bool RenderDevice::EndFrame(bool force) {
+  recording_ = false;
+  int w = 0, h = 0;
+  OutputSize(w, h);
+  // Same calls with the same pictures at the same output size draw the same pixels: keep the frame.
+  bool same = !force && w == shownW_ && h == shownH_ && commands_ == shown_ && vertices_ == shownVertices_ &&
+              indices_ == shownIndices_;
+  if (same) return false;
+  const int recorded = drawCalls_;
+  for (const Command& c : commands_) {
+    switch (c.kind) {
+      case Command::Kind::Clear: ExecClear(c.color); break;
+      case Command::Kind::Texture:
+        if (c.texture) ExecTexture(*c.texture, c.src, c.centre, c.size, c.degrees, c.flipX, c.flipY, c.color);
+        break;
+      case Command::Kind::Fill: ExecFill(c.color, c.centre, c.size, c.degrees); break;
+      case Command::Kind::Geometry:
+        if (c.texture || c.textureId == 0)
+          ExecGeometry(c.texture, vertices_.data() + c.first, c.count, indices_.data() + c.indexFirst, c.indexCount);
+        break;
+      case Command::Kind::Clip: ExecClip(&c.src); break;
+      case Command::Kind::NoClip: ExecClip(nullptr); break;
+    }
+  }
+  drawCalls_ = recorded;
+  std::swap(shown_, commands_);
+  std::swap(shownVertices_, vertices_);
+  std::swap(shownIndices_, indices_);
+  shownW_ = w;
+  shownH_ = h;
+  return true;
+}
+
+void RenderDevice::ForgetShownFrame() {
+  shown_.clear();
+  shownW_ = shownH_ = -1;
+}
+
+void RenderDevice::Clear(Color color) {
+  if (!recording_) return ExecClear(color);
+  Command c;
+  c.kind = Command::Kind::Clear;
+  c.color = color;
+  commands_.push_back(c);
+}
+
+void RenderDevice::DrawTexture(const Texture& texture, const Rect& src, Vec2 centre, Vec2 size,
+                               float clockwiseDegrees, bool flipX, bool flipY, Color tint) {
+  if (!recording_) return ExecTexture(texture, src, centre, size, clockwiseDegrees, flipX, flipY, tint);
+  if (tint.a <= 0.0f || size.x == 0 || size.y == 0) return;
+  Command c;
+  c.kind = Command::Kind::Texture;
+  c.texture = &texture;
+  c.textureId = texture.Id();
+  c.version = texture.Version();
+  c.filter = static_cast<int>(texture.Filter());
+  c.src = src;
+  c.centre = centre;
+  c.size = size;
+  c.degrees = clockwiseDegrees;
+  c.flipX = flipX;
+  c.flipY = flipY;
+  c.color = tint;
+  commands_.push_back(c);
+  ++drawCalls_;
+}
+
+void RenderDevice::FillRect(Color color, Vec2 centre, Vec2 size, float clockwiseDegrees) {
+  if (!recording_) return ExecFill(color, centre, size, clockwiseDegrees);
+  if (color.a <= 0.0f) return;
+  Command c;
+  c.kind = Command::Kind::Fill;
+  c.color = color;
+  c.centre = centre;
+  c.size = size;
+  c.degrees = clockwiseDegrees;
+  commands_.push_back(c);
+  ++drawCalls_;
+}
+
+void RenderDevice::DrawGeometry(const Texture* texture, const std::vector<Vertex>& vertices,
+                                const std::vector<int>& indices) {
+  if (!recording_) return ExecGeometry(texture, vertices.data(), vertices.size(), indices.data(), indices.size());
+  if (vertices.empty() || indices.empty()) return;
+  Command c;
+  c.kind = Command::Kind::Geometry;
+  c.texture = texture;
+  c.textureId = texture ? texture->Id() : 0;
+  c.version = texture ? texture->Version() : 0;
+  c.first = vertices_.size();
+  c.count = vertices.size();
+  c.indexFirst = indices_.size();
+  c.indexCount = indices.size();
+  vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+  indices_.insert(indices_.end(), indices.begin(), indices.end());
+  commands_.push_back(c);
+  ++drawCalls_;
+}
+
+void RenderDevice::SetClip(const Rect* clip) {
+  if (!recording_) return ExecClip(clip);
+  Command c;
+  c.kind = clip ? Command::Kind::Clip : Command::Kind::NoClip;
+  if (clip) c.src = *clip;
+  commands_.push_back(c);
 }
 
 SDL_Texture* RenderDevice::Upload(const Texture& texture) {
@@ -163,14 +284,14 @@ SDL_Texture* RenderDevice::Upload(const Texture& texture) {
   return up.handle;
 }
 
-void RenderDevice::Clear(Color color) {
+void RenderDevice::ExecClear(Color color) {
   SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
   SDL_RenderClear(renderer_);
   sdlPending_ = true;
 }
 
-void RenderDevice::DrawTexture(const Texture& texture, const Rect& src, Vec2 centre, Vec2 size,
+void RenderDevice::ExecTexture(const Texture& texture, const Rect& src, Vec2 centre, Vec2 size,
                                float clockwiseDegrees, bool flipX, bool flipY, Color tint) {
   if (tint.a <= 0.0f || size.x == 0 || size.y == 0) return;
   if (size.x < 0) {
@@ -297,7 +418,7 @@ SDL_Surface* RenderDevice::Target() {
   return s;
 }
 
-void RenderDevice::FillRect(Color color, Vec2 centre, Vec2 size, float clockwiseDegrees) {
+void RenderDevice::ExecFill(Color color, Vec2 centre, Vec2 size, float clockwiseDegrees) {
   if (color.a <= 0.0f) return;
   size = {std::fabs(size.x), std::fabs(size.y)};
   if (std::fabs(clockwiseDegrees) < 1e-3f && cache_) {
@@ -332,31 +453,31 @@ void RenderDevice::FillRect(Color color, Vec2 centre, Vec2 size, float clockwise
     ++drawCalls_;
     return;
   }
-  DrawTexture(*white_, Rect(1, 1, 2, 2), centre, size, clockwiseDegrees, false, false, color);
+  ExecTexture(*white_, Rect(1, 1, 2, 2), centre, size, clockwiseDegrees, false, false, color);
 }
 
-void RenderDevice::DrawGeometry(const Texture* texture, const std::vector<Vertex>& vertices,
-                                const std::vector<int>& indices) {
-  if (vertices.empty() || indices.empty()) return;
+void RenderDevice::ExecGeometry(const Texture* texture, const Vertex* vertices, size_t vertexCount, const int* indices,
+                                size_t indexCount) {
+  if (vertexCount == 0 || indexCount == 0) return;
   SDL_Texture* t = texture ? Upload(*texture) : nullptr;
   if (texture && !t) return;
   if (t) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
   }
-  std::vector<SDL_Vertex> v(vertices.size());
-  for (size_t i = 0; i < vertices.size(); ++i) {
+  geometryScratch_.resize(vertexCount);
+  std::vector<SDL_Vertex>& v = geometryScratch_;
+  for (size_t i = 0; i < vertexCount; ++i) {
     v[i].position = {vertices[i].position.x, vertices[i].position.y};
     v[i].color = ToSdl(vertices[i].color);
     v[i].tex_coord = {vertices[i].uv.x, vertices[i].uv.y};
   }
-  SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(vertexCount), indices, static_cast<int>(indexCount));
   sdlPending_ = true;
   ++drawCalls_;
 }
 
-void RenderDevice::SetClip(const Rect* clip) {
+void RenderDevice::ExecClip(const Rect* clip) {
   if (!clip) {
     clipped_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);

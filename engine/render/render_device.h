@@ -18,6 +18,7 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -39,6 +40,7 @@ struct Vertex {
   Vec2 position;
   Color color;
   Vec2 uv;
+  bool operator==(const Vertex&) const = default;
 };
 
 class RenderDevice {
@@ -67,8 +69,14 @@ class RenderDevice {
   void DrawGeometry(const Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
   // Limits drawing to a screen rectangle; null draws everywhere.
   void SetClip(const Rect* clip);
-  // Starts a frame: the output size is read once and prepared sprites not drawn lately may go.
+  // Starts a frame: from here the drawing calls are recorded, not drawn. The output size is read once
+  // and prepared sprites not drawn lately may go.
   void BeginFrame();
+  // Ends the frame: draws what was recorded, unless it is the frame already shown (same calls, same
+  // pictures, same output size) and force is false. True when it drew, so there is something to present.
+  bool EndFrame(bool force);
+  // The next EndFrame draws whatever it records (the shown pixels are no longer known good).
+  void ForgetShownFrame();
   // The pixels drawn so far, RGBA rows from the top.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
   void Present();
@@ -97,6 +105,13 @@ class RenderDevice {
  private:
   RenderDevice(SDL_Renderer* renderer, SDL_Surface* ownSurface, bool software);
   SDL_Texture* Upload(const Texture& texture);
+  void ExecClear(Color color);
+  void ExecTexture(const Texture& texture, const Rect& src, Vec2 centre, Vec2 size, float clockwiseDegrees,
+                   bool flipX, bool flipY, Color tint);
+  void ExecFill(Color color, Vec2 centre, Vec2 size, float clockwiseDegrees);
+  void ExecGeometry(const Texture* texture, const Vertex* vertices, size_t vertexCount, const int* indices,
+                    size_t indexCount);
+  void ExecClip(const Rect* clip);
   // The pixels a software device draws into, when we may write them ourselves (else null).
   SDL_Surface* Target();
   void DrawPrepared(const Texture& texture, int sx, int sy, int sw, int sh, Vec2 centre, Vec2 size,
@@ -119,6 +134,34 @@ class RenderDevice {
   std::unique_ptr<SpriteCache> cache_;
   std::vector<PreparedCopy>* copyLog_ = nullptr;
   std::vector<uint32_t> rowScratch_;
+  std::vector<SDL_Vertex> geometryScratch_;
+
+  // A frame's drawing calls, recorded so that a frame like the one on screen is not drawn again.
+  struct Command {
+    enum class Kind { Clear, Texture, Fill, Geometry, Clip, NoClip };
+    Kind kind = Kind::Clear;
+    const Texture* texture = nullptr;  // never read from the shown frame: ids tell textures apart
+    uint64_t textureId = 0;
+    uint64_t version = 0;
+    int filter = 0;
+    Rect src;  // the texture region, or the clip
+    Vec2 centre, size;
+    float degrees = 0;
+    bool flipX = false, flipY = false;
+    Color color;
+    size_t first = 0, count = 0, indexFirst = 0, indexCount = 0;
+    bool operator==(const Command& o) const {
+      return kind == o.kind && textureId == o.textureId && version == o.version && filter == o.filter &&
+             src == o.src && centre == o.centre && size == o.size && degrees == o.degrees && flipX == o.flipX &&
+             flipY == o.flipY && color == o.color && first == o.first && count == o.count &&
+             indexFirst == o.indexFirst && indexCount == o.indexCount;
+    }
+  };
+  bool recording_ = false;
+  std::vector<Command> commands_, shown_;
+  std::vector<Vertex> vertices_, shownVertices_;
+  std::vector<int> indices_, shownIndices_;
+  int shownW_ = -1, shownH_ = -1;
   int outW_ = 0, outH_ = 0;
   bool clipped_ = false;
   bool sdlPending_ = false;  // SDL has drawing queued that has not reached the pixels yet

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -10,8 +11,12 @@
 
 namespace engine {
 
+namespace {
+std::atomic<uint64_t> g_nextTextureId{1};
+}
+
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
-    : width_(width), height_(height), pixels_(std::move(rgba)) {}
+    : width_(width), height_(height), pixels_(std::move(rgba)), id_(g_nextTextureId.fetch_add(1)) {}
 
 Texture::~Texture() { RenderDevice::ForgetEverywhere(this); }
 

@@ -2,6 +2,7 @@
 // within their memory budget, and prepare nothing on a frame that shows nothing new.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "engine/render/graphics.h"
@@ -19,6 +20,12 @@ using namespace engine;
 using namespace testing_support;
 
 namespace {
+
+// Draws even when nothing changed, as these tests look at how frames are drawn, not whether.
+void Redraw(Graphics& g) {
+  g.Invalidate();
+  g.Render();
+}
 
 struct FrameDifference {
   double meanChannel = 0;   // mean absolute difference per channel
@@ -50,7 +57,7 @@ FrameDifference Compare(const FrameCapture& a, const FrameCapture& b) {
 void ExpectSameBothWays(Graphics& g, const std::string& name) {
   RenderDevice& device = *g.device();
   auto capture = [&] {
-    g.Render();
+    Redraw(g);
     FrameCapture f;
     device.ReadPixels(f.rgba, f.width, f.height);
     return f;
@@ -59,7 +66,7 @@ void ExpectSameBothWays(Graphics& g, const std::string& name) {
   FrameCapture direct = capture();
   device.SetPreparedSprites(true);
   FrameCapture sampled = capture();
-  for (int i = 1; i < SpriteCache::kSteadyFrames; ++i) g.Render();
+  for (int i = 1; i < SpriteCache::kSteadyFrames; ++i) Redraw(g);
   ASSERT_GT(device.Prepared()->Count(), 0u);
   FrameCapture kept = capture();
   kept.SavePng(OutputPath(name + ".png"));
@@ -154,16 +161,16 @@ TEST(PreparedSprites, CacheKeepsWhatStaysWithinItsBudgetAndNotWhatMovesOn) {
   device.SetPreparedSprites(true);
   const_cast<SpriteCache*>(device.Prepared())->SetBudget(1u << 20);
   const SpriteCache& cache = *device.Prepared();
-  for (int i = 0; i < SpriteCache::kSteadyFrames; ++i) g.Render();
+  for (int i = 0; i < SpriteCache::kSteadyFrames; ++i) Redraw(g);
   uint64_t builds = cache.Builds();
   EXPECT_EQ(builds, 1u) << "kept once it has stayed for a few frames";
-  g.Render();
+  Redraw(g);
   EXPECT_EQ(cache.Builds(), builds) << "a steady frame prepares nothing";
 
   // Turning every frame: each angle is drawn once and never kept.
   for (int i = 1; i <= 60; ++i) {
     r->transform()->SetEulerAngles({0, 0, 10 + i * 1.7f});
-    g.Render();
+    Redraw(g);
   }
   EXPECT_EQ(cache.Builds(), builds);
 
@@ -171,7 +178,7 @@ TEST(PreparedSprites, CacheKeepsWhatStaysWithinItsBudgetAndNotWhatMovesOn) {
   const size_t onePicture = 400 * 400 * 4;
   for (int i = 0; i < 40; ++i) {
     r->transform()->SetEulerAngles({0, 0, i * 4.1f});
-    for (int k = 0; k < SpriteCache::kSteadyFrames; ++k) g.Render();
+    for (int k = 0; k < SpriteCache::kSteadyFrames; ++k) Redraw(g);
     EXPECT_LE(cache.Bytes(), (1u << 20) + onePicture);
   }
   EXPECT_GE(cache.Builds(), builds + 40);
@@ -181,7 +188,7 @@ TEST(PreparedSprites, CacheKeepsWhatStaysWithinItsBudgetAndNotWhatMovesOn) {
   Destroy(r->gameObject());
   plank.reset();
   app->StepFrame();
-  g.Render();
+  Redraw(g);
   EXPECT_EQ(cache.Count(), 0u);
 }
 
@@ -224,10 +231,49 @@ TEST(PreparedSprites, ABackdropCoversWindowsWiderAndTallerThanItsPicture) {
                                          {5, 5}, Color::White(), 0);
     backdrop->SetCoverView(true);
     Graphics& g = app->graphics();
-    g.Render();
+    Redraw(g);
     FrameCapture frame = g.CaptureFrame();
     for (Vec2 corner : {Vec2{0, 0}, Vec2{window.x - 1, 0}, Vec2{0, window.y - 1}, Vec2{window.x - 1, window.y - 1}})
       EXPECT_LE(frame.At(static_cast<int>(corner.x), static_cast<int>(corner.y)).MaxDifference({0x3A, 0x4F, 0x8C, 255}), 2)
           << window.x << "x" << window.y << " corner " << corner.x << "," << corner.y;
   }
+}
+
+TEST(FrameSkipping, OnlyAChangedFrameIsDrawnAgain) {
+  auto app = MakeHeadlessApp(360, 640);
+  ASSERT_TRUE(app);
+  MakeCamera(3.2f, Color::Black());
+  auto texture = Texture::Solid(32, 32, {200, 40, 40, 255});
+  SpriteRenderer* r = AddSprite(Sprite::Create(texture), {0, 0, 0}, 0, {1, 1}, Color::White(), 0);
+  Canvas* canvas = MakeCanvas("ui");
+  auto* label = MakeUiObject(canvas->gameObject(), "label", {0.5f, 0.9f}, {400, 100})->AddComponent<Text>();
+  label->SetText("1:00");
+  Graphics& g = app->graphics();
+  app->StepFrame();  // lays the canvas out
+  FrameCapture first = g.CaptureFrame();
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"moved", [&] { r->transform()->SetPosition({0.3f, 0, 0}); }},
+      {"turned", [&] { r->transform()->SetEulerAngles({0, 0, 12}); }},
+      {"tinted", [&] { r->SetColor({1, 1, 1, 0.5f}); }},
+      {"text", [&] { label->SetText("0:59"); }},
+      {"pixels", [&] { texture->SetPixels(std::vector<uint8_t>(32 * 32 * 4, 255)); }},
+      {"invalidated", [&] { g.Invalidate(); }},
+  };
+  ASSERT_TRUE(g.DrawEveryFrame());
+  for (const Change& c : changes) {
+    app->StepFrame();
+    EXPECT_FALSE(g.DrewLastFrame()) << "unchanged before " << c.what;
+    c.apply();
+    app->StepFrame();
+    EXPECT_TRUE(g.DrewLastFrame()) << c.what;
+  }
+  // A kept frame still reads back as drawn.
+  app->StepFrame();
+  EXPECT_FALSE(g.DrewLastFrame());
+  FrameCapture kept = g.CaptureFrame();
+  EXPECT_GT(Compare(kept, first).farFraction, 0.0) << "the changes show";
 }
