@@ -197,33 +197,26 @@ void RenderDevice::DrawTexture(const Texture& texture, const Rect& src, Vec2 cen
                                float clockwiseDegrees, bool flipX, bool flipY, Color tint) {
   if (!recording_) return ExecTexture(texture, src, centre, size, clockwiseDegrees, flipX, flipY, tint);
   if (tint.a <= 0.0f || size.x == 0 || size.y == 0) return;
-  Command c;
-  c.kind = Command::Kind::Texture;
-  c.texture = &texture;
-  c.textureId = texture.Id();
-  c.version = texture.Version();
-  c.filter = static_cast<int>(texture.Filter());
-  c.src = src;
-  c.centre = centre;
-  c.size = size;
-  c.degrees = clockwiseDegrees;
-  c.flipX = flipX;
-  c.flipY = flipY;
-  c.color = tint;
-  commands_.push_back(c);
+  commands_.push_back({.kind = Command::Kind::Texture,
+                       .texture = &texture,
+                       .textureId = texture.Id(),
+                       .version = texture.Version(),
+                       .filter = static_cast<int>(texture.Filter()),
+                       .src = src,
+                       .centre = centre,
+                       .size = size,
+                       .degrees = clockwiseDegrees,
+                       .flipX = flipX,
+                       .flipY = flipY,
+                       .color = tint});
   ++drawCalls_;
 }
 
 void RenderDevice::FillRect(Color color, Vec2 centre, Vec2 size, float clockwiseDegrees) {
   if (!recording_) return ExecFill(color, centre, size, clockwiseDegrees);
   if (color.a <= 0.0f) return;
-  Command c;
-  c.kind = Command::Kind::Fill;
-  c.color = color;
-  c.centre = centre;
-  c.size = size;
-  c.degrees = clockwiseDegrees;
-  commands_.push_back(c);
+  commands_.push_back(
+      {.kind = Command::Kind::Fill, .centre = centre, .size = size, .degrees = clockwiseDegrees, .color = color});
   ++drawCalls_;
 }
 
