@@ -15,13 +15,17 @@ namespace engine {
 
 namespace {
 
-// Contacts between layers that the copied world lets collide, nothing more.
+// Contacts between layers that the copied world lets collide and pairs it does not ignore, nothing
+// more. Fixtures carry an index into the layers of the colliders they were copied from.
 class LayerFilter : public b2ContactFilter {
  public:
   uint32_t matrix[32] = {};
+  std::vector<int> layers;
+  std::vector<std::pair<uint32_t, uint32_t>> ignored;  // sorted, smaller index first
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-    auto la = static_cast<int>(a->GetUserData().pointer), lb = static_cast<int>(b->GetUserData().pointer);
-    return (matrix[la] & (1u << lb)) != 0;
+    auto ia = static_cast<uint32_t>(a->GetUserData().pointer), ib = static_cast<uint32_t>(b->GetUserData().pointer);
+    if ((matrix[layers[ia]] & (1u << layers[ib])) == 0) return false;
+    return ignored.empty() || !std::binary_search(ignored.begin(), ignored.end(), std::pair{std::min(ia, ib), std::max(ia, ib)});
   }
 };
 
@@ -55,6 +59,7 @@ Box2DTwin::Box2DTwin(PhysicsWorld& source) : impl_(std::make_unique<Impl>()) {
   for (b2Body* b = original.GetBodyList(); b; b = b->GetNext()) originals.push_back(b);
   std::reverse(originals.begin(), originals.end());
   std::unordered_map<const b2Body*, b2Body*> copyOf;
+  std::vector<Collider2D*> colliders;  // by fixture index
   for (b2Body* b : originals) {
     b2BodyDef def;
     def.type = b->GetType();
@@ -85,7 +90,9 @@ Box2DTwin::Box2DTwin(PhysicsWorld& source) : impl_(std::make_unique<Impl>()) {
       fd.filter = f->GetFilterData();
       auto* collider = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
       int layer = collider ? collider->Layer() : 0;
-      fd.userData.pointer = static_cast<uintptr_t>(layer >= 0 && layer < 32 ? layer : 0);
+      fd.userData.pointer = impl_->filter.layers.size();
+      impl_->filter.layers.push_back(layer >= 0 && layer < 32 ? layer : 0);
+      colliders.push_back(collider);
       copy->CreateFixture(&fd);
     }
     b2MassData mass;
@@ -94,6 +101,10 @@ Box2DTwin::Box2DTwin(PhysicsWorld& source) : impl_(std::make_unique<Impl>()) {
     copyOf[b] = copy;
     impl_->bodies.push_back(copy);
   }
+  for (uint32_t a = 0; a < colliders.size(); ++a)
+    for (uint32_t b = a + 1; b < colliders.size(); ++b)
+      if (colliders[a] && colliders[b] && source.GetIgnoreCollision(colliders[a], colliders[b]))
+        impl_->filter.ignored.push_back({a, b});
   std::vector<b2Joint*> joints;
   for (b2Joint* j = original.GetJointList(); j; j = j->GetNext()) joints.push_back(j);
   std::reverse(joints.begin(), joints.end());
@@ -123,19 +134,30 @@ void Box2DTwin::Step(float dt) { impl_->world.Step(dt, impl_->velocityIterations
 
 int Box2DTwin::BodyCount() const { return impl_->world.GetBodyCount(); }
 
-uint64_t Box2DTwin::PoseHash() const {
+namespace {
+uint64_t HashBodies(const std::vector<const b2Body*>& bodies) {
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, 4);
     h = (h ^ bits) * 1099511628211ull;
   };
-  for (const b2Body* b : impl_->bodies) {
+  for (const b2Body* b : bodies) {
     mix(b->GetPosition().x);
     mix(b->GetPosition().y);
     mix(b->GetAngle());
   }
   return h;
+}
+}  // namespace
+
+uint64_t Box2DTwin::PoseHash() const { return HashBodies({impl_->bodies.begin(), impl_->bodies.end()}); }
+
+uint64_t Box2DTwin::PoseHash(PhysicsWorld& world) {
+  std::vector<const b2Body*> bodies;
+  for (const b2Body* b = world.impl().world.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
+  std::reverse(bodies.begin(), bodies.end());
+  return HashBodies(bodies);
 }
 
 }  // namespace engine

@@ -22,6 +22,8 @@ class Box2DTwin {
   int BodyCount() const;
   // Bit-exact hash of every body's position and angle, in creation order.
   uint64_t PoseHash() const;
+  // The same hash over a physics world's own bodies.
+  static uint64_t PoseHash(PhysicsWorld& world);
 
  private:
   struct Impl;
