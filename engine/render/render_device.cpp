@@ -139,7 +139,6 @@ void RenderDevice::SetPreparedSprites(bool on) {
 
 void RenderDevice::BeginFrame() {
   OutputSize(outW_, outH_);
-  if (cache_) cache_->BeginFrame();
   ResetStats();
   commands_.clear();
   vertices_.clear();
@@ -155,6 +154,8 @@ bool RenderDevice::EndFrame(bool force) {
   bool same = !force && w == shownW_ && h == shownH_ && commands_ == shown_ && vertices_ == shownVertices_ &&
               indices_ == shownIndices_;
   if (same) return false;
+  // Pictures age by drawn frames only: a resting screen keeps them however long it rests.
+  if (cache_) cache_->BeginFrame();
   const int recorded = drawCalls_;
   for (const Command& c : commands_) {
     switch (c.kind) {

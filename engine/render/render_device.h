@@ -69,11 +69,11 @@ class RenderDevice {
   void DrawGeometry(const Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
   // Limits drawing to a screen rectangle; null draws everywhere.
   void SetClip(const Rect* clip);
-  // Starts a frame: from here the drawing calls are recorded, not drawn. The output size is read once
-  // and prepared sprites not drawn lately may go.
+  // Starts a frame: from here the drawing calls are recorded, not drawn. The output size is read once.
   void BeginFrame();
   // Ends the frame: draws what was recorded, unless it is the frame already shown (same calls, same
   // pictures, same output size) and force is false. True when it drew, so there is something to present.
+  // Prepared sprites not drawn for a while may go when a frame is drawn.
   bool EndFrame(bool force);
   // The next EndFrame draws whatever it records (the shown pixels are no longer known good).
   void ForgetShownFrame();

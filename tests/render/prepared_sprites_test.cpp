@@ -166,6 +166,11 @@ TEST(PreparedSprites, CacheKeepsWhatStaysWithinItsBudgetAndNotWhatMovesOn) {
   EXPECT_EQ(builds, 1u) << "kept once it has stayed for a few frames";
   Redraw(g);
   EXPECT_EQ(cache.Builds(), builds) << "a steady frame prepares nothing";
+  // A screen at rest for long draws nothing, and its pictures stay for when it changes.
+  for (uint64_t i = 0; i < SpriteCache::kIdleFrames * 2; ++i) g.Render();
+  EXPECT_FALSE(g.DrewLastFrame());
+  Redraw(g);
+  EXPECT_EQ(cache.Builds(), builds) << "kept through a long rest";
 
   // Turning every frame: each angle is drawn once and never kept.
   for (int i = 1; i <= 60; ++i) {
