@@ -66,7 +66,11 @@ void BM_RenderFrame_Software(benchmark::State& state) {
   }
   Graphics& g = scene.app->graphics();
   scene.app->StepFrame();  // builds cut-outs and text once
-  for (auto _ : state) g.Render();
+  // Drawn every time: an unchanged frame would otherwise be kept, not drawn.
+  for (auto _ : state) {
+    g.Invalidate();
+    g.Render();
+  }
   state.counters["draw_calls"] = g.device()->DrawCalls();
 }
 BENCHMARK(BM_RenderFrame_Software)->Arg(0)->Arg(1)->ArgName("ui")->Unit(benchmark::kMillisecond);
@@ -78,7 +82,11 @@ void BM_FullFrame_StepWithUi(benchmark::State& state) {
     return;
   }
   scene.app->StepFrame();
-  for (auto _ : state) scene.app->StepFrame();
+  // Every frame drawn, as in play; an unchanged frame would be kept instead.
+  for (auto _ : state) {
+    scene.app->graphics().Invalidate();
+    scene.app->StepFrame();
+  }
 }
 BENCHMARK(BM_FullFrame_StepWithUi)->Unit(benchmark::kMillisecond);
 

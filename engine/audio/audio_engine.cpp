@@ -40,10 +40,13 @@ AudioEngine::AudioEngine(AudioEngineOptions options) : options_(options) {
   open_ = true;
   Mix_AllocateChannels(options_.initialChannels);
   voices_.resize(static_cast<size_t>(options_.initialChannels));
+  channelPan_.resize(voices_.size(), {255, 255});
 }
 
 AudioEngine::~AudioEngine() {
   for (size_t i = 0; i < voices_.size(); ++i) Release(voices_[i], static_cast<int>(i));
+  for (auto& [buffer, c] : chunks_) Mix_FreeChunk(c.chunk);
+  chunks_.clear();
   if (open_) {
     Mix_CloseAudio();
     Mix_Quit();
@@ -79,6 +82,7 @@ void AudioEngine::Grow() {
   size_t grown = voices_.size() + std::max<size_t>(8, voices_.size() / 2);
   Mix_AllocateChannels(static_cast<int>(grown));
   voices_.resize(grown);
+  channelPan_.resize(grown, {255, 255});
 }
 
 int AudioEngine::StartVoice(std::shared_ptr<const PcmBuffer> pcm, bool loop, float volume, float pan) {
@@ -90,9 +94,7 @@ int AudioEngine::StartVoice(std::shared_ptr<const PcmBuffer> pcm, bool loop, flo
   }
   const int index = static_cast<int>(free - voices_.begin());
   Voice& v = *free;
-  // The mixer only reads the samples (panning works on its own copy), so the const buffer is safe.
-  auto* bytes = reinterpret_cast<Uint8*>(const_cast<int16_t*>(pcm->samples.data()));
-  v.chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(pcm->samples.size() * sizeof(int16_t)));
+  v.chunk = ChunkFor(pcm);
   if (!v.chunk) {
     Log::Error(std::string("[Audio]: cannot start a voice: ") + Mix_GetError());
     return -1;
@@ -108,6 +110,25 @@ int AudioEngine::StartVoice(std::shared_ptr<const PcmBuffer> pcm, bool loop, flo
   return index;
 }
 
+Mix_Chunk* AudioEngine::ChunkFor(const std::shared_ptr<const PcmBuffer>& pcm) {
+  auto it = chunks_.find(pcm.get());
+  if (it != chunks_.end() && it->second.pcm.lock() == pcm) return it->second.chunk;
+  // Buffers that died since: no voice plays them any more (a voice keeps its buffer alive).
+  for (auto e = chunks_.begin(); e != chunks_.end();) {
+    if (e->second.pcm.expired()) {
+      Mix_FreeChunk(e->second.chunk);
+      e = chunks_.erase(e);
+    } else {
+      ++e;
+    }
+  }
+  // The mixer only reads the samples (panning works on its own copy), so the const buffer is safe.
+  auto* bytes = reinterpret_cast<Uint8*>(const_cast<int16_t*>(pcm->samples.data()));
+  Mix_Chunk* chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(pcm->samples.size() * sizeof(int16_t)));
+  if (chunk) chunks_[pcm.get()] = {chunk, pcm};
+  return chunk;
+}
+
 void AudioEngine::SetVoiceGain(int voice, float volume, float pan) {
   if (voice < 0 || voice >= ChannelCount() || !voices_[voice].busy) return;
   Voice& v = voices_[voice];
@@ -117,7 +138,11 @@ void AudioEngine::SetVoiceGain(int voice, float volume, float pan) {
   v.left = static_cast<int>(std::lround(255 * std::min(1.0f, 1.0f - pan)));
   v.right = static_cast<int>(std::lround(255 * std::min(1.0f, 1.0f + pan)));
   Mix_Volume(voice, v.volume);
-  Mix_SetPanning(voice, static_cast<Uint8>(v.left), static_cast<Uint8>(v.right));
+  if (channelPan_.size() < voices_.size()) channelPan_.resize(voices_.size(), {255, 255});
+  if (channelPan_[voice] != std::pair{v.left, v.right}) {
+    Mix_SetPanning(voice, static_cast<Uint8>(v.left), static_cast<Uint8>(v.right));
+    channelPan_[voice] = {v.left, v.right};
+  }
 }
 
 void AudioEngine::StopVoice(int voice) {
@@ -127,12 +152,8 @@ void AudioEngine::StopVoice(int voice) {
 
 void AudioEngine::Release(Voice& v, int index) {
   if (!v.busy) return;
-  if (open_) {
-    Mix_HaltChannel(index);
-    Mix_SetPanning(index, 255, 255);
-  }
-  // Halting is synchronous, so the mixer no longer reads the samples freed below.
-  if (v.chunk) Mix_FreeChunk(v.chunk);
+  // Halting is synchronous, so the mixer no longer reads the samples once the voice lets them go.
+  if (open_) Mix_HaltChannel(index);
   v = Voice{};
 }
 

@@ -66,6 +66,15 @@ class AudioEngine : public Service {
   };
   void Grow();
   void Release(Voice& v, int index);
+  // The mixer's chunk over a buffer's samples, made once per buffer while it lives.
+  Mix_Chunk* ChunkFor(const std::shared_ptr<const PcmBuffer>& pcm);
+  struct Chunk {
+    Mix_Chunk* chunk = nullptr;
+    std::weak_ptr<const PcmBuffer> pcm;
+  };
+  std::unordered_map<const PcmBuffer*, Chunk> chunks_;
+  // Panning last given to each mixer channel: setting it again would register the effect anew.
+  std::vector<std::pair<int, int>> channelPan_;
 
   AudioEngineOptions options_;
   bool open_ = false;

@@ -30,6 +30,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     scene->roots_.push_back(std::move(obj));
   }
   raw->activeInHierarchy_ = raw->activeSelf_ && (!parent || parent->activeInHierarchy_);
+  Runtime::Current().MarkStructureChanged();
   return raw;
 }
 
@@ -42,6 +43,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   raw->owner_ = this;
   components_.push_back(std::move(c));
   Runtime& rt = Runtime::Current();
+  rt.MarkStructureChanged();
   if (activeInHierarchy_ && !rt.AwakeSuspended()) {
     rt.AwakeComponent(raw);
     rt.UpdateEnableState(raw);
@@ -50,6 +52,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
+  Runtime::Current().MarkStructureChanged();
   activeSelf_ = active;
   RefreshActiveInHierarchy();
 }
@@ -71,6 +74,8 @@ std::unique_ptr<GameObject> GameObject::DetachSelf() {
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
+  Runtime::Current().MarkStructureChanged();
+  Transform::NoteChange();
   for (GameObject* p = parent; p; p = p->parent_)
     if (p == this) {
       Log::Error("[GameObject]: cannot parent " + Name() + " under its own descendant");
@@ -126,6 +131,7 @@ int GameObject::SiblingIndex() const {
 }
 
 void GameObject::SetSiblingIndex(int index) {
+  Runtime::Current().MarkStructureChanged();
   auto& list = SiblingList();
   int current = SiblingIndex();
   if (current < 0) return;

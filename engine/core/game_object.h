@@ -36,7 +36,12 @@ class GameObject : public Object {
   void SetActive(bool active);
 
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer != layer_) ++layerChangeCount_;
+    layer_ = layer;
+  }
+  // Counts every layer change of any object (the physics world refilters colliders only after one).
+  static uint64_t LayerChangeCount() { return layerChangeCount_; }
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
 
@@ -120,6 +125,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   int layer_ = 0;
+  static inline uint64_t layerChangeCount_ = 0;
   std::string tag_;
 };
 

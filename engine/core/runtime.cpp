@@ -108,7 +108,11 @@ void Runtime::CollectComponents() {
 }
 
 void Runtime::CallComponents(Phase phase) {
-  CollectComponents();
+  // Made again only after a change in the tree, instead of walking the whole scene graph each phase.
+  if (snapshotVersion_ != structureVersion_) {
+    CollectComponents();
+    snapshotVersion_ = structureVersion_;
+  }
   // Objects are never freed before FlushDestroyed, so the raw pointers stay valid for this pass.
   for (size_t i = 0; i < snapshot_.size(); ++i) {
     Component* c = snapshot_[i];
@@ -138,6 +142,7 @@ void Runtime::UpdateEnableState(Component* c) {
   bool want = c->awoken_ && c->enabled_ && !c->IsDestroyed() && g && g->ActiveInHierarchy() && !g->IsDestroyed();
   if (want == c->enableState_) return;
   c->enableState_ = want;
+  MarkStructureChanged();
   if (want) {
     c->OnEnable();
   } else {
@@ -176,6 +181,7 @@ void Runtime::ResumeAwake(GameObject* builtRoot) {
 
 void Runtime::DestroyObject(GameObject* g) {
   if (g->IsDestroyed()) return;
+  MarkStructureChanged();
   std::vector<GameObject*> stack{g};
   while (!stack.empty()) {
     GameObject* x = stack.back();
@@ -189,6 +195,7 @@ void Runtime::DestroyObject(GameObject* g) {
 
 void Runtime::DestroyComponent(Component* c) {
   if (c->IsDestroyed()) return;
+  MarkStructureChanged();
   c->destroyed_ = true;
   pendingComponents_.push_back(c);
 }
@@ -232,6 +239,7 @@ void Runtime::DestroyNow(GameObject* g) {
 }
 
 void Runtime::FlushDestroyed() {
+  if (!pendingComponents_.empty() || !pendingObjects_.empty()) MarkStructureChanged();
   // Hooks may destroy more objects; keep going until nothing is pending.
   while (!pendingComponents_.empty() || !pendingObjects_.empty()) {
     while (!pendingComponents_.empty()) {
@@ -274,6 +282,7 @@ int Runtime::AddSceneToBuild(SceneDesc desc) {
 
 void Runtime::UnloadScene(Scene* scene) {
   if (!scene) return;
+  MarkStructureChanged();
   while (!scene->roots_.empty()) {
     GameObject* g = scene->roots_.back().get();
     DestroyNow(g);
@@ -281,6 +290,7 @@ void Runtime::UnloadScene(Scene* scene) {
 }
 
 void Runtime::ActivateScene(int buildIndex) {
+  MarkStructureChanged();
   for (auto& s : scenes_) UnloadScene(s.get());
   FlushDestroyed();
   scenes_.clear();
@@ -338,6 +348,7 @@ void Runtime::TickSceneLoads() {
 }
 
 void Runtime::MoveToPersistentScene(GameObject* root) {
+  MarkStructureChanged();
   if (root->Parent()) {
     Log::Warning("[Scene]: only root objects survive scene loads: " + root->Name());
     return;
@@ -367,6 +378,7 @@ GameObject* Runtime::FindObjectByName(const std::string& name) const {
 
 void Runtime::Broadcast(void (*fn)(Component*, bool), bool value) {
   CollectComponents();
+  snapshotVersion_ = structureVersion_;
   std::vector<Component*> list = snapshot_;
   for (Component* c : list)
     if (!c->IsDestroyed() && c->enableState_) fn(c, value);

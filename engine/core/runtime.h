@@ -140,6 +140,9 @@ class Runtime {
   Ref<Component>& SingletonSlot(std::type_index type) { return singletons_[type]; }
 
   // Internal: used by GameObject and Component.
+  // Something changed which components run or in what order (enabled, disabled, destroyed, created,
+  // moved in the tree); the per-frame list of components is made again before the next phase.
+  void MarkStructureChanged() { ++structureVersion_; }
   void AwakeComponent(Component* c);
   void UpdateEnableState(Component* c);
   void RefreshActivation(GameObject* g);
@@ -182,6 +185,8 @@ class Runtime {
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   std::vector<Component*> snapshot_;
+  uint64_t structureVersion_ = 1;
+  uint64_t snapshotVersion_ = 0;
   std::unordered_map<std::type_index, Ref<Component>> singletons_;
   double fixedAccumulator_ = 0;
   bool hasFocus_ = true;

@@ -26,14 +26,17 @@ void Transform::SetAsFirstSibling() { owner_->SetSiblingIndex(0); }
 void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
   ++version_;
+  ++changeCount_;
 }
 void Transform::SetLocalRotation(Quat q) {
   localRotation_ = q;
   ++version_;
+  ++changeCount_;
 }
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
   ++version_;
+  ++changeCount_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

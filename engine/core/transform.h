@@ -55,6 +55,10 @@ class Transform {
   // Bumped whenever game code moves this transform; summed over ancestors it tells whether the
   // world pose changed since a physics body last read it.
   uint32_t ChangeVersion() const;
+  // Counts every change of any transform's local pose or parent (physics write-backs aside): while it
+  // stands still, no ChangeVersion can have moved, so the physics world need not look at any.
+  static uint64_t ChangeCount() { return changeCount_; }
+  static void NoteChange() { ++changeCount_; }
   // Used by the physics write-back so that moving a body does not count as a code change.
   void SetWorldPoseFromPhysics(Vec2 position, float zDegrees);
 
@@ -64,6 +68,7 @@ class Transform {
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   uint32_t version_ = 0;
+  static inline uint64_t changeCount_ = 0;
 };
 
 }  // namespace engine

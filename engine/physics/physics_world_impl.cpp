@@ -351,6 +351,17 @@ void PhysicsWorldImpl::Flush() {
 }
 
 void PhysicsWorldImpl::SyncTransforms() {
+  // Transforms and layers announce their changes by counting them: with neither count moved since
+  // the last look, no body or collider can be out of step, and polling every one of them is skipped.
+  const uint64_t transforms = Transform::ChangeCount(), layers = GameObject::LayerChangeCount();
+  const size_t bodies = liveBodies_.size(), colliders = liveColliders_.size();
+  if (transforms == syncedTransformChanges_ && layers == syncedLayerChanges_ && bodies == syncedBodies_ &&
+      colliders == syncedColliders_)
+    return;
+  syncedTransformChanges_ = transforms;
+  syncedLayerChanges_ = layers;
+  syncedBodies_ = bodies;
+  syncedColliders_ = colliders;
   for (BodyState* s : liveBodies_) {
     const Transform& t = s->owner->gameObject()->transform();
     uint32_t version = t.ChangeVersion();

@@ -190,6 +190,9 @@ class PhysicsWorldImpl : public b2ContactFilter,
   std::vector<JointState*> joints_;
   std::vector<BodyState*> liveBodies_;
   std::vector<ColliderState*> liveColliders_;
+  // What SyncTransforms last saw, so that it can tell when nothing has changed since.
+  uint64_t syncedTransformChanges_ = ~0ull, syncedLayerChanges_ = ~0ull;
+  size_t syncedBodies_ = 0, syncedColliders_ = 0;
   std::vector<BodyState*> dirtyBodies_;
   std::vector<ColliderState*> dirtyColliders_;
   std::vector<JointState*> dirtyJoints_;

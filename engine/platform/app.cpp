@@ -155,6 +155,10 @@ void App::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
+      if (e.window.event != SDL_WINDOWEVENT_MOVED && e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED &&
+          e.window.event != SDL_WINDOWEVENT_FOCUS_LOST && e.window.event != SDL_WINDOWEVENT_ENTER &&
+          e.window.event != SDL_WINDOWEVENT_LEAVE)
+        graphics_->Invalidate();  // shown, exposed, resized: the window's pixels must be drawn again
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: runtime_->SetFocus(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: runtime_->SetFocus(false); break;
@@ -242,7 +246,8 @@ void App::StepFrame() {
     return;
   }
   runtime_->Step();
-  if (graphics_->device()) graphics_->device()->Present();
+  // An unchanged frame is neither drawn nor presented: the window keeps showing the last one.
+  if (graphics_->device() && graphics_->DrewLastFrame()) graphics_->device()->Present();
 }
 
 void App::Run() {

@@ -55,6 +55,7 @@ void Graphics::AddScreenLayer(std::unique_ptr<ScreenLayer> layer) {
 
 void Graphics::EndFrame() {
   captureValid_ = false;
+  drewLastFrame_ = false;
   if (drawEveryFrame_) Render();
 }
 
@@ -62,7 +63,7 @@ void Graphics::Render() {
   if (!device_) return;
   int w = 0, h = 0;
   device_->OutputSize(w, h);
-  device_->ResetStats();
+  device_->BeginFrame();
   device_->SetClip(nullptr);
   Camera* cam = Camera::Main();
   device_->Clear(cam ? cam->BackgroundColor() : Color::Black());
@@ -89,6 +90,8 @@ void Graphics::Render() {
     layer->Draw(*device_);
   }
   device_->SetClip(nullptr);
+  drewLastFrame_ = device_->EndFrame(invalid_);
+  invalid_ = false;
 }
 
 FrameCapture Graphics::CaptureFrame() {
@@ -97,6 +100,8 @@ FrameCapture Graphics::CaptureFrame() {
     return {};
   }
   if (!captureValid_) {
+    // Read back from pixels drawn now: a kept frame may no longer be in a window's back buffer.
+    Invalidate();
     Render();
     device_->ReadPixels(capture_.rgba, capture_.width, capture_.height);
     captureValid_ = true;

@@ -43,8 +43,13 @@ class Graphics : public Service {
   RenderDevice* device() const { return device_.get(); }
   void AddScreenLayer(std::unique_ptr<ScreenLayer> layer);
 
-  // Draws the current state of the scene now (what the end of the frame does).
+  // Draws the current state of the scene now (what the end of the frame does). A frame that would draw
+  // exactly what is already shown is not drawn again, unless the graphics were invalidated since.
   void Render();
+  // The next Render draws even an unchanged frame (window exposed or resized, pixels lost).
+  void Invalidate() { invalid_ = true; }
+  // Whether the last Render drew, so that there is a new frame to present.
+  bool DrewLastFrame() const { return drewLastFrame_; }
   // The frame as it was last drawn (drawn again from the unchanged scene, before presenting).
   FrameCapture CaptureFrame();
   bool SaveScreenshot(const std::string& path);
@@ -64,6 +69,8 @@ class Graphics : public Service {
   FrameCapture capture_;
   bool captureValid_ = false;
   bool drawEveryFrame_ = true;
+  bool invalid_ = true;
+  bool drewLastFrame_ = false;
   int lastRendered_ = 0;
   struct DrawItem {
     int layer;

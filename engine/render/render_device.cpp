@@ -12,6 +12,8 @@
 namespace engine {
 
 namespace {
+// Prepared pictures kept by a software device: a full 720x1280 frame of sprites several times over.
+constexpr size_t kPreparedBudgetBytes = 32u << 20;
 // Never destroyed: textures held by static objects may die after every other static at exit.
 std::vector<RenderDevice*>& Devices() {
   static auto* devices = new std::vector<RenderDevice*>();
@@ -25,6 +27,9 @@ SDL_Color ToSdl(const Color& c) {
 
 std::unique_ptr<RenderDevice> RenderDevice::ForWindow(SDL_Window* window, bool software, bool vsync) {
   SDL_Renderer* r = nullptr;
+  // Asked for by name, SDL makes the software renderer even from the accelerated request below.
+  const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (named && SDL_strcasecmp(named, "software") == 0) software = true;
   bool isSoftware = software;
   if (!software) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -32,6 +37,8 @@ std::unique_ptr<RenderDevice> RenderDevice::ForWindow(SDL_Window* window, bool s
     if (!r) Log::Warning(std::string("[Graphics]: no accelerated renderer, using software: ") + SDL_GetError());
   }
   if (!r) {
+    // The window's pixels as a plain surface: through GL they cost Mesa's threads and twice the memory.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     isSoftware = true;
   }
@@ -41,7 +48,9 @@ std::unique_ptr<RenderDevice> RenderDevice::ForWindow(SDL_Window* window, bool s
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) isSoftware = true;
-  return std::unique_ptr<RenderDevice>(new RenderDevice(r, nullptr, isSoftware));
+  auto device = std::unique_ptr<RenderDevice>(new RenderDevice(r, nullptr, isSoftware));
+  device->window_ = window;
+  return device;
 }
 
 std::unique_ptr<RenderDevice> RenderDevice::Offscreen(int width, int height) {
@@ -65,11 +74,14 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Surface* ownSurface, bool
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   std::vector<uint8_t> white(4 * 4 * 4, 255);
   white_ = std::make_unique<Texture>(4, 4, std::move(white));
+  if (software_) cache_ = std::make_unique<SpriteCache>(kPreparedBudgetBytes);
+  OutputSize(outW_, outH_);
   Devices().push_back(this);
 }
 
 RenderDevice::~RenderDevice() {
   std::erase(Devices(), this);
+  cache_.reset();
   for (auto& [tex, up] : uploads_)
     if (up.handle) SDL_DestroyTexture(up.handle);
   uploads_.clear();
@@ -82,6 +94,9 @@ void RenderDevice::ForgetEverywhere(const Texture* texture) {
 }
 
 void RenderDevice::Forget(const Texture* texture) {
+  if (cache_) cache_->Forget(texture);
+  for (Command& c : commands_)
+    if (c.texture == texture) c.texture = nullptr;
   auto it = uploads_.find(texture);
   if (it == uploads_.end()) return;
   if (it->second.handle) SDL_DestroyTexture(it->second.handle);
@@ -103,6 +118,8 @@ void RenderDevice::ResizeOffscreen(int width, int height) {
     return;
   }
   // Uploaded copies belong to the old renderer.
+  ForgetShownFrame();
+  if (cache_) cache_->Clear();
   for (auto& [tex, up] : uploads_)
     if (up.handle) SDL_DestroyTexture(up.handle);
   uploads_.clear();
@@ -111,6 +128,124 @@ void RenderDevice::ResizeOffscreen(int width, int height) {
   renderer_ = r;
   ownSurface_ = s;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  OutputSize(outW_, outH_);
+}
+
+void RenderDevice::SetPreparedSprites(bool on) {
+  ForgetShownFrame();
+  if (on && !cache_) cache_ = std::make_unique<SpriteCache>(kPreparedBudgetBytes);
+  if (!on) cache_.reset();
+}
+
+void RenderDevice::BeginFrame() {
+  OutputSize(outW_, outH_);
+  ResetStats();
+  commands_.clear();
+  vertices_.clear();
+  indices_.clear();
+  recording_ = true;
+}
+
+bool RenderDevice::EndFrame(bool force) {
+  recording_ = false;
+  int w = 0, h = 0;
+  OutputSize(w, h);
+  // Same calls with the same pictures at the same output size draw the same pixels: keep the frame.
+  bool same = !force && w == shownW_ && h == shownH_ && commands_ == shown_ && vertices_ == shownVertices_ &&
+              indices_ == shownIndices_;
+  if (same) return false;
+  // Pictures age by drawn frames only: a resting screen keeps them however long it rests.
+  if (cache_) cache_->BeginFrame();
+  const int recorded = drawCalls_;
+  for (const Command& c : commands_) {
+    switch (c.kind) {
+      case Command::Kind::Clear: ExecClear(c.color); break;
+      case Command::Kind::Texture:
+        if (c.texture) ExecTexture(*c.texture, c.src, c.centre, c.size, c.degrees, c.flipX, c.flipY, c.color);
+        break;
+      case Command::Kind::Fill: ExecFill(c.color, c.centre, c.size, c.degrees); break;
+      case Command::Kind::Geometry:
+        if (c.texture || c.textureId == 0)
+          ExecGeometry(c.texture, vertices_.data() + c.first, c.count, indices_.data() + c.indexFirst, c.indexCount);
+        break;
+      case Command::Kind::Clip: ExecClip(&c.src); break;
+      case Command::Kind::NoClip: ExecClip(nullptr); break;
+    }
+  }
+  drawCalls_ = recorded;
+  std::swap(shown_, commands_);
+  std::swap(shownVertices_, vertices_);
+  std::swap(shownIndices_, indices_);
+  shownW_ = w;
+  shownH_ = h;
+  return true;
+}
+
+void RenderDevice::ForgetShownFrame() {
+  shown_.clear();
+  shownW_ = shownH_ = -1;
+}
+
+void RenderDevice::Clear(Color color) {
+  if (!recording_) return ExecClear(color);
+  Command c;
+  c.kind = Command::Kind::Clear;
+  c.color = color;
+  commands_.push_back(c);
+}
+
+void RenderDevice::DrawTexture(const Texture& texture, const Rect& src, Vec2 centre, Vec2 size,
+                               float clockwiseDegrees, bool flipX, bool flipY, Color tint) {
+  if (!recording_) return ExecTexture(texture, src, centre, size, clockwiseDegrees, flipX, flipY, tint);
+  if (tint.a <= 0.0f || size.x == 0 || size.y == 0) return;
+  commands_.push_back({.kind = Command::Kind::Texture,
+                       .texture = &texture,
+                       .textureId = texture.Id(),
+                       .version = texture.Version(),
+                       .filter = static_cast<int>(texture.Filter()),
+                       .src = src,
+                       .centre = centre,
+                       .size = size,
+                       .degrees = clockwiseDegrees,
+                       .flipX = flipX,
+                       .flipY = flipY,
+                       .color = tint});
+  ++drawCalls_;
+}
+
+void RenderDevice::FillRect(Color color, Vec2 centre, Vec2 size, float clockwiseDegrees) {
+  if (!recording_) return ExecFill(color, centre, size, clockwiseDegrees);
+  if (color.a <= 0.0f) return;
+  commands_.push_back(
+      {.kind = Command::Kind::Fill, .centre = centre, .size = size, .degrees = clockwiseDegrees, .color = color});
+  ++drawCalls_;
+}
+
+void RenderDevice::DrawGeometry(const Texture* texture, const std::vector<Vertex>& vertices,
+                                const std::vector<int>& indices) {
+  if (!recording_) return ExecGeometry(texture, vertices.data(), vertices.size(), indices.data(), indices.size());
+  if (vertices.empty() || indices.empty()) return;
+  Command c;
+  c.kind = Command::Kind::Geometry;
+  c.texture = texture;
+  c.textureId = texture ? texture->Id() : 0;
+  c.version = texture ? texture->Version() : 0;
+  c.first = vertices_.size();
+  c.count = vertices.size();
+  c.indexFirst = indices_.size();
+  c.indexCount = indices.size();
+  vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+  indices_.insert(indices_.end(), indices.begin(), indices.end());
+  commands_.push_back(c);
+  ++drawCalls_;
+}
+
+void RenderDevice::SetClip(const Rect* clip) {
+  if (!recording_) return ExecClip(clip);
+  Command c;
+  c.kind = clip ? Command::Kind::Clip : Command::Kind::NoClip;
+  if (clip) c.src = *clip;
+  commands_.push_back(c);
 }
 
 SDL_Texture* RenderDevice::Upload(const Texture& texture) {
@@ -143,17 +278,16 @@ SDL_Texture* RenderDevice::Upload(const Texture& texture) {
   return up.handle;
 }
 
-void RenderDevice::Clear(Color color) {
+void RenderDevice::ExecClear(Color color) {
   SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
   SDL_RenderClear(renderer_);
+  sdlPending_ = true;
 }
 
-void RenderDevice::DrawTexture(const Texture& texture, const Rect& src, Vec2 centre, Vec2 size,
+void RenderDevice::ExecTexture(const Texture& texture, const Rect& src, Vec2 centre, Vec2 size,
                                float clockwiseDegrees, bool flipX, bool flipY, Color tint) {
   if (tint.a <= 0.0f || size.x == 0 || size.y == 0) return;
-  SDL_Texture* t = Upload(texture);
-  if (!t) return;
   if (size.x < 0) {
     size.x = -size.x;
     flipX = !flipX;
@@ -162,9 +296,6 @@ void RenderDevice::DrawTexture(const Texture& texture, const Rect& src, Vec2 cen
     size.y = -size.y;
     flipY = !flipY;
   }
-  SDL_Color c = ToSdl(tint);
-  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(t, c.a);
   int sx = static_cast<int>(std::floor(src.x)), sy = static_cast<int>(std::floor(src.y));
   int sx1 = static_cast<int>(std::ceil(src.xMax())), sy1 = static_cast<int>(std::ceil(src.yMax()));
   sx = std::clamp(sx, 0, texture.Width());
@@ -172,6 +303,15 @@ void RenderDevice::DrawTexture(const Texture& texture, const Rect& src, Vec2 cen
   sx1 = std::clamp(sx1, sx, texture.Width());
   sy1 = std::clamp(sy1, sy, texture.Height());
   if (sx1 <= sx || sy1 <= sy) return;
+  if (cache_ && Target()) {
+    DrawPrepared(texture, sx, sy, sx1 - sx, sy1 - sy, centre, size, clockwiseDegrees, flipX, flipY, tint);
+    return;
+  }
+  SDL_Texture* t = Upload(texture);
+  if (!t) return;
+  SDL_Color c = ToSdl(tint);
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
   SDL_Rect s{sx, sy, sx1 - sx, sy1 - sy};
   SDL_FRect d{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
@@ -184,45 +324,156 @@ void RenderDevice::DrawTexture(const Texture& texture, const Rect& src, Vec2 cen
     SDL_RenderCopyF(renderer_, t, &s, &d);
   } else
     SDL_RenderCopyExF(renderer_, t, &s, &d, clockwiseDegrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+  sdlPending_ = true;
   ++drawCalls_;
 }
 
-void RenderDevice::FillRect(Color color, Vec2 centre, Vec2 size, float clockwiseDegrees) {
+void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, int sh, Vec2 centre, Vec2 size,
+                                float clockwiseDegrees, bool flipX, bool flipY, Color tint) {
+  Color32 c = Color32::From(tint);
+  if (c.a == 0) return;
+  float turns = clockwiseDegrees / 360.0f;
+  turns -= std::floor(turns);
+  int step = static_cast<int>(std::lround(turns * kSpriteAngleSteps)) % kSpriteAngleSteps;
+  SpritePlacement p;
+  p.texture = &texture;
+  p.version = texture.Version();
+  p.srcX = sx, p.srcY = sy, p.srcW = sw, p.srcH = sh;
+  p.angleStep = step;
+  p.flipX = flipX, p.flipY = flipY;
+  p.tint = {c.r, c.g, c.b, 255};
+  int x0, y0, boxW, boxH;
+  if (step == 0) {
+    // Edges on whole pixels by rounding both sides, so pieces that share an edge (9-slices, tiles)
+    // meet exactly.
+    x0 = static_cast<int>(std::round(centre.x - size.x * 0.5f));
+    y0 = static_cast<int>(std::round(centre.y - size.y * 0.5f));
+    p.dstW = boxW = static_cast<int>(std::round(centre.x + size.x * 0.5f)) - x0;
+    p.dstH = boxH = static_cast<int>(std::round(centre.y + size.y * 0.5f)) - y0;
+  } else {
+    p.dstW = static_cast<int>(std::lround(size.x));
+    p.dstH = static_cast<int>(std::lround(size.y));
+    TurnedBox(p.dstW, p.dstH, step, boxW, boxH);
+    x0 = static_cast<int>(std::lround(centre.x - boxW * 0.5f));
+    y0 = static_cast<int>(std::lround(centre.y - boxH * 0.5f));
+  }
+  if (p.dstW <= 0 || p.dstH <= 0) return;
+  // What reaches the screen: the box within the clip and the output.
+  int vx0 = std::max({x0, 0, clipped_ ? clipX0_ : 0}), vy0 = std::max({y0, 0, clipped_ ? clipY0_ : 0});
+  int vx1 = std::min({x0 + boxW, outW_, clipped_ ? clipX1_ : outW_});
+  int vy1 = std::min({y0 + boxH, outH_, clipped_ ? clipY1_ : outH_});
+  if (vx1 <= vx0 || vy1 <= vy0) return;
+  SDL_Surface* target = Target();
+  if (!target) return;
+  // A picture much larger than the screen (a stretched background) is prepared only where it shows.
+  bool windowed = static_cast<int64_t>(boxW) * boxH > 2 * static_cast<int64_t>(outW_) * outH_;
+  if (windowed) {
+    p.winX = std::max(x0, 0) - x0;
+    p.winY = std::max(y0, 0) - y0;
+    p.winW = std::min(x0 + boxW, outW_) - x0 - p.winX;
+    p.winH = std::min(y0 + boxH, outH_) - y0 - p.winY;
+  } else {
+    p.winW = boxW;
+    p.winH = boxH;
+  }
+  int fromX = vx0 - x0 - p.winX, fromY = vy0 - y0 - p.winY;
+  const int pitch = target->pitch / 4;
+  uint32_t* dst = static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(vy0) * pitch + vx0;
+  // A recorded frame is replayed elsewhere, so everything it draws is kept.
+  const PreparedPicture* steady = copyLog_ ? &cache_->Get(p) : cache_->GetSteady(p);
+  if (!steady) {
+    // Sampled straight into the frame, a row at a time.
+    rowScratch_.resize(static_cast<size_t>(std::max(outW_, vx1 - vx0)));
+    sampledPixels_ += static_cast<int64_t>(vx1 - vx0) * (vy1 - vy0);
+    for (int y = 0; y < vy1 - vy0; ++y, dst += pitch) {
+      SampleRow(p, fromY + y, fromX, fromX + vx1 - vx0, rowScratch_.data());
+      BlendRows(dst, pitch, rowScratch_.data(), 0, vx1 - vx0, 1, c.a, false);
+    }
+    ++drawCalls_;
+    return;
+  }
+  const PreparedPicture& pic = *steady;
+  BlendRows(dst, pitch, pic.pixels.data() + static_cast<size_t>(fromY) * pic.width + fromX, pic.width, vx1 - vx0,
+            vy1 - vy0, c.a, pic.opaque);
+  if (copyLog_) copyLog_->push_back({&pic, fromX, fromY, vx0, vy0, vx1 - vx0, vy1 - vy0, c.a, 0});
+  ++drawCalls_;
+}
+
+SDL_Surface* RenderDevice::Target() {
+  SDL_Surface* s = ownSurface_ ? ownSurface_ : (window_ ? SDL_GetWindowSurface(window_) : nullptr);
+  if (!s || s->w < outW_ || s->h < outH_ || !s->pixels || SDL_MUSTLOCK(s)) return nullptr;
+  Uint32 f = s->format->format;
+  if (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888) return nullptr;
+  // SDL queues its own drawing: it must land before ours.
+  if (sdlPending_) {
+    SDL_RenderFlush(renderer_);
+    sdlPending_ = false;
+  }
+  return s;
+}
+
+void RenderDevice::ExecFill(Color color, Vec2 centre, Vec2 size, float clockwiseDegrees) {
   if (color.a <= 0.0f) return;
   size = {std::fabs(size.x), std::fabs(size.y)};
+  if (std::fabs(clockwiseDegrees) < 1e-3f && cache_) {
+    if (SDL_Surface* target = Target()) {
+      int x0 = static_cast<int>(std::round(centre.x - size.x * 0.5f));
+      int y0 = static_cast<int>(std::round(centre.y - size.y * 0.5f));
+      int x1 = static_cast<int>(std::round(centre.x + size.x * 0.5f));
+      int y1 = static_cast<int>(std::round(centre.y + size.y * 0.5f));
+      x0 = std::max({x0, 0, clipped_ ? clipX0_ : 0});
+      y0 = std::max({y0, 0, clipped_ ? clipY0_ : 0});
+      x1 = std::min({x1, outW_, clipped_ ? clipX1_ : outW_});
+      y1 = std::min({y1, outH_, clipped_ ? clipY1_ : outH_});
+      if (x1 > x0 && y1 > y0) {
+        Color32 c = Color32::From(color);
+        uint32_t premultiplied = static_cast<uint32_t>(c.a) << 24 | (c.r * c.a + 127) / 255 << 16 |
+                                 (c.g * c.a + 127) / 255 << 8 | (c.b * c.a + 127) / 255;
+        const int pitch = target->pitch / 4;
+        FillRows(static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(y0) * pitch + x0, pitch, x1 - x0,
+                 y1 - y0, premultiplied);
+        if (copyLog_) copyLog_->push_back({nullptr, 0, 0, x0, y0, x1 - x0, y1 - y0, c.a, premultiplied});
+      }
+      ++drawCalls_;
+      return;
+    }
+  }
   if (std::fabs(clockwiseDegrees) < 1e-3f) {
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_FRect d{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
     SDL_RenderFillRectF(renderer_, &d);
+    sdlPending_ = true;
     ++drawCalls_;
     return;
   }
-  DrawTexture(*white_, Rect(1, 1, 2, 2), centre, size, clockwiseDegrees, false, false, color);
+  ExecTexture(*white_, Rect(1, 1, 2, 2), centre, size, clockwiseDegrees, false, false, color);
 }
 
-void RenderDevice::DrawGeometry(const Texture* texture, const std::vector<Vertex>& vertices,
-                                const std::vector<int>& indices) {
-  if (vertices.empty() || indices.empty()) return;
+void RenderDevice::ExecGeometry(const Texture* texture, const Vertex* vertices, size_t vertexCount, const int* indices,
+                                size_t indexCount) {
+  if (vertexCount == 0 || indexCount == 0) return;
   SDL_Texture* t = texture ? Upload(*texture) : nullptr;
   if (texture && !t) return;
   if (t) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
   }
-  std::vector<SDL_Vertex> v(vertices.size());
-  for (size_t i = 0; i < vertices.size(); ++i) {
+  geometryScratch_.resize(vertexCount);
+  std::vector<SDL_Vertex>& v = geometryScratch_;
+  for (size_t i = 0; i < vertexCount; ++i) {
     v[i].position = {vertices[i].position.x, vertices[i].position.y};
     v[i].color = ToSdl(vertices[i].color);
     v[i].tex_coord = {vertices[i].uv.x, vertices[i].uv.y};
   }
-  SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(vertexCount), indices, static_cast<int>(indexCount));
+  sdlPending_ = true;
   ++drawCalls_;
 }
 
-void RenderDevice::SetClip(const Rect* clip) {
+void RenderDevice::ExecClip(const Rect* clip) {
   if (!clip) {
+    clipped_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
@@ -230,6 +481,8 @@ void RenderDevice::SetClip(const Rect* clip) {
   int x1 = static_cast<int>(std::ceil(clip->xMax())), y1 = static_cast<int>(std::ceil(clip->yMax()));
   // SDL reads an empty clip as "no clip"; a one-pixel rect off screen clips everything instead.
   SDL_Rect r = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-10, -10, 1, 1};
+  clipped_ = true;
+  clipX0_ = r.x, clipY0_ = r.y, clipX1_ = r.x + r.w, clipY1_ = r.y + r.h;
   SDL_RenderSetClipRect(renderer_, &r);
 }
 

@@ -12,15 +12,27 @@
 #include "engine/core/math.h"
 #include "engine/render/color32.h"
 #include "engine/render/rect.h"
+#include "engine/render/sprite_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Vertex;
 
 namespace engine {
 
 class Texture;
+
+// One composition a software device made from a prepared picture (or a plain fill when picture is
+// null), kept for benchmarks that replay a frame elsewhere.
+struct PreparedCopy {
+  const PreparedPicture* picture = nullptr;
+  int fromX = 0, fromY = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+  uint8_t alpha = 255;
+  uint32_t fill = 0;  // premultiplied ARGB of a fill
+};
 
 // One corner of a triangle: screen position, colour (multiplied with the texture) and texture
 // coordinates in 0..1.
@@ -28,6 +40,7 @@ struct Vertex {
   Vec2 position;
   Color color;
   Vec2 uv;
+  bool operator==(const Vertex&) const = default;
 };
 
 class RenderDevice {
@@ -56,14 +69,35 @@ class RenderDevice {
   void DrawGeometry(const Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
   // Limits drawing to a screen rectangle; null draws everywhere.
   void SetClip(const Rect* clip);
+  // Starts a frame: from here the drawing calls are recorded, not drawn. The output size is read once.
+  void BeginFrame();
+  // Ends the frame: draws what was recorded, unless it is the frame already shown (same calls, same
+  // pictures, same output size) and force is false. True when it drew, so there is something to present.
+  // Prepared sprites not drawn for a while may go when a frame is drawn.
+  bool EndFrame(bool force);
+  // The next EndFrame draws whatever it records (the shown pixels are no longer known good).
+  void ForgetShownFrame();
   // The pixels drawn so far, RGBA rows from the top.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
   void Present();
 
   int DrawCalls() const { return drawCalls_; }
-  void ResetStats() { drawCalls_ = 0; }
+  // Pixels sampled straight into the frame (placements not kept yet) since the last reset.
+  int64_t SampledPixels() const { return sampledPixels_; }
+  void ResetStats() {
+    drawCalls_ = 0;
+    sampledPixels_ = 0;
+  }
   // Uploaded copies currently held (tests check caches do not pile up textures).
   size_t UploadedCount() const { return uploads_.size(); }
+
+  // Software devices draw scaled, turned or tinted textures from pictures prepared at their on-screen
+  // size (on by default there); off, SDL scales and turns every copy itself.
+  void SetPreparedSprites(bool on);
+  bool PreparedSprites() const { return cache_ != nullptr; }
+  const SpriteCache* Prepared() const { return cache_.get(); }
+  // Appends every prepared copy and fill to log until called with null.
+  void RecordCopies(std::vector<PreparedCopy>* log) { copyLog_ = log; }
 
   // Called by textures that die, on every live device.
   static void ForgetEverywhere(const Texture* texture);
@@ -71,6 +105,17 @@ class RenderDevice {
  private:
   RenderDevice(SDL_Renderer* renderer, SDL_Surface* ownSurface, bool software);
   SDL_Texture* Upload(const Texture& texture);
+  void ExecClear(Color color);
+  void ExecTexture(const Texture& texture, const Rect& src, Vec2 centre, Vec2 size, float clockwiseDegrees,
+                   bool flipX, bool flipY, Color tint);
+  void ExecFill(Color color, Vec2 centre, Vec2 size, float clockwiseDegrees);
+  void ExecGeometry(const Texture* texture, const Vertex* vertices, size_t vertexCount, const int* indices,
+                    size_t indexCount);
+  void ExecClip(const Rect* clip);
+  // The pixels a software device draws into, when we may write them ourselves (else null).
+  SDL_Surface* Target();
+  void DrawPrepared(const Texture& texture, int sx, int sy, int sw, int sh, Vec2 centre, Vec2 size,
+                    float clockwiseDegrees, bool flipX, bool flipY, Color tint);
   void Forget(const Texture* texture);
 
   struct Upload_ {
@@ -79,11 +124,48 @@ class RenderDevice {
     int filter = -1;
   };
   SDL_Renderer* renderer_;
+  SDL_Window* window_ = nullptr;
   SDL_Surface* ownSurface_;
   bool software_;
   std::unordered_map<const Texture*, Upload_> uploads_;
   std::unique_ptr<Texture> white_;
   int drawCalls_ = 0;
+  int64_t sampledPixels_ = 0;
+  std::unique_ptr<SpriteCache> cache_;
+  std::vector<PreparedCopy>* copyLog_ = nullptr;
+  std::vector<uint32_t> rowScratch_;
+  std::vector<SDL_Vertex> geometryScratch_;
+
+  // A frame's drawing calls, recorded so that a frame like the one on screen is not drawn again.
+  struct Command {
+    enum class Kind { Clear, Texture, Fill, Geometry, Clip, NoClip };
+    Kind kind = Kind::Clear;
+    const Texture* texture = nullptr;  // never read from the shown frame: ids tell textures apart
+    uint64_t textureId = 0;
+    uint64_t version = 0;
+    int filter = 0;
+    Rect src;  // the texture region, or the clip
+    Vec2 centre, size;
+    float degrees = 0;
+    bool flipX = false, flipY = false;
+    Color color;
+    size_t first = 0, count = 0, indexFirst = 0, indexCount = 0;
+    bool operator==(const Command& o) const {
+      return kind == o.kind && textureId == o.textureId && version == o.version && filter == o.filter &&
+             src == o.src && centre == o.centre && size == o.size && degrees == o.degrees && flipX == o.flipX &&
+             flipY == o.flipY && color == o.color && first == o.first && count == o.count &&
+             indexFirst == o.indexFirst && indexCount == o.indexCount;
+    }
+  };
+  bool recording_ = false;
+  std::vector<Command> commands_, shown_;
+  std::vector<Vertex> vertices_, shownVertices_;
+  std::vector<int> indices_, shownIndices_;
+  int shownW_ = -1, shownH_ = -1;
+  int outW_ = 0, outH_ = 0;
+  bool clipped_ = false;
+  bool sdlPending_ = false;  // SDL has drawing queued that has not reached the pixels yet
+  int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
 };
 
 }  // namespace engine

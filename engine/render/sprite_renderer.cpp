@@ -86,13 +86,27 @@ Rect SpriteRenderer::WorldBounds() const {
 void SpriteRenderer::Draw(DrawContext& context) {
   if (!sprite_ || !sprite_->texture() || color_.a <= 0) return;
   if (cutoutDirty_) RefreshCutoutTexture();
-  if (!context.ViewRect().Overlaps(WorldBounds())) return;
+  if (!coverView_ && !context.ViewRect().Overlaps(WorldBounds())) return;
   Transform* t = transform();
   Vec3 pos = t->Position();
   Vec3 scale = t->LossyScale();
   float rot = t->Rotation().ZDegrees();
   Vec2 size = Size();
   Vec2 scaled{size.x * scale.x, size.y * scale.y};
+  if (coverView_ && std::fabs(scaled.x) > 0 && std::fabs(scaled.y) > 0) {
+    // Far enough out from the position in every direction to reach the view's corners.
+    const Rect view = context.ViewRect();
+    Vec2 p = sprite_->pivot();
+    float needLeft = pos.x - view.xMin(), needRight = view.xMax() - pos.x;
+    float needDown = pos.y - view.yMin(), needUp = view.yMax() - pos.y;
+    float ax = std::fabs(scaled.x), ay = std::fabs(scaled.y);
+    float k = 1.0f;
+    if (p.x > 0) k = std::max(k, needLeft / (p.x * ax));
+    if (p.x < 1) k = std::max(k, needRight / ((1 - p.x) * ax));
+    if (p.y > 0) k = std::max(k, needDown / (p.y * ay));
+    if (p.y < 1) k = std::max(k, needUp / ((1 - p.y) * ay));
+    scaled = {scaled.x * k, scaled.y * k};
+  }
   if (cutoutTexture_) {
     const Texture& tex = *cutoutTexture_;
     context.DrawTexture(tex, Rect(0, 0, static_cast<float>(tex.Width()), static_cast<float>(tex.Height())), pos, rot,

@@ -33,6 +33,11 @@ class SpriteRenderer : public Renderer2D {
   // The drawn size before the object's scale (natural size without an override; zero without a sprite).
   Vec2 Size() const;
 
+  // Grows the sprite evenly about its position until it covers the whole view, so that a backdrop
+  // leaves no bare edge in a window wider or taller than it was painted for.
+  void SetCoverView(bool cover) { coverView_ = cover; }
+  bool CoverView() const { return coverView_; }
+
   void AddCutout(Vec2 localCentre, float radius);
   void ClearCutouts();
   const std::vector<Cutout>& Cutouts() const { return cutouts_; }
@@ -54,6 +59,7 @@ class SpriteRenderer : public Renderer2D {
   Color color_ = Color::White();
   bool flipX_ = false;
   bool flipY_ = false;
+  bool coverView_ = false;
   std::optional<Vec2> size_;
   std::vector<Cutout> cutouts_;
   bool cutoutDirty_ = false;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -10,8 +11,12 @@
 
 namespace engine {
 
+namespace {
+std::atomic<uint64_t> g_nextTextureId{1};
+}
+
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
-    : width_(width), height_(height), pixels_(std::move(rgba)) {}
+    : width_(width), height_(height), pixels_(std::move(rgba)), id_(g_nextTextureId.fetch_add(1)) {}
 
 Texture::~Texture() { RenderDevice::ForgetEverywhere(this); }
 
@@ -112,6 +117,19 @@ Color32 Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
   size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
   return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+}
+
+const std::vector<uint32_t>& Texture::PremultipliedArgb() const {
+  if (premultipliedVersion_ == version_) return premultiplied_;
+  premultiplied_.resize(pixels_.size() / 4);
+  for (size_t i = 0; i < premultiplied_.size(); ++i) {
+    const uint8_t* q = &pixels_[i * 4];
+    uint32_t a = q[3];
+    auto ch = [a](uint32_t v) { return (v * a + 127) / 255; };
+    premultiplied_[i] = a << 24 | ch(q[0]) << 16 | ch(q[1]) << 8 | ch(q[2]);
+  }
+  premultipliedVersion_ = version_;
+  return premultiplied_;
 }
 
 bool Texture::SetPixels(std::vector<uint8_t> rgba) {

@@ -38,8 +38,13 @@ class Texture {
   Color32 GetPixel(int x, int y) const;
   // Replaces the pixels (same size); the renderer picks the change up on the next draw.
   bool SetPixels(std::vector<uint8_t> rgba);
+  // Unique among all textures ever made (an address may be reused by a later texture).
+  uint64_t Id() const { return id_; }
   // Bumped by every pixel change.
   uint64_t Version() const { return version_; }
+  // The pixels as premultiplied ARGB words, made on first use after each change (software drawing
+  // filters and composes these).
+  const std::vector<uint32_t>& PremultipliedArgb() const;
   FilterMode Filter() const { return filter_; }
   void SetFilter(FilterMode mode) { filter_ = mode; }
 
@@ -53,6 +58,9 @@ class Texture {
   int height_;
   std::vector<uint8_t> pixels_;
   uint64_t version_ = 1;
+  uint64_t id_;
+  mutable std::vector<uint32_t> premultiplied_;
+  mutable uint64_t premultipliedVersion_ = 0;
   FilterMode filter_ = FilterMode::Linear;
 };
 

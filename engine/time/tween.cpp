@@ -1,6 +1,7 @@
 #include "engine/time/tween.h"
 
 #include <algorithm>
+#include <memory_resource>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -146,6 +147,40 @@ class ValueCase : public TweenCase {
   std::function<void(float)> apply_;
 };
 
+// A value moved from one end to the other; the setter is kept as given, so a small one (a transform
+// pointer) lives inside the case instead of in a heap block of its own.
+template <class T>
+class LerpCase : public TweenCase {
+ public:
+  LerpCase(float duration, T from, T to, std::function<void(T)> setter)
+      : TweenCase(duration), from_(from), to_(to), setter_(std::move(setter)) {}
+
+ protected:
+  void Apply(float eased) override {
+    if (!setter_) return;
+    if constexpr (std::is_same_v<T, Color>)
+      setter_(Color::Lerp(from_, to_, eased));
+    else
+      setter_(from_ + (to_ - from_) * eased);
+  }
+
+ private:
+  T from_, to_;
+  std::function<void(T)> setter_;
+};
+
+// Tween cases come from a pool: a move starts several, and after the first moves their blocks are
+// reused instead of allocated. Never destroyed, as cases may outlive any runtime (main thread only).
+std::pmr::unsynchronized_pool_resource& CasePool() {
+  static auto* pool = new std::pmr::unsynchronized_pool_resource();
+  return *pool;
+}
+
+template <class C, class... Args>
+std::shared_ptr<C> MakeCase(Args&&... args) {
+  return std::allocate_shared<C>(std::pmr::polymorphic_allocator<C>(&CasePool()), std::forward<Args>(args)...);
+}
+
 class NextFrameCase : public TweenCase {
  public:
   NextFrameCase(int targetFrame) : TweenCase(0), targetFrame_(targetFrame) {}
@@ -165,32 +200,29 @@ TweenCaseRef AddCase(TweenCaseRef c) {
 }  // namespace
 
 TweenCaseRef Tween::Float(float from, float to, float duration, std::function<void(float)> setter) {
-  return AddCase(std::make_shared<ValueCase>(duration, [=, s = std::move(setter)](float t) { s(from + (to - from) * t); }));
+  return AddCase(MakeCase<LerpCase<float>>(duration, from, to, std::move(setter)));
 }
 
 TweenCaseRef Tween::Vector2(Vec2 from, Vec2 to, float duration, std::function<void(Vec2)> setter) {
-  return AddCase(
-      std::make_shared<ValueCase>(duration, [=, s = std::move(setter)](float t) { s(from + (to - from) * t); }));
+  return AddCase(MakeCase<LerpCase<Vec2>>(duration, from, to, std::move(setter)));
 }
 
 TweenCaseRef Tween::Vector3(Vec3 from, Vec3 to, float duration, std::function<void(Vec3)> setter) {
-  return AddCase(
-      std::make_shared<ValueCase>(duration, [=, s = std::move(setter)](float t) { s(from + (to - from) * t); }));
+  return AddCase(MakeCase<LerpCase<Vec3>>(duration, from, to, std::move(setter)));
 }
 
 TweenCaseRef Tween::ColorTo(Color from, Color to, float duration, std::function<void(Color)> setter) {
-  return AddCase(std::make_shared<ValueCase>(
-      duration, [=, s = std::move(setter)](float t) { s(Color::Lerp(from, to, t)); }));
+  return AddCase(MakeCase<LerpCase<Color>>(duration, from, to, std::move(setter)));
 }
 
 TweenCaseRef Tween::DelayedCall(float delay, std::function<void()> cb, bool unscaledTime) {
-  auto c = std::make_shared<ValueCase>(delay, nullptr);
+  auto c = MakeCase<ValueCase>(delay, nullptr);
   c->OnComplete(std::move(cb))->SetUnscaledTime(unscaledTime);
   return AddCase(c);
 }
 
 TweenCaseRef Tween::NextFrame(std::function<void()> cb, int frames, bool unscaledTime) {
-  auto c = std::make_shared<NextFrameCase>(Runtime::Current().clock().FrameCount() + std::max(frames, 1));
+  auto c = MakeCase<NextFrameCase>(Runtime::Current().clock().FrameCount() + std::max(frames, 1));
   c->OnComplete(std::move(cb))->SetUnscaledTime(unscaledTime);
   return AddCase(c);
 }

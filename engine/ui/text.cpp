@@ -33,7 +33,12 @@ float Text::ScaleFactor() const {
 
 TextStyle Text::StyleFor(float fontSize, float scale, float rectWidth) const {
   TextStyle s;
-  s.font = font_;
+  FillStyle(fontSize, scale, rectWidth, s);
+  return s;
+}
+
+void Text::FillStyle(float fontSize, float scale, float rectWidth, TextStyle& s) const {
+  if (s.font != font_) s.font = font_;
   s.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
   // The texture carries the colour but not its alpha, so fades do not render again.
   s.color = color().WithAlpha(1);
@@ -48,7 +53,6 @@ TextStyle Text::StyleFor(float fontSize, float scale, float rectWidth) const {
   s.shadow = shadow_;
   s.shadowOffset = {shadowOffset_.x * scale, -shadowOffset_.y * scale};
   s.shadowColor = shadowColor_;
-  return s;
 }
 
 float Text::FitFontSize(float scale, const Rect& rect) const {
@@ -112,10 +116,10 @@ void Text::Draw(const UiDrawContext& ctx) {
     size = fitSize_;
   }
   drawnFontSize_ = size;
-  TextStyle style = StyleFor(size, scale, rect.width);
-  if (!block_.texture || style != cachedStyle_ || text_ != cachedText_) {
-    block_ = TextLayout::Render(text_, style);
-    cachedStyle_ = style;
+  FillStyle(size, scale, rect.width, drawStyle_);
+  if (!block_.texture || drawStyle_ != cachedStyle_ || text_ != cachedText_) {
+    block_ = TextLayout::Render(text_, drawStyle_);
+    cachedStyle_ = drawStyle_;
     cachedText_ = text_;
     ++renderCount_;
   }

@@ -52,6 +52,8 @@ class Text : public Graphic {
  private:
   float ScaleFactor() const;
   TextStyle StyleFor(float fontSize, float scale, float rectWidth) const;
+  // The same into s, reusing its storage (drawing does this every frame).
+  void FillStyle(float fontSize, float scale, float rectWidth, TextStyle& s) const;
   float FitFontSize(float scale, const Rect& rect) const;
 
   std::string text_;
@@ -77,6 +79,7 @@ class Text : public Graphic {
   float fitFont_ = 0;
   std::string cachedText_;
   TextStyle cachedStyle_;
+  TextStyle drawStyle_;
   TextBlock block_;
   int renderCount_ = 0;
   float drawnFontSize_ = 0;

@@ -58,15 +58,23 @@ void Visit(GameObject* g, const Canvas* start, UiNode state, const Rect& parentR
 
 std::vector<Canvas*> UiTree::DrawOrder() {
   std::vector<Canvas*> list;
+  DrawOrder(list);
+  return list;
+}
+
+void UiTree::DrawOrder(std::vector<Canvas*>& list) {
+  list.clear();
   auto* reg = UiRegistry::Find();
-  if (!reg) return list;
+  if (!reg) return;
   for (Canvas* c : reg->canvases)
     if (!c->IsDestroyed() && c->IsVisible() && (c->IsRootCanvas() || c->OverrideSorting())) list.push_back(c);
-  std::stable_sort(list.begin(), list.end(), [](Canvas* a, Canvas* b) {
+  // Insertion sort: stable like std::stable_sort, without its temporary buffer, and the list is short.
+  auto before = [](Canvas* a, Canvas* b) {
     if (a->SortOrder() != b->SortOrder()) return a->SortOrder() < b->SortOrder();
     return a->CreationIndex() < b->CreationIndex();
-  });
-  return list;
+  };
+  for (size_t i = 1; i < list.size(); ++i)
+    for (size_t j = i; j > 0 && before(list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
 }
 
 void UiTree::Collect(Canvas* canvas, std::vector<UiNode>& out) {
@@ -109,9 +117,13 @@ void UiTree::Collect(Canvas* canvas, std::vector<UiNode>& out) {
 }
 
 void UiTree::DrawAll(RenderDevice& device) {
-  std::vector<UiNode> nodes;
-  std::vector<Graphic*> graphics;
-  for (Canvas* canvas : DrawOrder()) {
+  UiRegistry* reg = UiRegistry::Find();
+  if (!reg) return;
+  std::vector<Canvas*>& order = reg->orderScratch;
+  std::vector<UiNode>& nodes = reg->nodeScratch;
+  std::vector<Graphic*>& graphics = reg->graphicScratch;
+  DrawOrder(order);
+  for (Canvas* canvas : order) {
     nodes.clear();
     Collect(canvas, nodes);
     bool clipSet = false;
@@ -137,9 +149,12 @@ void UiTree::DrawAll(RenderDevice& device) {
 }
 
 Graphic* UiTree::Raycast(Vec2 screenPoint) {
-  std::vector<Canvas*> order = DrawOrder();
-  std::vector<UiNode> nodes;
-  std::vector<Graphic*> graphics;
+  UiRegistry* reg = UiRegistry::Find();
+  if (!reg) return nullptr;
+  std::vector<Canvas*>& order = reg->orderScratch;
+  std::vector<UiNode>& nodes = reg->nodeScratch;
+  std::vector<Graphic*>& graphics = reg->graphicScratch;
+  DrawOrder(order);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     nodes.clear();
     Collect(*it, nodes);

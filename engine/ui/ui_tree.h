@@ -8,6 +8,7 @@
 #include "engine/render/render_device.h"
 #include "engine/render/graphics.h"
 #include "engine/ui/affine2d.h"
+#include "engine/ui/ui_node.h"
 
 namespace engine {
 
@@ -15,23 +16,12 @@ class Canvas;
 class GameObject;
 class Graphic;
 
-struct UiNode {
-  GameObject* object = nullptr;
-  Affine2D toScreen;
-  Rect localRect;
-  float alpha = 1;
-  float scaleFactor = 1;
-  bool blocksRaycasts = true;
-  bool interactable = true;
-  bool raycastEnabled = true;  // no disabled GraphicRaycaster above it
-  bool clipped = false;
-  Rect clip;  // screen pixels, when clipped
-};
 
 class UiTree {
  public:
   // Root canvases and nested canvases with override sorting, bottom first.
   static std::vector<Canvas*> DrawOrder();
+  static void DrawOrder(std::vector<Canvas*>& out);
   // One canvas's elements in painter's order (nested override-sorted canvases are left out).
   static void Collect(Canvas* canvas, std::vector<UiNode>& out);
   static void DrawAll(RenderDevice& device);

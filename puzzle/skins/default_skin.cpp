@@ -175,6 +175,7 @@ ObjectTemplateRef BoardTemplate(SpritePtr background, SpritePtr panel) {
     auto* bgSprite = bg->AddComponent<SpriteRenderer>();
     bgSprite->SetSprite(background);
     bgSprite->SetSortingOrder(sorting::kBackground);
+    bgSprite->SetCoverView(true);
     auto* sr = g.AddComponent<SpriteRenderer>();
     sr->SetSprite(panel);
     sr->SetSortingOrder(sorting::kBoard);

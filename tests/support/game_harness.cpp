@@ -14,11 +14,31 @@
 #include "puzzle/board/stage_loader.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
+#include "puzzle/level/level_loader.h"
 #include "startup/scenes/game_scenes.h"
 
 namespace testing_support {
 
 using namespace engine;
+
+std::shared_ptr<LevelDatabase> LargestShippedStage() {
+  LevelDatabase shipped;
+  LoadLevelDatabase("levels/database.json", shipped);
+  if (shipped.levels.empty())
+    LoadLevelDatabase(std::string(SCREWS_SOURCE_DIR) + "/tests/data/levels_small/database.json", shipped);
+  const StageData* best = nullptr;
+  for (const auto& level : shipped.levels)
+    for (const auto& stage : level.stages)
+      if (!best || stage.planksData.size() > best->planksData.size() ||
+          (stage.planksData.size() == best->planksData.size() && stage.holePositions.size() > best->holePositions.size()))
+        best = &stage;
+  auto db = std::make_shared<LevelDatabase>();
+  LevelData level;
+  if (best) level.stages.push_back(*best);
+  level.sourceName = "largest stage";
+  db->levels.push_back(level);
+  return db;
+}
 
 GameHarness::GameHarness(GameHarnessOptions options) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);

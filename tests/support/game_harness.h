@@ -30,6 +30,10 @@ struct GameHarnessOptions {
   std::function<void()> afterFrame;
 };
 
+// The shipped stage with the most planks (then holes), as a one-level database: the heaviest board
+// to draw and simulate.
+std::shared_ptr<LevelDatabase> LargestShippedStage();
+
 class GameHarness {
  public:
   explicit GameHarness(GameHarnessOptions options = {});

@@ -1,0 +1,453 @@
+#include "engine/render/sprite_cache.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+// Exact for quarter turns, so that those need no smoothed margin and keep their pixels.
+void CosSin(int angleStep, float& c, float& s) {
+  int step = ((angleStep % kSpriteAngleSteps) + kSpriteAngleSteps) % kSpriteAngleSteps;
+  switch (step) {
+    case 0: c = 1, s = 0; return;
+    case kSpriteAngleSteps / 4: c = 0, s = 1; return;
+    case kSpriteAngleSteps / 2: c = -1, s = 0; return;
+    case 3 * kSpriteAngleSteps / 4: c = 0, s = -1; return;
+    default: break;
+  }
+  double a = step * (2.0 * 3.14159265358979323846 / kSpriteAngleSteps);
+  c = static_cast<float>(std::cos(a));
+  s = static_cast<float>(std::sin(a));
+}
+
+bool QuarterTurn(int angleStep) { return angleStep % (kSpriteAngleSteps / 4) == 0; }
+
+}  // namespace
+
+void TurnedBox(int dstW, int dstH, int angleStep, int& boxW, int& boxH) {
+  if (QuarterTurn(angleStep)) {
+    bool swap = (angleStep / (kSpriteAngleSteps / 4)) % 2 != 0;
+    boxW = swap ? dstH : dstW;
+    boxH = swap ? dstW : dstH;
+    return;
+  }
+  float c, s;
+  CosSin(angleStep, c, s);
+  c = std::fabs(c);
+  s = std::fabs(s);
+  boxW = static_cast<int>(std::ceil(dstW * c + dstH * s)) + 2;
+  boxH = static_cast<int>(std::ceil(dstW * s + dstH * c)) + 2;
+}
+
+void PrepareSprite(const SpritePlacement& p, std::vector<uint32_t>& out) {
+  out.assign(static_cast<size_t>(std::max(0, p.winW)) * std::max(0, p.winH), 0u);
+  for (int y = 0; y < p.winH; ++y) SampleRow(p, y, 0, p.winW, out.data() + static_cast<size_t>(y) * p.winW);
+}
+
+namespace {
+
+// The run of pixels [x0, x1) of a row where lo < k0 + k * x < hi.
+void Within(float k0, float k, float lo, float hi, float& x0, float& x1) {
+  if (std::fabs(k) < 1e-7f) {
+    if (k0 <= lo || k0 >= hi) x1 = x0;
+    return;
+  }
+  float a = (lo - k0) / k, b = (hi - k0) / k;
+  if (a > b) std::swap(a, b);
+  x0 = std::max(x0, a);
+  x1 = std::min(x1, b);
+}
+
+#if defined(__SSE2__)
+// Bilinear mix of four premultiplied texels with 8-bit weights, then scaled per channel by f (0..256).
+inline uint32_t Mix4(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, int wx, int wy, __m128i f) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i top = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p00)), zero);
+  __m128i topR = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p01)), zero);
+  __m128i bot = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p10)), zero);
+  __m128i botR = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p11)), zero);
+  __m128i wx1 = _mm_set1_epi16(static_cast<short>(wx)), wx0 = _mm_set1_epi16(static_cast<short>(256 - wx));
+  top = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wx0), _mm_mullo_epi16(topR, wx1)), 8);
+  bot = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(bot, wx0), _mm_mullo_epi16(botR, wx1)), 8);
+  __m128i wy1 = _mm_set1_epi16(static_cast<short>(wy)), wy0 = _mm_set1_epi16(static_cast<short>(256 - wy));
+  __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wy0), _mm_mullo_epi16(bot, wy1)), 8);
+  v = _mm_srli_epi16(_mm_mullo_epi16(v, f), 8);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, zero)));
+}
+#endif
+
+inline uint32_t Scale(uint32_t v, const int f[4]) {
+  uint32_t out = 0;
+  for (int k = 0; k < 4; ++k) out |= ((((v >> (8 * k)) & 255) * static_cast<uint32_t>(f[k])) >> 8) << (8 * k);
+  return out;
+}
+
+}  // namespace
+
+void SampleRow(const SpritePlacement& p, int y, int xBegin, int xEnd, uint32_t* row) {
+  std::fill(row, row + std::max(0, xEnd - xBegin), 0u);
+  if (!p.texture || p.winW <= 0 || p.winH <= 0 || p.dstW <= 0 || p.dstH <= 0 || p.srcW <= 0 || p.srcH <= 0) return;
+  const Texture& tex = *p.texture;
+  const uint32_t* px = tex.PremultipliedArgb().data();
+  const int stride = tex.Width();
+  int boxW, boxH;
+  TurnedBox(p.dstW, p.dstH, p.angleStep, boxW, boxH);
+  float c, s;
+  CosSin(p.angleStep, c, s);
+  const bool nearest = tex.Filter() == FilterMode::Nearest;
+  const float halfW = p.dstW * 0.5f, halfH = p.dstH * 0.5f;
+  const float ku = p.srcW / static_cast<float>(p.dstW), kv = p.srcH / static_cast<float>(p.dstH);
+  const int sx0 = p.srcX, sy0 = p.srcY, sx1 = p.srcX + p.srcW - 1, sy1 = p.srcY + p.srcH - 1;
+  // Tint factors in 0..256 for B, G, R (alpha is scaled by coverage only).
+  auto k256 = [](uint8_t v) { return v + (v >> 7); };
+  const int tint[3] = {k256(p.tint.b), k256(p.tint.g), k256(p.tint.r)};
+  const float qy = p.winY + y + 0.5f - boxH * 0.5f;
+  const float qx0 = p.winX + 0.5f - boxW * 0.5f;
+  // Screen y points down, so this undoes a clockwise turn: lx = c*qx + s*qy, ly = -s*qx + c*qy.
+  const float lx0 = c * qx0 + s * qy, ly0 = -s * qx0 + c * qy;
+  float first = static_cast<float>(xBegin), last = static_cast<float>(xEnd);
+  Within(lx0, c, -halfW - 0.5f, halfW + 0.5f, first, last);
+  Within(ly0, -s, -halfH - 0.5f, halfH + 0.5f, first, last);
+  int xa = std::max(xBegin, static_cast<int>(std::floor(first))), xb = std::min(xEnd, static_cast<int>(std::ceil(last)));
+  const float flipX = p.flipX ? -1.0f : 1.0f, flipY = p.flipY ? -1.0f : 1.0f;
+  // Texel coordinates move by a fixed step per pixel: 16.16 fixed point, stepped, with no floor calls.
+  const float tx0 = sx0 + (lx0 * flipX + halfW) * ku - 0.5f, ty0 = sy0 + (ly0 * flipY + halfH) * kv - 0.5f;
+  const float dtx = c * flipX * ku, dty = -s * flipY * kv;
+  auto fixed = [](float v) { return static_cast<int32_t>(std::lround(v * 65536.0f)); };
+  int32_t u = fixed(tx0 + dtx * xa), v = fixed(ty0 + dty * xa);
+  const int32_t du = fixed(dtx), dv = fixed(dty);
+#if defined(__SSE2__)
+  const __m128i tint16 = _mm_setr_epi16(static_cast<short>(tint[0]), static_cast<short>(tint[1]),
+                                        static_cast<short>(tint[2]), 256, 0, 0, 0, 0);
+#endif
+  for (int x = xa; x < xb; ++x, u += du, v += dv) {
+    float lx = lx0 + c * x, ly = ly0 - s * x;
+    float ex = halfW - std::fabs(lx), ey = halfH - std::fabs(ly);
+    if (ex <= -0.5f || ey <= -0.5f) continue;
+    int coverage = ex >= 0.5f && ey >= 0.5f
+                       ? 256
+                       : static_cast<int>(std::min(1.0f, ex + 0.5f) * std::min(1.0f, ey + 0.5f) * 256.0f + 0.5f);
+    if (coverage <= 0) continue;
+    uint32_t out;
+    if (nearest) {
+      const int f[4] = {tint[0] * coverage >> 8, tint[1] * coverage >> 8, tint[2] * coverage >> 8, coverage};
+      // Nearest takes the texel the pixel centre falls in: undo the half texel of the bilinear grid.
+      int ix = std::clamp((u + 32768) >> 16, sx0, sx1), iy = std::clamp((v + 32768) >> 16, sy0, sy1);
+      out = Scale(px[static_cast<size_t>(iy) * stride + ix], f);
+    } else {
+      int ix = u >> 16, iy = v >> 16;
+      int wx = (u >> 8) & 255, wy = (v >> 8) & 255;
+      int ix0 = std::clamp(ix, sx0, sx1), ix1 = std::clamp(ix + 1, sx0, sx1);
+      const uint32_t* r0 = px + static_cast<size_t>(std::clamp(iy, sy0, sy1)) * stride;
+      const uint32_t* r1 = px + static_cast<size_t>(std::clamp(iy + 1, sy0, sy1)) * stride;
+#if defined(__SSE2__)
+      __m128i f = coverage == 256 ? tint16
+                                  : _mm_srli_epi16(_mm_mullo_epi16(tint16, _mm_set1_epi16(static_cast<short>(coverage))), 8);
+      out = Mix4(r0[ix0], r0[ix1], r1[ix0], r1[ix1], wx, wy, f);
+#else
+      const int f[4] = {tint[0] * coverage >> 8, tint[1] * coverage >> 8, tint[2] * coverage >> 8, coverage};
+      out = 0;
+      for (int k = 0; k < 4; ++k) {
+        auto ch = [k](uint32_t q) { return static_cast<int>((q >> (8 * k)) & 255); };
+        int top = (ch(r0[ix0]) * (256 - wx) + ch(r0[ix1]) * wx) >> 8;
+        int bot = (ch(r1[ix0]) * (256 - wx) + ch(r1[ix1]) * wx) >> 8;
+        int m = (top * (256 - wy) + bot * wy) >> 8;
+        out |= static_cast<uint32_t>((m * f[k]) >> 8) << (8 * k);
+      }
+#endif
+    }
+    row[x - xBegin] = out;
+  }
+}
+
+namespace {
+
+// x * a / 255, rounded, for x and a in 0..255.
+inline uint32_t Mul255(uint32_t x, uint32_t a) {
+  uint32_t t = x * a + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t BlendPixel(uint32_t d, uint32_t s) {
+  uint32_t inv = 255 - (s >> 24);
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    out |= std::min<uint32_t>(255, ((s >> shift) & 255) + Mul255((d >> shift) & 255, inv)) << shift;
+  return out;
+}
+
+inline uint32_t ScalePixel(uint32_t s, uint32_t alpha) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) out |= Mul255((s >> shift) & 255, alpha) << shift;
+  return out;
+}
+
+#if defined(__SSE2__)
+// x * a / 255 per 16-bit lane, rounded (exact for products up to 255 * 255).
+inline __m128i Mul255x8(__m128i x, __m128i a) {
+  __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_set1_epi16(128));
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
+}
+
+// Each pixel's alpha in all four of its 16-bit lanes.
+inline __m128i SpreadAlpha(__m128i px16) {
+  __m128i a = _mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3));
+  return _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Four premultiplied pixels over four destination pixels.
+inline __m128i Blend4(__m128i d, __m128i s) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+  __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+  dlo = _mm_add_epi16(slo, Mul255x8(dlo, _mm_sub_epi16(full, SpreadAlpha(slo))));
+  dhi = _mm_add_epi16(shi, Mul255x8(dhi, _mm_sub_epi16(full, SpreadAlpha(shi))));
+  return _mm_packus_epi16(dlo, dhi);
+}
+
+inline __m128i Scale4(__m128i s, __m128i alpha16) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i lo = Mul255x8(_mm_unpacklo_epi8(s, zero), alpha16);
+  __m128i hi = Mul255x8(_mm_unpackhi_epi8(s, zero), alpha16);
+  return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+}  // namespace
+
+void BlendRows(uint32_t* dst, int dstStride, const uint32_t* src, int srcStride, int width, int height,
+               uint8_t alpha, bool opaque) {
+  if (width <= 0 || height <= 0 || alpha == 0) return;
+  for (int y = 0; y < height; ++y, dst += dstStride, src += srcStride) {
+    if (opaque && alpha == 255) {
+      std::memcpy(dst, src, static_cast<size_t>(width) * 4);
+      continue;
+    }
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i a16 = _mm_set1_epi16(alpha);
+    for (; x + 4 <= width; x += 4) {
+      __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+      if (alpha != 255) s = Scale4(s, a16);
+      // Fully transparent runs are common around turned sprites.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xFFFF) continue;
+      __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), Blend4(d, s));
+    }
+#endif
+    for (; x < width; ++x) {
+      uint32_t s = alpha == 255 ? src[x] : ScalePixel(src[x], alpha);
+      if (s) dst[x] = BlendPixel(dst[x], s);
+    }
+  }
+}
+
+void FillRows(uint32_t* dst, int dstStride, int width, int height, uint32_t premultiplied) {
+  if (width <= 0 || height <= 0 || premultiplied == 0) return;
+  bool opaque = (premultiplied >> 24) == 255;
+  for (int y = 0; y < height; ++y, dst += dstStride) {
+    if (opaque) {
+      std::fill(dst, dst + width, premultiplied);
+      continue;
+    }
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i s = _mm_set1_epi32(static_cast<int>(premultiplied));
+    for (; x + 4 <= width; x += 4) {
+      __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), Blend4(d, s));
+    }
+#endif
+    for (; x < width; ++x) dst[x] = BlendPixel(dst[x], premultiplied);
+  }
+}
+
+size_t SpriteCache::Hash(const SpritePlacement& p) {
+  uint64_t h = reinterpret_cast<uintptr_t>(p.texture) * 0x9E3779B97F4A7C15ull;
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001B3ull + (h >> 29); };
+  mix(p.version);
+  mix(static_cast<uint64_t>(static_cast<uint32_t>(p.srcX)) << 32 | static_cast<uint32_t>(p.srcY));
+  mix(static_cast<uint64_t>(static_cast<uint32_t>(p.srcW)) << 32 | static_cast<uint32_t>(p.srcH));
+  mix(static_cast<uint64_t>(static_cast<uint32_t>(p.dstW)) << 32 | static_cast<uint32_t>(p.dstH));
+  mix(static_cast<uint64_t>(static_cast<uint32_t>(p.angleStep)) << 8 | (p.flipX ? 1 : 0) | (p.flipY ? 2 : 0));
+  mix(static_cast<uint64_t>(p.tint.r) << 16 | p.tint.g << 8 | p.tint.b);
+  mix(static_cast<uint64_t>(static_cast<uint32_t>(p.winX)) << 32 | static_cast<uint32_t>(p.winY));
+  mix(static_cast<uint64_t>(static_cast<uint32_t>(p.winW)) << 32 | static_cast<uint32_t>(p.winH));
+  return static_cast<size_t>(h ^ (h >> 31));
+}
+
+SpriteCache::SpriteCache(size_t budgetBytes) : budget_(budgetBytes), slots_(kSlots), table_(kTableSize, -1) {
+  free_.reserve(kSlots);
+  for (int i = static_cast<int>(kSlots) - 1; i >= 0; --i) free_.push_back(i);
+}
+
+int SpriteCache::Find(const SpritePlacement& p, size_t hash) const {
+  for (size_t i = hash & (kTableSize - 1);; i = (i + 1) & (kTableSize - 1)) {
+    int s = table_[i];
+    if (s < 0) return -1;
+    if (slots_[s].hash == hash && slots_[s].key == p) return s;
+  }
+}
+
+void SpriteCache::TableInsert(int slot) {
+  size_t i = slots_[slot].hash & (kTableSize - 1);
+  while (table_[i] >= 0) i = (i + 1) & (kTableSize - 1);
+  table_[i] = slot;
+}
+
+void SpriteCache::TableErase(int slot) {
+  const size_t mask = kTableSize - 1;
+  size_t i = slots_[slot].hash & mask;
+  while (table_[i] != slot) i = (i + 1) & mask;
+  // Backward shift: later entries of the probe run move up so that lookups never stop early.
+  for (size_t j = (i + 1) & mask;; j = (j + 1) & mask) {
+    int s = table_[j];
+    if (s < 0) break;
+    size_t home = slots_[s].hash & mask;
+    if (((j - home) & mask) >= ((j - i) & mask)) {
+      table_[i] = s;
+      i = j;
+    }
+  }
+  table_[i] = -1;
+}
+
+void SpriteCache::Unlink(int slot) {
+  Slot& e = slots_[slot];
+  (e.prev >= 0 ? slots_[e.prev].next : head_) = e.next;
+  (e.next >= 0 ? slots_[e.next].prev : tail_) = e.prev;
+  e.prev = e.next = -1;
+}
+
+void SpriteCache::PushFront(int slot) {
+  Slot& e = slots_[slot];
+  e.prev = -1;
+  e.next = head_;
+  if (head_ >= 0) slots_[head_].prev = slot;
+  head_ = slot;
+  if (tail_ < 0) tail_ = slot;
+}
+
+int SpriteCache::TakeFreeSlot(size_t pixels) {
+  if (free_.empty()) Drop(tail_);
+  // The smallest storage that fits; failing that the largest, which grows least.
+  size_t best = 0;
+  for (size_t i = 1; i < free_.size(); ++i) {
+    size_t have = slots_[free_[i]].picture.pixels.capacity(), bestHave = slots_[free_[best]].picture.pixels.capacity();
+    bool fits = have >= pixels, bestFits = bestHave >= pixels;
+    if (fits != bestFits ? fits : (fits ? have < bestHave : have > bestHave)) best = i;
+  }
+  int slot = free_[best];
+  free_[best] = free_.back();
+  free_.pop_back();
+  retained_ -= slots_[slot].picture.pixels.capacity() * 4;
+  return slot;
+}
+
+const PreparedPicture& SpriteCache::Get(const SpritePlacement& p) {
+  size_t hash = Hash(p);
+  int found = Find(p, hash);
+  if (found >= 0) {
+    Slot& e = slots_[found];
+    e.lastFrame = frame_;
+    if (head_ != found) {
+      Unlink(found);
+      PushFront(found);
+    }
+    return e.picture;
+  }
+  ++builds_;
+  int slot = TakeFreeSlot(static_cast<size_t>(p.winW) * p.winH);
+  Slot& e = slots_[slot];
+  e.key = p;
+  e.hash = hash;
+  size_t need = static_cast<size_t>(p.winW) * p.winH;
+  if (e.picture.pixels.capacity() < need) {
+    // Four sizes per doubling, so that storage left by one picture fits the next of a similar size.
+    size_t step = std::max<size_t>(64, std::bit_floor(need) / 4);
+    size_t rounded = (need + step - 1) / step * step;
+    std::vector<uint32_t>().swap(e.picture.pixels);
+    e.picture.pixels.reserve(rounded);
+  }
+  PrepareSprite(p, e.picture.pixels);
+  e.picture.width = p.winW;
+  e.picture.height = p.winH;
+  e.picture.opaque = std::all_of(e.picture.pixels.begin(), e.picture.pixels.end(),
+                                 [](uint32_t v) { return (v >> 24) == 255; });
+  e.bytes = e.picture.pixels.size() * 4;
+  e.lastFrame = frame_;
+  e.live = true;
+  ++live_;
+  bytes_ += e.bytes;
+  TableInsert(slot);
+  PushFront(slot);
+  Trim();
+  return e.picture;
+}
+
+const PreparedPicture* SpriteCache::GetSteady(const SpritePlacement& p) {
+  size_t h = Hash(p);
+  if (Find(p, h) >= 0) return &Get(p);
+  Seen& seen = seen_[h % kSeenSlots];
+  if (seen.hash == h && seen.frame == frame_) return nullptr;
+  if (seen.hash == h && seen.frame + 1 == frame_) {
+    seen.frame = frame_;
+    if (++seen.frames >= kSteadyFrames) return &Get(p);
+    return nullptr;
+  }
+  seen = {h, frame_, 1};
+  return nullptr;
+}
+
+void SpriteCache::BeginFrame() {
+  ++frame_;
+  while (tail_ >= 0 && slots_[tail_].lastFrame + kIdleFrames < frame_) Drop(tail_);
+  Trim();
+}
+
+void SpriteCache::Drop(int slot) {
+  Slot& e = slots_[slot];
+  if (!e.live) return;
+  TableErase(slot);
+  Unlink(slot);
+  e.live = false;
+  --live_;
+  bytes_ -= e.bytes;
+  e.bytes = 0;
+  e.key = {};
+  // Free storage is kept for reuse up to half the budget; past that it is given back.
+  size_t capacity = e.picture.pixels.capacity() * 4;
+  if (retained_ + capacity > budget_ / 2) {
+    std::vector<uint32_t>().swap(e.picture.pixels);
+    capacity = 0;
+  }
+  retained_ += capacity;
+  free_.push_back(slot);
+}
+
+void SpriteCache::Trim() {
+  // What this frame draws stays, even past the budget: dropping it would rebuild it next frame.
+  while (bytes_ > budget_ && tail_ >= 0 && slots_[tail_].lastFrame != frame_) Drop(tail_);
+}
+
+void SpriteCache::Clear() {
+  while (tail_ >= 0) Drop(tail_);
+}
+
+void SpriteCache::Forget(const Texture* texture) {
+  for (int s = head_; s >= 0;) {
+    int next = slots_[s].next;
+    if (slots_[s].key.texture == texture) Drop(s);
+    s = next;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#pragma once
+// Sprites prepared once at their on-screen size, colour and a quantised angle, so that the software
+// renderer only ever copies them unscaled. SDL's own scaled and rotated copies build and fill a
+// temporary surface on every call; a prepared copy is built on first use and kept while it is drawn.
+// The cache holds a bounded number of pixel bytes and drops what was drawn longest ago. Pictures are
+// premultiplied ARGB words, which is what the blitter below composes fastest.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/color32.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+// Steps of a full turn a prepared angle is rounded to (about a third of a degree each).
+inline constexpr int kSpriteAngleSteps = 1024;
+
+// How a region of a texture lands on screen; everything a prepared picture depends on.
+struct SpritePlacement {
+  const Texture* texture = nullptr;
+  uint64_t version = 0;
+  int srcX = 0, srcY = 0, srcW = 0, srcH = 0;  // texture pixels
+  int dstW = 0, dstH = 0;                      // on-screen size in whole pixels, before turning
+  int angleStep = 0;                           // clockwise, in kSpriteAngleSteps of a turn
+  bool flipX = false, flipY = false;
+  Color32 tint{255, 255, 255, 255};  // colour only; alpha is applied when copying
+  // The part of the turned picture's bounding box that is prepared (all of it unless the picture is
+  // much larger than the screen).
+  int winX = 0, winY = 0, winW = 0, winH = 0;
+  bool operator==(const SpritePlacement&) const = default;
+};
+
+// Width and height of the box that holds the picture turned by angleStep (with a pixel of margin
+// for its smoothed edges when turned).
+void TurnedBox(int dstW, int dstH, int angleStep, int& boxW, int& boxH);
+
+// Fills out (winW x winH ARGB8888 words, premultiplied alpha) with the placed picture: filtered in
+// premultiplied space, turned about the box centre, edges smoothed, colour multiplied by the tint.
+void PrepareSprite(const SpritePlacement& p, std::vector<uint32_t>& out);
+// One row (y of the window) of the same picture, pixels xBegin..xEnd of the window only.
+void SampleRow(const SpritePlacement& p, int y, int xBegin, int xEnd, uint32_t* out);
+
+// A premultiplied ARGB picture ready to copy.
+struct PreparedPicture {
+  std::vector<uint32_t> pixels;
+  int width = 0, height = 0;
+  bool opaque = false;  // every pixel fully covered: copies need no blending
+};
+
+// Composes width x height premultiplied pixels over 32-bit xRGB/ARGB destination rows, the source
+// scaled by alpha (0..255) first. Rows advance by the strides, in pixels.
+void BlendRows(uint32_t* dst, int dstStride, const uint32_t* src, int srcStride, int width, int height,
+               uint8_t alpha, bool opaque);
+// Composes one premultiplied colour over a rectangle of destination rows.
+void FillRows(uint32_t* dst, int dstStride, int width, int height, uint32_t premultiplied);
+
+class SpriteCache {
+ public:
+  explicit SpriteCache(size_t budgetBytes);
+  SpriteCache(const SpriteCache&) = delete;
+  SpriteCache& operator=(const SpriteCache&) = delete;
+
+  // The prepared picture for p, built on first use.
+  const PreparedPicture& Get(const SpritePlacement& p);
+  // The prepared picture for p when it is kept or has now been asked for on kSteadyFrames frames in a
+  // row (then it is built); null before, and the placement is drawn without keeping it: a turning or
+  // shrinking sprite shows each placement for a frame or two, and keeping those would only churn.
+  const PreparedPicture* GetSteady(const SpritePlacement& p);
+  // Marks the start of a frame: pictures not drawn for a while go, and the oldest go past the budget.
+  void BeginFrame();
+  // Drops everything (the renderer is going away) or everything made from one texture.
+  void Clear();
+  void Forget(const Texture* texture);
+
+  size_t Bytes() const { return bytes_; }
+  size_t Count() const { return live_; }
+  // Pictures prepared so far (a steady scene prepares none).
+  uint64_t Builds() const { return builds_; }
+  void SetBudget(size_t bytes) { budget_ = bytes; }
+
+  static constexpr int kSteadyFrames = 3;
+  // Frames a picture is kept without being drawn.
+  static constexpr uint64_t kIdleFrames = 120;
+
+ private:
+  // Slots keep their pixel storage when their picture goes, so that new pictures (a plank at rest at
+  // a new angle) reuse it instead of allocating during play.
+  struct Slot {
+    SpritePlacement key;
+    size_t hash = 0;
+    PreparedPicture picture;
+    size_t bytes = 0;
+    uint64_t lastFrame = 0;
+    int prev = -1, next = -1;  // drawing order, most recent first
+    bool live = false;
+  };
+  static size_t Hash(const SpritePlacement& p);
+  int Find(const SpritePlacement& p, size_t hash) const;
+  int TakeFreeSlot(size_t pixels);
+  void Drop(int slot);
+  void Unlink(int slot);
+  void PushFront(int slot);
+  void TableInsert(int slot);
+  void TableErase(int slot);
+  void Trim();
+
+  static constexpr size_t kSlots = 2048;
+  static constexpr size_t kTableSize = 4096;  // open addressing, a power of two
+  size_t budget_;
+  size_t bytes_ = 0;
+  size_t retained_ = 0;  // capacity held by free slots, in bytes
+  size_t live_ = 0;
+  uint64_t frame_ = 1;
+  uint64_t builds_ = 0;
+  std::vector<Slot> slots_;
+  std::vector<int> free_;
+  std::vector<int> table_;
+  int head_ = -1, tail_ = -1;
+  // Placements asked for once, by hash, with the frame they were asked in.
+  struct Seen {
+    size_t hash = 0;
+    uint64_t frame = 0;
+    int frames = 0;  // consecutive frames it was asked for
+  };
+  static constexpr size_t kSeenSlots = 4096;
+  std::vector<Seen> seen_ = std::vector<Seen>(kSeenSlots);
+};
+
+}  // namespace engine

@@ -1,0 +1,284 @@
+// Software frames drawn from prepared sprites must look like SDL's own scaled and turned copies, stay
+// within their memory budget, and prepare nothing on a frame that shows nothing new.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "engine/render/graphics.h"
+#include "engine/render/sprite_cache.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "puzzle/board/plank_behavior.h"
+#include "puzzle/board/stage_loader.h"
+#include "puzzle/flow/level_controller.h"
+#include "tests/support/game_harness.h"
+#include "tests/support/render_fixtures.h"
+
+using namespace engine;
+using namespace testing_support;
+
+namespace {
+
+// Draws even when nothing changed, as these tests look at how frames are drawn, not whether.
+void Redraw(Graphics& g) {
+  g.Invalidate();
+  g.Render();
+}
+
+struct FrameDifference {
+  double meanChannel = 0;   // mean absolute difference per channel
+  double farFraction = 0;   // pixels with a channel more than 48 apart
+};
+
+FrameDifference Compare(const FrameCapture& a, const FrameCapture& b) {
+  FrameDifference d;
+  if (a.width != b.width || a.height != b.height || a.rgba.empty()) return {255, 1};
+  uint64_t sum = 0, far = 0;
+  for (size_t i = 0; i < a.rgba.size(); i += 4) {
+    int worst = 0;
+    for (int c = 0; c < 3; ++c) {
+      int diff = std::abs(a.rgba[i + c] - b.rgba[i + c]);
+      sum += diff;
+      worst = std::max(worst, diff);
+    }
+    if (worst > 48) ++far;
+  }
+  size_t pixels = a.rgba.size() / 4;
+  d.meanChannel = static_cast<double>(sum) / (pixels * 3.0);
+  d.farFraction = static_cast<double>(far) / pixels;
+  return d;
+}
+
+// The frame drawn both ways from the same scene: by SDL, then from pictures sampled straight into the
+// frame (first frames) and from kept pictures (later frames). The kept one is saved next to the test
+// binary as name.png, SDL's as name_sdl.png.
+void ExpectSameBothWays(Graphics& g, const std::string& name) {
+  RenderDevice& device = *g.device();
+  auto capture = [&] {
+    Redraw(g);
+    FrameCapture f;
+    device.ReadPixels(f.rgba, f.width, f.height);
+    return f;
+  };
+  device.SetPreparedSprites(false);
+  FrameCapture direct = capture();
+  device.SetPreparedSprites(true);
+  FrameCapture sampled = capture();
+  for (int i = 1; i < SpriteCache::kSteadyFrames; ++i) Redraw(g);
+  ASSERT_GT(device.Prepared()->Count(), 0u);
+  FrameCapture kept = capture();
+  kept.SavePng(OutputPath(name + ".png"));
+  direct.SavePng(OutputPath(name + "_sdl.png"));
+  for (const FrameCapture* f : {&sampled, &kept}) {
+    FrameDifference d = Compare(*f, direct);
+    // Edges of turned sprites land up to half a pixel apart; everything else is a rounding apart.
+    EXPECT_LT(d.meanChannel, 3.0) << name << (f == &kept ? " kept" : " sampled");
+    EXPECT_LT(d.farFraction, 0.01) << name << (f == &kept ? " kept" : " sampled");
+  }
+  EXPECT_EQ(Compare(sampled, kept).farFraction, 0.0) << name;
+}
+
+SpriteRenderer* AddSprite(SpritePtr sprite, Vec3 position, float degrees, Vec2 scale, Color tint, int order) {
+  GameObject* go = GameObject::Create("sprite");
+  go->transform().SetPosition(position);
+  go->transform().SetEulerAngles({0, 0, degrees});
+  go->transform().SetLocalScale({scale.x, scale.y, 1});
+  auto* r = go->AddComponent<SpriteRenderer>();
+  r->SetSprite(std::move(sprite));
+  r->SetColor(tint);
+  r->SetSortingOrder(order);
+  return r;
+}
+
+}  // namespace
+
+TEST(PreparedSprites, ScaledTurnedTintedAndSlicedDrawsMatchSdl) {
+  auto app = MakeHeadlessApp(720, 1280);
+  ASSERT_TRUE(app);
+  MakeCamera(6.4f, Color::Hex(0x26324A));
+  // A stretched background far larger than the screen, as the board's is.
+  AddSprite(MakeSquareSprite(64, Color::Hex(0x3A4F8C)), {0.3f, 0.2f, 5}, 0, {30, 34}, Color::White(), -10);
+  SpritePtr plank = MakePlankSprite(320, 72, Color::Hex(0xF39C12));
+  const float angles[] = {0, 7.3f, 33, 45, 90, 121.5f, 180, 270, -12};
+  for (int i = 0; i < 9; ++i) {
+    Vec2 scale = i % 3 == 0 ? Vec2{1, 1} : (i % 3 == 1 ? Vec2{0.6f, 0.6f} : Vec2{1.7f, 1.3f});
+    Color tint = i % 2 ? Color::Hex(0x8FD3FF) : Color(1, 1, 1, i == 4 ? 0.5f : 1.0f);
+    SpriteRenderer* r = AddSprite(plank, {-2.2f + (i % 3) * 2.2f, -4.5f + (i / 3) * 2.5f, 0}, angles[i], scale, tint, i);
+    r->SetFlipX(i == 5);
+    if (i % 4 == 0) r->AddCutout({-1.0f, 0}, 0.2f);
+  }
+  // Half off the screen.
+  AddSprite(plank, {3.6f, 5.6f, 0}, 20, {1, 1}, Color::White(), 20);
+  Canvas* canvas = MakeCanvas("ui");
+  for (int i = 0; i < 3; ++i) {
+    GameObject* b = MakeUiObject(canvas->gameObject(), "button", {0.5f, 0.1f + 0.12f * i}, {300.0f + 140 * i, 130});
+    auto* img = b->AddComponent<Image>();
+    img->SetSprite(MakeButtonSprite(Color::Hex(0x4CD964)));
+    img->SetType(Image::Type::Sliced);
+    if (i == 1) img->SetColor({1, 1, 1, 0.6f});
+    auto* t = MakeUiObject(b, "label", {0.5f, 0.5f}, {400, 130})->AddComponent<Text>();
+    t->SetFontSize(48);
+    t->SetAlignment(Text::Anchor::MiddleCenter);
+    t->SetText("Level " + std::to_string(i + 1));
+  }
+  app->StepFrame();
+  ExpectSameBothWays(app->graphics(), "prepared_scene");
+}
+
+// Level 1, the densest shipped stage, and that stage with a plank caught mid-swing.
+TEST(PreparedSprites, GameFramesMatchSdl) {
+  {
+    GameHarness game;
+    ASSERT_TRUE(game.Ok());
+    ASSERT_TRUE(game.WaitForBoard());
+    game.Step(240);  // past the loading screen's fade
+    ExpectSameBothWays(game.app().graphics(), "prepared_level1");
+  }
+  GameHarness game(GameHarnessOptions{.database = LargestShippedStage()});
+  ASSERT_TRUE(game.Ok());
+  ASSERT_TRUE(game.WaitForBoard());
+  game.Step(240);
+  ExpectSameBothWays(game.app().graphics(), "prepared_dense");
+  auto& planks = LevelController::GetStageLoader()->Planks;
+  ASSERT_FALSE(planks.empty());
+  for (size_t i = 0; i < planks.size(); ++i) {
+    Transform& t = planks[i]->gameObject()->transform();
+    t.SetEulerAngles({0, 0, t.EulerAngles().z + 11.3f + 7.0f * i});
+  }
+  ExpectSameBothWays(game.app().graphics(), "prepared_swing");
+}
+
+TEST(PreparedSprites, CacheKeepsWhatStaysWithinItsBudgetAndNotWhatMovesOn) {
+  auto app = MakeHeadlessApp(720, 1280);
+  ASSERT_TRUE(app);
+  MakeCamera(6.4f, Color::Black());
+  SpritePtr plank = MakePlankSprite(320, 72, Color::Hex(0xF39C12));
+  SpriteRenderer* r = AddSprite(plank, {0, 0, 0}, 10, {1, 1}, Color::White(), 0);
+  Graphics& g = app->graphics();
+  RenderDevice& device = *g.device();
+  device.SetPreparedSprites(true);
+  const_cast<SpriteCache*>(device.Prepared())->SetBudget(1u << 20);
+  const SpriteCache& cache = *device.Prepared();
+  for (int i = 0; i < SpriteCache::kSteadyFrames; ++i) Redraw(g);
+  uint64_t builds = cache.Builds();
+  EXPECT_EQ(builds, 1u) << "kept once it has stayed for a few frames";
+  Redraw(g);
+  EXPECT_EQ(cache.Builds(), builds) << "a steady frame prepares nothing";
+  // A screen at rest for long draws nothing, and its pictures stay for when it changes.
+  for (uint64_t i = 0; i < SpriteCache::kIdleFrames * 2; ++i) g.Render();
+  EXPECT_FALSE(g.DrewLastFrame());
+  Redraw(g);
+  EXPECT_EQ(cache.Builds(), builds) << "kept through a long rest";
+
+  // Turning every frame: each angle is drawn once and never kept.
+  for (int i = 1; i <= 60; ++i) {
+    r->transform()->SetEulerAngles({0, 0, 10 + i * 1.7f});
+    Redraw(g);
+  }
+  EXPECT_EQ(cache.Builds(), builds);
+
+  // Resting at one angle after another: old angles go once the budget is reached.
+  const size_t onePicture = 400 * 400 * 4;
+  for (int i = 0; i < 40; ++i) {
+    r->transform()->SetEulerAngles({0, 0, i * 4.1f});
+    for (int k = 0; k < SpriteCache::kSteadyFrames; ++k) Redraw(g);
+    EXPECT_LE(cache.Bytes(), (1u << 20) + onePicture);
+  }
+  EXPECT_GE(cache.Builds(), builds + 40);
+  EXPECT_GE(cache.Count(), 1u);
+
+  // A dead texture leaves nothing behind.
+  Destroy(r->gameObject());
+  plank.reset();
+  app->StepFrame();
+  Redraw(g);
+  EXPECT_EQ(cache.Count(), 0u);
+}
+
+TEST(PreparedSprites, BlendingMatchesPremultipliedOverForEveryWidth) {
+  std::mt19937 rng(7);
+  auto pixel = [&rng] {
+    uint32_t a = rng() % 4 == 0 ? 0 : (rng() % 3 == 0 ? 255 : rng() % 256);
+    auto c = [&] { return a ? rng() % (a + 1) : 0; };
+    return a << 24 | c() << 16 | c() << 8 | c();
+  };
+  for (int width = 1; width <= 9; ++width)
+    for (int alpha : {255, 200, 1}) {
+      std::vector<uint32_t> src(width * 2), dst(width * 2), want(width * 2);
+      for (int i = 0; i < width * 2; ++i) {
+        src[i] = pixel();
+        dst[i] = rng() | 0xFF000000u;
+        uint32_t s = src[i], out = 0;
+        uint32_t sa = ((s >> 24) * alpha + 127) / 255;
+        for (int shift = 0; shift < 32; shift += 8) {
+          uint32_t sc = (((s >> shift) & 255) * alpha + 127) / 255;
+          uint32_t dc = (dst[i] >> shift) & 255;
+          out |= std::min<uint32_t>(255, sc + (dc * (255 - sa) + 127) / 255) << shift;
+        }
+        want[i] = out;
+      }
+      BlendRows(dst.data(), width, src.data(), width, width, 2, static_cast<uint8_t>(alpha), false);
+      for (int i = 0; i < width * 2; ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+          ASSERT_LE(std::abs(static_cast<int>((dst[i] >> shift) & 255) - static_cast<int>((want[i] >> shift) & 255)), 1)
+              << "width " << width << " alpha " << alpha << " pixel " << i;
+    }
+}
+
+TEST(PreparedSprites, ABackdropCoversWindowsWiderAndTallerThanItsPicture) {
+  for (Vec2 window : {Vec2{1600, 400}, Vec2{300, 1400}}) {
+    auto app = MakeHeadlessApp(static_cast<int>(window.x), static_cast<int>(window.y));
+    ASSERT_TRUE(app);
+    MakeCamera(3.0f, Color::Black());
+    SpriteRenderer* backdrop = AddSprite(MakeSquareSprite(64, Color::Hex(0x3A4F8C)), {0.4f, -0.3f, 0}, 0,
+                                         {5, 5}, Color::White(), 0);
+    backdrop->SetCoverView(true);
+    Graphics& g = app->graphics();
+    Redraw(g);
+    FrameCapture frame = g.CaptureFrame();
+    for (Vec2 corner : {Vec2{0, 0}, Vec2{window.x - 1, 0}, Vec2{0, window.y - 1}, Vec2{window.x - 1, window.y - 1}})
+      EXPECT_LE(frame.At(static_cast<int>(corner.x), static_cast<int>(corner.y)).MaxDifference({0x3A, 0x4F, 0x8C, 255}), 2)
+          << window.x << "x" << window.y << " corner " << corner.x << "," << corner.y;
+  }
+}
+
+TEST(FrameSkipping, OnlyAChangedFrameIsDrawnAgain) {
+  auto app = MakeHeadlessApp(360, 640);
+  ASSERT_TRUE(app);
+  MakeCamera(3.2f, Color::Black());
+  auto texture = Texture::Solid(32, 32, {200, 40, 40, 255});
+  SpriteRenderer* r = AddSprite(Sprite::Create(texture), {0, 0, 0}, 0, {1, 1}, Color::White(), 0);
+  Canvas* canvas = MakeCanvas("ui");
+  auto* label = MakeUiObject(canvas->gameObject(), "label", {0.5f, 0.9f}, {400, 100})->AddComponent<Text>();
+  label->SetText("1:00");
+  Graphics& g = app->graphics();
+  app->StepFrame();  // lays the canvas out
+  FrameCapture first = g.CaptureFrame();
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"moved", [&] { r->transform()->SetPosition({0.3f, 0, 0}); }},
+      {"turned", [&] { r->transform()->SetEulerAngles({0, 0, 12}); }},
+      {"tinted", [&] { r->SetColor({1, 1, 1, 0.5f}); }},
+      {"text", [&] { label->SetText("0:59"); }},
+      {"pixels", [&] { texture->SetPixels(std::vector<uint8_t>(32 * 32 * 4, 255)); }},
+      {"invalidated", [&] { g.Invalidate(); }},
+  };
+  ASSERT_TRUE(g.DrawEveryFrame());
+  for (const Change& c : changes) {
+    app->StepFrame();
+    EXPECT_FALSE(g.DrewLastFrame()) << "unchanged before " << c.what;
+    c.apply();
+    app->StepFrame();
+    EXPECT_TRUE(g.DrewLastFrame()) << c.what;
+  }
+  // A kept frame still reads back as drawn.
+  app->StepFrame();
+  EXPECT_FALSE(g.DrewLastFrame());
+  FrameCapture kept = g.CaptureFrame();
+  EXPECT_GT(Compare(kept, first).farFraction, 0.0) << "the changes show";
+}
