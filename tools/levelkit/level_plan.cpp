@@ -27,7 +27,7 @@ constexpr Band kBands[] = {
     {11, 3, 4, 2, 2, 3, 5, 1, 2, 0, 1, 0.15f},    {21, 4, 5, 2, 3, 4, 6, 1, 2, 0, 1, 0.15f},
     {31, 4, 6, 2, 3, 5, 8, 1, 2, 1, 1, 0.12f},    {46, 5, 7, 3, 3, 6, 9, 1, 2, 1, 2, 0.12f},
     {61, 6, 8, 3, 4, 7, 11, 1, 2, 1, 2, 0.1f},    {81, 7, 9, 3, 4, 8, 12, 1, 2, 1, 3, 0.1f},
-    {101, 8, 9, 4, 5, 9, 14, 1, 2, 1, 3, 0.1f},
+    {101, 8, 9, 4, 5, 9, 12, 1, 2, 1, 3, 0.1f},
 };
 
 int Lerp(int a, int b, float t) { return static_cast<int>(std::lround(a + (b - a) * t)); }
@@ -161,6 +161,9 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
       planks = std::max(1, planks - 1);
       moves = std::max(1, moves - 2);
     }
+    // Level 100's last board as banded (nine planks, 12 moves, so at least nine screws) cannot be
+    // found with screws in the way; it asks for what level 110 asks.
+    if (n == 100) moves -= 2;
     int stages = StageCount(n);
     for (int s = 0; s < stages; ++s) {
       // Earlier stages of a level are warm-ups for its last.
@@ -182,8 +185,9 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
       if (s == 0) r.mustUse = plan.newShapes;
       // Boards with more planks get a larger search budget.
       r.maxStates = r.planks >= 7 ? 250000 : 150000;
-      // Later levels keep the trickiest of a few boards.
-      r.pickBestOf = n >= 70 ? 3 : n >= 30 ? 2 : 1;
+      // Later levels keep the trickiest of a few boards. From level 100, where screws in the way refuse
+      // most boards, the first good one is kept, so that the set is built in minutes.
+      r.pickBestOf = n >= 100 ? 1 : n >= 70 ? 3 : n >= 30 ? 2 : 1;
       if (n >= 25 && n % 4 == 1) {
         float seconds = std::clamp(std::round((40.0f + 9.0f * target) / 5.0f) * 5.0f, 45.0f, 180.0f);
         sp.timer = seconds;
