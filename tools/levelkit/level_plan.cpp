@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -210,6 +211,7 @@ BuiltLevel DescribeLevel(const LevelData& level) {
     bs.fewestMoves = r.fewestMoves;
     bs.states = r.statesExplored;
     for (const auto& h : stage.holePositions) bs.screws += h.hasScrew ? 1 : 0;
+    bs.difficulty = MeasureDifficulty(StageModel(stage));
     b.stages.push_back(bs);
   }
   return b;
@@ -236,7 +238,7 @@ std::optional<BuiltLevel> BuildLevel(const LevelPlan& plan, uint64_t seed, const
     StageData stage = g->stage;
     if (plan.stages[s].timer) stage.timerOverride = {true, *plan.stages[s].timer};
     b.level.stages.push_back(stage);
-    b.stages.push_back({g->fewestMoves, g->states, g->deadEnds, g->screws});
+    b.stages.push_back({g->fewestMoves, g->states, g->deadEnds, g->screws, MeasureDifficulty(StageModel(stage))});
   }
   return b;
 }
@@ -291,12 +293,13 @@ bool WriteLevelSet(const std::vector<BuiltLevel>& levels, const std::string& fol
 
 std::string RampTable(const std::vector<BuiltLevel>& levels) {
   std::ostringstream out;
-  out << "| Level | Stages | Planks | Layers | Shapes (new in bold) | Fewest moves | Timer (s) | Randomizer | Reward |\n";
-  out << "|---:|---:|---|---|---|---|---|---|---|\n";
+  out << "| Level | Stages | Planks | Layers | Shapes (new in bold) | Fewest moves | Stuck share | Dead ends | Decisive "
+         "| Timer (s) | Randomizer | Reward |\n";
+  out << "|---:|---:|---|---|---|---|---|---|---|---|---|---|\n";
   std::set<PlankType> seen;
   for (size_t i = 0; i < levels.size(); ++i) {
     const LevelData& l = levels[i].level;
-    std::string planks, layers, moves, timers;
+    std::string planks, layers, moves, timers, stuck, dead, decisive;
     std::vector<PlankType> used;
     for (size_t s = 0; s < l.stages.size(); ++s) {
       const StageData& st = l.stages[s];
@@ -309,6 +312,15 @@ std::string RampTable(const std::vector<BuiltLevel>& levels) {
       planks += sep + std::to_string(st.planksData.size());
       layers += sep + std::to_string(maxLayer + 1);
       moves += sep + std::to_string(i < levels.size() && s < levels[i].stages.size() ? levels[i].stages[s].fewestMoves : -1);
+      if (s < levels[i].stages.size()) {
+        const Difficulty& d = levels[i].stages[s].difficulty;
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.2f", d.stuckShare);
+        stuck += sep + text;
+        std::snprintf(text, sizeof(text), "%.2f", d.deadEndShare);
+        dead += sep + (d.enumerated ? std::string(text) : "-");
+        decisive += sep + (d.enumerated ? std::to_string(d.decisiveMoves) : "-");
+      }
       timers += sep + (st.timerOverride.enabled ? std::to_string(static_cast<int>(st.timerOverride.value)) : "120");
     }
     std::sort(used.begin(), used.end());
@@ -325,7 +337,7 @@ std::string RampTable(const std::vector<BuiltLevel>& levels) {
       reward += (reward.empty() ? "" : ", ") + std::to_string(pu.amount) + " " + kNames[static_cast<int>(pu.powerUpType)];
     }
     out << "| " << i + 1 << " | " << l.stages.size() << " | " << planks << " | " << layers << " | " << shapes << " | "
-        << moves << " | " << timers << " | " << (l.useInRandomizer ? "yes" : "no") << " | " << reward << " |\n";
+        << moves << " | " << stuck << " | " << dead << " | " << decisive << " | " << timers << " | " << (l.useInRandomizer ? "yes" : "no") << " | " << reward << " |\n";
   }
   return out.str();
 }

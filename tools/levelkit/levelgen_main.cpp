@@ -8,10 +8,11 @@
 //       prints level N of the set as JSON (as `set` builds it, so levels can be built in parallel)
 //   levelgen table DATABASE.json --docs FILE     rewrites the ramp table from files already built
 //   levelgen check DATABASE.json                runs the layout and motion checks over every stage
-//   levelgen render DATABASE.json DIR              writes a picture of every stage (level_NNN_S.ppm)
+//   levelgen render DATABASE.json DIR            (or: levelgen render DATABASE.json --sheet A-B FILE.png)
+//       writes a picture of every stage (level_NNN_S.png), or a contact sheet of levels A to B
 //   levelgen probe [--planks N] [--layers N] [--moves A-B] [--screws A-B] [--open N] [--covered N]
 //                  [--shapes T,T,...] [--must T,...] [--seed S] [--count N] [--dump] [--render PREFIX]
-//       tries one request and prints what it made (PREFIX_<seed>_<move>.ppm pictures on request)
+//       tries one request and prints what it made (PREFIX_<seed>_<move>.png pictures on request)
 
 #include <algorithm>
 #include <chrono>
@@ -185,13 +186,22 @@ int Render(int argc, char** argv) {
   if (argc < 4) return 2;
   LevelDatabase db;
   if (!LoadLevelDatabase(CommandPath(argv[2]), db).ok) return 1;
+  if (const char* range = Arg(argc, argv, "--sheet", nullptr)) {
+    int first = 1, last = 0;
+    if (!Range(range, first, last) || argc < 6) return 2;
+    std::vector<SheetCell> cells;
+    for (int n = std::max(1, first); n <= std::min(last, db.AmountOfLevels()); ++n)
+      for (const StageData& stage : db.levels[n - 1].stages) cells.push_back({RenderStage(StageModel(stage), nullptr, 12), n});
+    const char* file = argv[argc - 1];
+    return WritePng(ContactSheet(cells, 14), file) ? 0 : 1;
+  }
   std::filesystem::create_directories(argv[3]);
   for (size_t i = 0; i < db.levels.size(); ++i) {
     for (size_t s = 0; s < db.levels[i].stages.size(); ++s) {
       char name[64];
-      std::snprintf(name, sizeof(name), "level_%03zu_%zu.ppm", i + 1, s);
+      std::snprintf(name, sizeof(name), "level_%03zu_%zu.png", i + 1, s);
       StageModel model(db.levels[i].stages[s]);
-      WritePpm(RenderStage(model, nullptr, 24), (std::filesystem::path(argv[3]) / name).string());
+      WritePng(RenderStage(model, nullptr, 24), (std::filesystem::path(argv[3]) / name).string());
     }
   }
   return 0;
@@ -235,8 +245,8 @@ int Probe(int argc, char** argv) {
       StageModel model(g->stage);
       SolverState state = model.Initial();
       for (size_t k = 0; k <= g->solution.size(); ++k) {
-        WritePpm(RenderStage(model, &state, 30),
-                 render + "_" + std::to_string(seed + n) + "_" + std::to_string(k) + ".ppm");
+        WritePng(RenderStage(model, &state, 30),
+                 render + "_" + std::to_string(seed + n) + "_" + std::to_string(k) + ".png");
         if (k < g->solution.size()) model.Apply(state, g->solution[k]);
       }
     }
