@@ -14,6 +14,7 @@ std::shared_ptr<AudioClips> AudioClips::Load(const std::string& path) {
       {"plankComplete", &clips->plankComplete}, {"tutorialComplete", &clips->tutorialComplete},
       {"levelComplete", &clips->levelComplete}, {"stageComplete", &clips->stageComplete},
       {"levelFailed", &clips->levelFailed},     {"buttonSound", &clips->buttonSound},
+      {"holeRefused", &clips->holeRefused},
   };
   for (auto& [name, slot] : fields) {
     std::string sound;

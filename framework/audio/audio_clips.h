@@ -17,6 +17,7 @@ struct AudioClips {
   std::shared_ptr<engine::AudioClip> stageComplete;
   std::shared_ptr<engine::AudioClip> levelFailed;
   std::shared_ptr<engine::AudioClip> buttonSound;
+  std::shared_ptr<engine::AudioClip> holeRefused;
 
   static constexpr const char* DEFAULT_PATH = "settings/audio_clips.json";
 

@@ -22,5 +22,8 @@ void ScrewPlace() {
 void PlankComplete() {
   Play([](const AudioClips& c) { return c.plankComplete; });
 }
+void HoleRefused() {
+  Play([](const AudioClips& c) { return c.holeRefused; });
+}
 void LightHaptic() { Haptic::Play(Haptic::HAPTIC_LIGHT); }
 }  // namespace BoardFeedback

@@ -5,5 +5,6 @@ namespace BoardFeedback {
 void ScrewPick();
 void ScrewPlace();
 void PlankComplete();
+void HoleRefused();
 void LightHaptic();
 }  // namespace BoardFeedback

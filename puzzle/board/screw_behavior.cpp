@@ -1,5 +1,7 @@
 #include "puzzle/board/screw_behavior.h"
 
+#include <cmath>
+
 #include "engine/anim/animator.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
@@ -18,6 +20,11 @@ struct ScrewState {
   Ref<ScrewBehavior> selectedScrew;
 };
 ScrewState& State() { return Runtime::Current().Static<ScrewState>(); }
+
+// The refusal shake: a few side-to-side swings that die away.
+constexpr float kShakeDuration = 0.28f;
+constexpr float kShakeAmplitude = 0.12f;
+constexpr float kShakeSwings = 3;
 }  // namespace
 
 ScrewBehavior* ScrewBehavior::SelectedScrew() { return State().selectedScrew.get(); }
@@ -118,9 +125,10 @@ void ScrewBehavior::ChangeHoles(const std::vector<HoleBehavior*>& newHoles) {
   Vec3 target = connectedHoles.back()->Position();
   target.z = oldPos.z;
   transform()->SetPosition(target);
-  // The screw's root moves at once; its look starts where it was and travels over.
+  // The screw's root moves at once; its look is shifted back by the move, so it starts where it shows
+  // now (mid-way through an earlier move, too) and travels over.
   Vec3 delta = target - oldPos;
-  if (visuals) visuals->SetLocalPosition(cachedVisualsLocalPos - delta);
+  if (visuals) visuals->SetLocalPosition(visuals->LocalPosition() - delta);
   for (HoleBehavior* hole : connectedHoles) {
     if (auto* ph = dynamic_cast<PlankHoleBehavior*>(hole))
       ph->ActivateJoint(screwCollider, target);
@@ -128,6 +136,7 @@ void ScrewBehavior::ChangeHoles(const std::vector<HoleBehavior*>& newHoles) {
       bh->SetActive(true);
   }
   BoardFeedback::LightHaptic();
+  if (shakeTweenCase) shakeTweenCase->Kill();
   if (moveTweenCase) moveTweenCase->Kill();
   if (!visuals) {
     Deselect();
@@ -137,6 +146,19 @@ void ScrewBehavior::ChangeHoles(const std::vector<HoleBehavior*>& newHoles) {
   moveTweenCase = Tween::LocalMove(*visuals, cachedVisualsLocalPos, GameController::Data().screwMovementDuration);
   moveTweenCase->SetEasing(Ease::Type::SineInOut)->OnComplete([self] {
     if (ScrewBehavior* s = self.get()) s->Deselect();
+  });
+}
+
+void ScrewBehavior::RefuseHole() {
+  BoardFeedback::HoleRefused();
+  // A moving screw's look is on its way; the sound says enough.
+  if (!visuals || IsMoving() || IsShaking()) return;
+  Ref<ScrewBehavior> self(this);
+  shakeTweenCase = Tween::Float(0, 1, kShakeDuration, [self](float t) {
+    ScrewBehavior* s = self.get();
+    if (!s || !s->visuals) return;
+    float x = kShakeAmplitude * (1 - t) * std::sin(t * kShakeSwings * 2 * kPi);
+    s->visuals->SetLocalPosition(s->cachedVisualsLocalPos + Vec3{x, 0, 0});
   });
 }
 
@@ -160,6 +182,8 @@ void ScrewBehavior::Discard() {
   gameObject()->SetActive(false);
   if (moveTweenCase) moveTweenCase->Kill();
   moveTweenCase.reset();
+  if (shakeTweenCase) shakeTweenCase->Kill();
+  shakeTweenCase.reset();
   if (visuals) visuals->SetLocalPosition(cachedVisualsLocalPos);
   if (animator) animator->Play("Idle");
   if (screwCollider) screwCollider->SetEnabled(false);

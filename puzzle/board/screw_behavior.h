@@ -54,9 +54,12 @@ class ScrewBehavior : public engine::Component, public IClickableObject {
   void Discard();
   void Highlight();
   void Unhighlight();
+  // A tapped hole cannot take this screw: a short shake of its look and a soft sound; nothing else.
+  void RefuseHole();
 
   const std::vector<HoleBehavior*>& ConnectedHoles() const { return connectedHoles; }
   bool IsMoving() const { return moveTweenCase && moveTweenCase->IsActive(); }
+  bool IsShaking() const { return shakeTweenCase && shakeTweenCase->IsActive(); }
   bool IsHighlighted() const { return isHighlighted; }
 
   void Awake() override;
@@ -68,6 +71,7 @@ class ScrewBehavior : public engine::Component, public IClickableObject {
   bool isHighlighted = false;
   float highlightBreathingState = 0;
   engine::TweenCaseRef moveTweenCase;
+  engine::TweenCaseRef shakeTweenCase;
   engine::Vec3 cachedVisualsLocalPos;
 };
 

@@ -280,11 +280,15 @@ void LevelController::ProcessClick(const std::vector<IClickableObject*>& clickab
     else if (dynamic_cast<PlankBehavior*>(c))
       ++planks;
   }
-  if (static_cast<int>(holes.size()) != planks + 1) return;
+  ScrewBehavior* screw = ScrewBehavior::SelectedScrew();
+  auto refuse = [screw] {
+    if (screw) screw->RefuseHole();
+  };
+  if (static_cast<int>(holes.size()) != planks + 1) return refuse();
   Vec2 first = holes.front()->Position().xy();
   for (HoleBehavior* h : holes)
-    if (Vec2::Distance(h->Position().xy(), first) > kHoleMatchDistance) return;
-  if (ScrewBehavior* screw = ScrewBehavior::SelectedScrew()) screw->ChangeHoles(holes);
+    if (Vec2::Distance(h->Position().xy(), first) > kHoleMatchDistance) return refuse();
+  if (screw) screw->ChangeHoles(holes);
 }
 
 void LevelController::PlaceAdditionalBaseHole(Vec2 position) {

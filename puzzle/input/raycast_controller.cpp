@@ -115,6 +115,9 @@ void RaycastController::HandlePress(Vec2 screenPosition) {
         HandleClickable(around_.front(), at);
       } else if (dynamic_cast<HoleBehavior*>(around_.front())) {
         LevelController::ProcessClick(around_);
+      } else {
+        // A plank without a hole there covers it: the screw cannot go in.
+        ScrewBehavior::SelectedScrew()->RefuseHole();
       }
       return;
     }

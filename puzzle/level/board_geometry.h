@@ -11,6 +11,8 @@ constexpr float kHoleMatchDistance = 0.1f;
 constexpr float kBaseHoleColliderRadius = 0.3f;
 // Collider radius of a hole drilled in a plank (its trigger on the plank-hole layer).
 constexpr float kPlankHoleColliderRadius = 0.19f;
+// A screw's shaft: the solid collider that stands in the way of every plank it does not pin.
+constexpr float kScrewColliderRadius = 0.18f;
 // Physics layers of the board's colliders; the no-more-moves watch and hole tests look at planks and
 // plank holes (mask 2560 = layers 9 and 11).
 constexpr int kLayerScrew = 8;

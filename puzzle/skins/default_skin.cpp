@@ -24,8 +24,8 @@ using namespace engine;
 
 namespace {
 
-constexpr float kLiftHeight = 0.16f;
-constexpr float kLiftScale = 1.12f;
+constexpr float kLiftHeight = 0.55f;
+constexpr float kLiftScale = 1.38f;
 constexpr float kUnscrewTurn = 220;
 
 ObjectTemplateRef PlankTemplate(PlankType type, SpritePtr sprite) {
@@ -140,9 +140,9 @@ AnimatorControllerRef ScrewAnimator(Transform* lift, Transform* head, SpriteRend
 ObjectTemplateRef ScrewTemplate(SpritePtr headArt, SpritePtr shadowArt) {
   return MakeTemplate("Screw", [headArt, shadowArt](GameObject& g) {
     g.SetLayer(kLayerScrew);
+    // Solid: planks of every layer bump into it, except those it pins (they ignore it while pinned).
     auto* collider = g.AddComponent<CircleCollider2D>();
-    collider->SetRadius(0.34f);
-    collider->SetIsTrigger(true);
+    collider->SetRadius(kScrewColliderRadius);
     auto* picker = g.AddComponent<SphereCollider3D>();
     picker->SetRadius(0.38f);
     GameObject* visuals = GameObject::Create("Visuals", &g);

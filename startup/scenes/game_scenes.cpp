@@ -99,6 +99,7 @@ void ConfigureBoardPhysics() {
   for (int a = 0; a < kPhysicsLayerCount; ++a)
     for (int b = 0; b < kPhysicsLayerCount; ++b) Physics2D::SetLayerCollision(a, b, false);
   Physics2D::SetLayerCollision(kLayerPlank, kLayerPlank, true);
+  Physics2D::SetLayerCollision(kLayerScrew, kLayerPlank, true);
   Physics2D::SetLayerCollision(kLayerPlank, kLayerCatcher, true);
   Physics2D::SetLayerCollision(kLayerPlankHole, kLayerCatcher, true);
 }

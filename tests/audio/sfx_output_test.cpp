@@ -28,7 +28,8 @@ TEST(SfxSynth, EveryClipFieldHasOneEffect) {
   std::vector<std::string> fields;
   for (const auto& e : sfx::Effects()) fields.push_back(e.field);
   EXPECT_EQ(fields, (std::vector<std::string>{"screwPick", "screwPlace", "plankComplete", "tutorialComplete",
-                                              "levelComplete", "stageComplete", "levelFailed", "buttonSound"}));
+                                              "levelComplete", "stageComplete", "levelFailed", "buttonSound",
+                                              "holeRefused"}));
 }
 
 // Rendering is bit-exact across runs, and the committed files are what the tool makes today.
@@ -43,7 +44,7 @@ TEST(SfxSynth, EffectsRenderDeterministicallyAndMatchTheCommittedFiles) {
 }
 
 TEST(SfxSynth, EffectsAreShortCleanAndBelowTheCeiling) {
-  const std::vector<std::string> taps = {"screwPick", "screwPlace", "buttonSound", "plankComplete"};
+  const std::vector<std::string> taps = {"screwPick", "screwPlace", "buttonSound", "plankComplete", "holeRefused"};
   for (const auto& e : sfx::Effects()) {
     sfx::WavData w;
     ASSERT_TRUE(sfx::ReadWav(Committed(e.file), w)) << e.file;

@@ -33,12 +33,7 @@ std::string StaticIssues(const StageData& s) {
 
 std::string FirstMotionIssue(const StageData& s) {
   StageModel model(s);
-  MotionCheck check(model, {});
-  if (!check.Visit(model.Initial(), {}, model.Initial(), {})) return check.Issue();
-  Explore(model, 10000, [&](const SolverState& a, ScrewMove m, const SolverState& b, const std::vector<PlankEffect>& e) {
-    return check.Visit(a, m, b, e);
-  });
-  return check.Issue();
+  return levelkit::FirstMotionIssue(model, {}, 10000);
 }
 
 }  // namespace
@@ -97,11 +92,12 @@ TEST(LayoutCheck, StaticFaultsAreNamed) {
 }
 
 TEST(LayoutCheck, MotionFaultsAreFoundOverEveryMove) {
-  // Released at its left end, the bar swings down through the spot where this upright bar stands.
+  // Released at either end, the bar swings down through the spot where this long bar lies (whose
+  // screws are out of its reach).
   StageData swing = Bar();
-  swing.holePositions.push_back(Hole({2, 0}, true));
-  swing.holePositions.push_back(Hole({2, -1}, true));
-  swing.planksData.push_back(Plank(PlankType::Normal_size_1, 0, {2, -0.5f}, 90, {{-0.5f, 0}, {0.5f, 0}}));
+  swing.holePositions.push_back(Hole({-2, -0.8f}, true));
+  swing.holePositions.push_back(Hole({4, -0.8f}, true));
+  swing.planksData.push_back(Plank(PlankType::Normal_size_6, 0, {1, -0.8f}, 0, {{-3, 0}, {3, 0}}));
   EXPECT_NE(FirstMotionIssue(swing).find("swings into"), std::string::npos) << FirstMotionIssue(swing);
 
   // The same bar one layer up swings through it.
@@ -119,4 +115,19 @@ TEST(LayoutCheck, MotionFaultsAreFoundOverEveryMove) {
   balanced.planksData[0].screwsPositions.push_back({0, 0, 0});
   balanced.holePositions.push_back(Hole({0, 2}));
   EXPECT_NE(FirstMotionIssue(balanced).find("balanced"), std::string::npos) << FirstMotionIssue(balanced);
+
+  // Screws stand in the way of planks of every layer: the bar swings down onto a screw below its
+  // pivot, and a dot on another layer drops onto one.
+  StageData swingOntoScrew = Bar();
+  swingOntoScrew.holePositions.push_back(Hole({-1, 0.4f}, true));
+  EXPECT_NE(FirstMotionIssue(swingOntoScrew).find("swings into the screw"), std::string::npos)
+      << FirstMotionIssue(swingOntoScrew);
+  StageData fallOntoScrew = Bar();
+  fallOntoScrew.holePositions.push_back(Hole({4, 5.5f}, true));
+  fallOntoScrew.holePositions.push_back(Hole({4, 3.5f}, true));
+  fallOntoScrew.planksData.push_back(Plank(PlankType::Custom_shape_Dot, 1, {4, 5.5f}, 0, {{0, 0}}));
+  EXPECT_NE(FirstMotionIssue(fallOntoScrew).find("falls onto the screw"), std::string::npos)
+      << FirstMotionIssue(fallOntoScrew);
+  fallOntoScrew.holePositions.back().position.x = 5.3f;  // beside its way down
+  EXPECT_EQ(FirstMotionIssue(fallOntoScrew), "");
 }

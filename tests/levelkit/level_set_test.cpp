@@ -43,7 +43,7 @@ TEST_F(ShippedLevels, EveryLevelLoadsAndValidates) {
   EXPECT_GE(db_->AmountOfLevels(), 120);
 }
 
-TEST_F(ShippedLevels, EveryStageIsSolvedAndPassesTheLayoutChecks) {
+TEST_F(ShippedLevels, EveryStageIsSolvedAndPassesTheLayoutAndMotionChecks) {
   for (int i = 0; i < db_->AmountOfLevels(); ++i) {
     const LevelData& level = db_->levels[i];
     for (size_t s = 0; s < level.stages.size(); ++s) {
@@ -52,8 +52,17 @@ TEST_F(ShippedLevels, EveryStageIsSolvedAndPassesTheLayoutChecks) {
       ASSERT_EQ(r.status, SolveStatus::Solved);
       EXPECT_TRUE(r.minimal);
       StageModel model(level.stages[s]);
+      // The motion checks along the solution (planks of a layer and screws out of each other's way);
+      // the generator and `levelgen check` walk every reachable state, which takes minutes.
+      MotionCheck motion(model, {});
       SolverState st = model.Initial();
-      for (auto m : r.moves) ASSERT_TRUE(model.Apply(st, m));
+      EXPECT_TRUE(motion.Visit(st, {}, st, {})) << motion.Issue();
+      for (auto m : r.moves) {
+        SolverState before = st;
+        std::vector<PlankEffect> effects;
+        ASSERT_TRUE(model.Apply(st, m, &effects));
+        EXPECT_TRUE(motion.Visit(before, m, st, effects)) << motion.Issue();
+      }
       EXPECT_TRUE(StageModel::IsWon(st));
       std::vector<std::string> issues;
       EXPECT_TRUE(CheckStaticLayout(level.stages[s], model, {}, &issues)) << (issues.empty() ? "" : issues.front());

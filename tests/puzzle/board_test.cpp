@@ -15,6 +15,7 @@
 #include "screens/game_screens.h"
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/screens_spy.h"
 
 using namespace engine;
 using testing_support::GameHarness;
@@ -155,6 +156,107 @@ TEST_F(BoardTest, ThreeScrewsHoldOneSwingsNoneFallsAndTheCatcherCountsOnce) {
   EXPECT_EQ(LevelController::DestroyedPlanksCounter(), 1);
 }
 
+TEST_F(BoardTest, TheLastButOneReleaseKicksAPlankThatHangsBalancedOnItsPivot) {
+  // Hanging from its centre, gravity alone leaves the bar still: only the kick turns it.
+  Play(MakeDatabase({{StageBuilder()
+                          .Hole(-2, 0, true)
+                          .Hole(0, 0, true)
+                          .Hole(2, 0, true)
+                          .Hole(-4, 5)
+                          .Hole(4, 5)
+                          .Plank(PT::Normal_size_4, 0, {0, 0}, 0, {{-2, 0}, {0, 0}, {2, 0}})
+                          .Build()}}));
+  Rigidbody2D* rb = Board().Planks[0]->Rigidbody();
+  Tap(HoleAt(0));
+  Tap(HoleAt(3), 30);
+  EXPECT_NEAR(rb->AngularVelocity(), 0, 1e-3f) << "two pins hold it";
+  Tap(HoleAt(2));
+  Tap(HoleAt(4), 4);
+  EXPECT_EQ(rb->BodyType(), RigidbodyType2D::Dynamic);
+  EXPECT_GT(std::fabs(rb->AngularVelocity()), 5.0f) << "the release pushes it to swing";
+}
+
+TEST_F(BoardTest, ScrewsStandInTheWayOfPlanksOfEveryLayer) {
+  // Released at its right end, the bar swings down about (-2, 0) onto a screw 1.5 below the pivot.
+  for (int layer : {0, 3}) {
+    Play(MakeDatabase({{StageBuilder()
+                            .Hole(-2, 0, true)
+                            .Hole(2, 0, true)
+                            .Hole(-2, -1.5f, true)
+                            .Hole(4, 5)
+                            .Plank(PT::Normal_size_4, layer, {0, 0}, 0, {{-2, 0}, {2, 0}})
+                            .Build()}}));
+    PlankBehavior* bar = Board().Planks[0];
+    Tap(HoleAt(1));
+    Tap(HoleAt(3), 4);
+    game->WaitForRest(1500);
+    // Hanging freely it would point straight down (-90 degrees); the screw holds it a quarter of
+    // that off.
+    float deg = bar->transform()->Rotation().ZDegrees();
+    EXPECT_GT(std::fabs(std::remainder(deg + 90.0f, 360.0f)), 15.0f) << "layer " << layer << ": " << deg;
+    EXPECT_LT(Vec2::Distance(bar->Holes()[0]->Position().xy(), {-2, 0}), 0.05f);
+    game.reset();
+  }
+}
+
+TEST_F(BoardTest, APlankIgnoresTheScrewThatPinsItAndMeetsItAgainOnceReleased) {
+  // The dot's only screw moves straight below it; the dot falls onto that very screw and stays.
+  Play(MakeDatabase({{StageBuilder()
+                          .Hole(0, 2, true)
+                          .Hole(0, -1)
+                          .Plank(PT::Custom_shape_Dot, 0, {0, 2}, 0, {{0, 0}})
+                          .Build()}}));
+  PlankBehavior* dot = Board().Planks[0];
+  Tap(HoleAt(0));
+  Tap(HoleAt(1), 4);
+  EXPECT_TRUE(dot->IsFlying());
+  game->Step(180);
+  EXPECT_TRUE(dot->gameObject()->ActiveSelf()) << "it was caught by the screw, not by the catcher";
+  EXPECT_NEAR(dot->transform()->Position().x, 0, 0.05f);
+  EXPECT_GT(dot->transform()->Position().y, -1.0f);
+  EXPECT_LT(dot->transform()->Position().y, 0.5f);
+}
+
+TEST_F(BoardTest, AHoleThatCannotTakeTheScrewShakesItAndChangesNothing) {
+  // Hole 2 is covered by the bar without a hole of it there; hole 3 is free.
+  Play(MakeDatabase({{StageBuilder()
+                          .Hole(-2, 0, true)
+                          .Hole(2, 0, true)
+                          .Hole(1, 0)
+                          .Hole(0, 4)
+                          .Plank(PT::Normal_size_4, 0, {0, 0}, 0, {{-2, 0}, {2, 0}})
+                          .Build()}}));
+  ScrewBehavior* right = ScrewAt(1);
+  Tap(HoleAt(1), 20);
+  Vec3 lifted = right->visuals->Position();
+  Tap(HoleAt(2), 3);
+  EXPECT_TRUE(right->IsShaking());
+  EXPECT_GT(Vec2::Distance(right->visuals->Position().xy(), lifted.xy()), 0.02f) << "it visibly shakes";
+  EXPECT_EQ(ScrewBehavior::SelectedScrew(), right);
+  EXPECT_TRUE(Board().BaseHoles[1]->IsActive());
+  EXPECT_FALSE(Board().BaseHoles[2]->IsActive());
+  game->Step(30);
+  EXPECT_FALSE(right->IsShaking());
+  EXPECT_LT(Vec3::Distance(right->visuals->Position(), lifted), 1e-4f) << "back where it was";
+  Tap(HoleAt(3), 30);
+  EXPECT_NEAR(right->Position().y, 4, 1e-4) << "the refusal left the screw free to move";
+}
+
+TEST_F(BoardTest, AScrewRetargetedDuringItsMoveCarriesOnFromWhereItShows) {
+  Play(MakeDatabase({{HeldBar()}}));
+  ScrewBehavior* left = ScrewAt(0);
+  Tap(HoleAt(0));
+  Tap(HoleAt(2), 3);
+  ASSERT_TRUE(left->IsMoving());
+  Vec3 shown = left->visuals->Position();
+  left->ChangeHoles({Board().BaseHoles[3]});
+  EXPECT_LT(Vec3::Distance(left->visuals->Position(), shown), 1e-4f) << "no jump";
+  EXPECT_NEAR(left->Position().y, -4, 1e-4);
+  game->Step(20);
+  EXPECT_FALSE(left->IsMoving());
+  EXPECT_LT(Vec2::Distance(left->visuals->Position().xy(), HoleAt(3).xy()), 1e-3f) << "it ends on its new hole";
+}
+
 TEST_F(BoardTest, PressesAreIgnoredBeforePhysicsStartsWhilePickingIsOffOrACardIsOpen) {
   Play(MakeDatabase({{HeldBar()}, {HeldBar()}}));
   LevelController::SetRaycastEnabled(false);
@@ -221,10 +323,15 @@ TEST_F(BoardTest, NoMoreMovesHintShowsAtAboutThreeSecondsAndOnlyOnce) {
                           .Build()}}));
   auto* screens = dynamic_cast<GameScreens*>(GameController::Screens());
   ASSERT_NE(screens, nullptr);
+  auto spy = testing_support::ScreensSpy::Install();
   float start = static_cast<float>(Time::TimeSinceStart());
   ASSERT_TRUE(game->StepUntil([&] { return screens->NoMoreMovesShown(); }, 400));
   float shownAfter = static_cast<float>(Time::TimeSinceStart()) - start;
   EXPECT_NEAR(shownAfter, 3.0f, 0.55f);
+  // The board stays stuck for ten more seconds: the watch keeps checking but asks only once.
+  game->Step(600);
+  EXPECT_TRUE(screens->NoMoreMovesShown());
+  EXPECT_EQ(spy->noMoreMovesShown, 1);
 }
 
 TEST_F(BoardTest, ASecondLoadBeforePhysicsStartsKeepsTheOriginalStep) {

@@ -16,6 +16,7 @@
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/save_fixtures.h"
+#include "tests/support/screens_spy.h"
 
 using namespace engine;
 using testing_support::GameHarness;
@@ -177,14 +178,32 @@ TEST_F(Flow, AnUnplayableDatabaseTellsWhyOffersAWayOutAndOpensNoBoard) {
 
 TEST_F(Flow, TheTimerRunningOutLosesTheLevelAndALateEndChangesNothing) {
   Play(MakeDatabase({{StageBuilder(OnePlank(0)).Timer(2).Build()}}));
+  auto spy = testing_support::ScreensSpy::Install();
   ASSERT_TRUE(game->StepUntil([] { return !GameController::IsGameActive(); }, 200));
   EXPECT_FALSE(LevelController::IsRaycastEnabled());
   EXPECT_EQ(LevelController::Save()->DisplayLevelIndex, 0);
-  GameController::OnLevelCompleted();  // a late event after the loss
+  EXPECT_EQ(spy->levelFailed, 1);
+  // Late events after the loss reach no screen.
+  GameController::OnLevelCompleted();
+  GameController::OnLevelFailed();
+  EXPECT_EQ(spy->levelCompleted, 0);
+  EXPECT_EQ(spy->levelFailed, 1);
   EXPECT_EQ(LevelController::Save()->DisplayLevelIndex, 0);
   GameController::Revive();
   EXPECT_TRUE(GameController::IsGameActive());
   EXPECT_TRUE(LevelController::IsRaycastEnabled());
+}
+
+TEST_F(Flow, ALateEndAfterAWinChangesNothing) {
+  Play(MakeDatabase({{OnePlank(0)}, {OnePlank(1)}}));
+  auto spy = testing_support::ScreensSpy::Install();
+  ClearStage();
+  ASSERT_TRUE(game->StepUntil([] { return !GameController::IsGameActive(); }, 200));
+  EXPECT_EQ(spy->levelCompleted, 1);
+  GameController::OnLevelFailed();
+  GameController::OnLevelCompleted();
+  EXPECT_EQ(spy->levelFailed, 0);
+  EXPECT_EQ(spy->levelCompleted, 1);
 }
 
 TEST_F(Flow, ProgressSurvivesARestart) {

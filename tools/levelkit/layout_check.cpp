@@ -6,6 +6,7 @@
 
 #include "puzzle/level/board_geometry.h"
 #include "tools/levelkit/layout_geometry.h"
+#include "tools/levelkit/solver.h"
 
 using engine::Vec2;
 
@@ -216,8 +217,36 @@ bool MotionCheck::Visit(const SolverState&, ScrewMove, const SolverState& after,
         return Fail(PlankName(model_, e.plank) + (e.change == PlankChange::Falls ? " falls onto " : " swings into ") +
                     PlankName(model_, q));
     }
+    // Screws are solid to every plank but those they pin: none may stand in the way.
+    uint64_t pinning = 0;
+    if (e.change == PlankChange::Swings) {
+      const PoseInfo& rest = model_.Pose(e.plank, e.toPose);
+      if (rest.nearestBase[e.pivotHole] >= 0) pinning |= uint64_t{1} << rest.nearestBase[e.pivotHole];
+    }
+    for (int b = 0; b < model_.BaseHoleCount(); ++b) {
+      if (!(after.occupied >> b & 1) || (pinning >> b & 1)) continue;
+      Vec2 screw = model_.BaseHole(b);
+      const PlankShape& shape = model_.Shape(e.plank);
+      bool hit = e.change == PlankChange::Falls
+                     ? FallNearDisc(shape, model_.Pose(e.plank, e.fromPose).pose, screw, kScrewColliderRadius,
+                                    rules_.motionGap)
+                     : PosesNearDisc(shape, SweepOf(e.plank, e.fromPose, e.toPose, e.pivotHole), screw,
+                                     kScrewColliderRadius, rules_.motionGap);
+      if (hit)
+        return Fail(PlankName(model_, e.plank) + (e.change == PlankChange::Falls ? " falls onto" : " swings into") +
+                    " the screw in base hole " + std::to_string(b));
+    }
   }
   return true;
+}
+
+std::string FirstMotionIssue(const StageModel& model, const LayoutRules& rules, size_t maxStates) {
+  MotionCheck motion(model, rules);
+  if (!motion.Visit(model.Initial(), {}, model.Initial(), {})) return motion.Issue();
+  ExploreResult ex = Explore(model, maxStates, [&](const SolverState& a, ScrewMove m, const SolverState& b,
+                                                   const std::vector<PlankEffect>& e) { return motion.Visit(a, m, b, e); });
+  if (!motion.Issue().empty()) return motion.Issue();
+  return ex.complete ? "" : "too large";
 }
 
 }  // namespace levelkit

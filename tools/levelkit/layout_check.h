@@ -64,4 +64,8 @@ class MotionCheck {
   std::unordered_map<uint64_t, bool> clashes_;
 };
 
+// The motion checks over every move of the stage's state space: the first problem, or "" when there
+// is none. "too large" when the space has more than maxStates states.
+std::string FirstMotionIssue(const StageModel& model, const LayoutRules& rules, size_t maxStates);
+
 }  // namespace levelkit

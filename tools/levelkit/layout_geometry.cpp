@@ -163,6 +163,30 @@ bool FallComesClose(const PlankShape& a, const PlankPose& start, const PlankShap
   return false;
 }
 
+bool PosesNearDisc(const PlankShape& shape, const std::vector<PlankPose>& poses, Vec2 centre, float radius,
+                   float clearance) {
+  // Consecutive poses of a sweep move no point by more than a sample spacing; half of it may fall
+  // between two of them.
+  float reach = radius + clearance + kSampleSpacing / 2;
+  for (const auto& pose : poses) {
+    Box b = BoundsOf(shape, pose);
+    if (b.Contains(centre, reach) && ShapeOverlapsCircle(shape, pose, centre, reach)) return true;
+  }
+  return false;
+}
+
+bool FallNearDisc(const PlankShape& shape, const PlankPose& start, Vec2 centre, float radius, float clearance) {
+  float reach = radius + clearance;
+  Box b = BoundsOf(shape, start);
+  if (centre.x < b.lo.x - reach || centre.x > b.hi.x + reach || centre.y - reach > b.hi.y) return false;
+  // Only the part of the plank above the disc's lowest point can come down onto it.
+  for (Vec2 s : ShapeSamples(shape.type)) {
+    Vec2 w = start.ToWorld(s);
+    if (std::fabs(w.x - centre.x) < reach + kSampleReach && w.y + kSampleReach > centre.y - reach) return true;
+  }
+  return false;
+}
+
 bool PoseSetsClose(const PlankShape& a, const std::vector<PlankPose>& as, const PlankShape& b,
                    const std::vector<PlankPose>& bs, float clearance) {
   Vec2 alo, ahi, blo, bhi;

@@ -40,6 +40,12 @@ std::vector<PlankPose> SwingPoses(const PlankShape& shape, const PlankPose& rest
 bool FallComesClose(const PlankShape& a, const PlankPose& start, const PlankShape& b, const std::vector<PlankPose>& bs,
                     float clearance);
 
+// Whether any of the poses comes within `clearance` of a disc (a screw's shaft, say).
+bool PosesNearDisc(const PlankShape& shape, const std::vector<PlankPose>& poses, engine::Vec2 centre, float radius,
+                   float clearance);
+// Whether a plank dropping straight down from `start` comes within `clearance` of a disc on its way.
+bool FallNearDisc(const PlankShape& shape, const PlankPose& start, engine::Vec2 centre, float radius, float clearance);
+
 // Whether any pose of `a` comes within `clearance` of any pose of `b`.
 bool PoseSetsClose(const PlankShape& a, const std::vector<PlankPose>& as, const PlankShape& b,
                    const std::vector<PlankPose>& bs, float clearance);

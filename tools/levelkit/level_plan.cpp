@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -27,7 +28,7 @@ constexpr Band kBands[] = {
     {11, 3, 4, 2, 2, 3, 5, 1, 2, 0, 1, 0.15f},    {21, 4, 5, 2, 3, 4, 6, 1, 2, 0, 1, 0.15f},
     {31, 4, 6, 2, 3, 5, 8, 1, 2, 1, 1, 0.12f},    {46, 5, 7, 3, 3, 6, 9, 1, 2, 1, 2, 0.12f},
     {61, 6, 8, 3, 4, 7, 11, 1, 2, 1, 2, 0.1f},    {81, 7, 9, 3, 4, 8, 12, 1, 2, 1, 3, 0.1f},
-    {101, 8, 9, 4, 5, 9, 14, 1, 2, 1, 3, 0.1f},
+    {101, 8, 9, 4, 5, 9, 12, 1, 2, 1, 3, 0.1f},
 };
 
 int Lerp(int a, int b, float t) { return static_cast<int>(std::lround(a + (b - a) * t)); }
@@ -161,6 +162,9 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
       planks = std::max(1, planks - 1);
       moves = std::max(1, moves - 2);
     }
+    // Level 100's last board as banded (nine planks, 12 moves, so at least nine screws) cannot be
+    // found with screws in the way; it asks for what level 110 asks.
+    if (n == 100) moves -= 2;
     int stages = StageCount(n);
     for (int s = 0; s < stages; ++s) {
       // Earlier stages of a level are warm-ups for its last.
@@ -182,8 +186,9 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
       if (s == 0) r.mustUse = plan.newShapes;
       // Boards with more planks get a larger search budget.
       r.maxStates = r.planks >= 7 ? 250000 : 150000;
-      // Later levels keep the trickiest of a few boards.
-      r.pickBestOf = n >= 70 ? 3 : n >= 30 ? 2 : 1;
+      // Later levels keep the trickiest of a few boards. From level 100, where screws in the way refuse
+      // most boards, the first good one is kept, so that the set is built in minutes.
+      r.pickBestOf = n >= 100 ? 1 : n >= 70 ? 3 : n >= 30 ? 2 : 1;
       if (n >= 25 && n % 4 == 1) {
         float seconds = std::clamp(std::round((40.0f + 9.0f * target) / 5.0f) * 5.0f, 45.0f, 180.0f);
         sp.timer = seconds;
@@ -206,6 +211,7 @@ BuiltLevel DescribeLevel(const LevelData& level) {
     bs.fewestMoves = r.fewestMoves;
     bs.states = r.statesExplored;
     for (const auto& h : stage.holePositions) bs.screws += h.hasScrew ? 1 : 0;
+    bs.difficulty = MeasureDifficulty(StageModel(stage));
     b.stages.push_back(bs);
   }
   return b;
@@ -232,7 +238,7 @@ std::optional<BuiltLevel> BuildLevel(const LevelPlan& plan, uint64_t seed, const
     StageData stage = g->stage;
     if (plan.stages[s].timer) stage.timerOverride = {true, *plan.stages[s].timer};
     b.level.stages.push_back(stage);
-    b.stages.push_back({g->fewestMoves, g->states, g->deadEnds, g->screws});
+    b.stages.push_back({g->fewestMoves, g->states, g->deadEnds, g->screws, MeasureDifficulty(StageModel(stage))});
   }
   return b;
 }
@@ -287,12 +293,13 @@ bool WriteLevelSet(const std::vector<BuiltLevel>& levels, const std::string& fol
 
 std::string RampTable(const std::vector<BuiltLevel>& levels) {
   std::ostringstream out;
-  out << "| Level | Stages | Planks | Layers | Shapes (new in bold) | Fewest moves | Timer (s) | Randomizer | Reward |\n";
-  out << "|---:|---:|---|---|---|---|---|---|---|\n";
+  out << "| Level | Stages | Planks | Layers | Shapes (new in bold) | Fewest moves | Stuck share | Dead ends | Decisive "
+         "| Timer (s) | Randomizer | Reward |\n";
+  out << "|---:|---:|---|---|---|---|---|---|---|---|---|---|\n";
   std::set<PlankType> seen;
   for (size_t i = 0; i < levels.size(); ++i) {
     const LevelData& l = levels[i].level;
-    std::string planks, layers, moves, timers;
+    std::string planks, layers, moves, timers, stuck, dead, decisive;
     std::vector<PlankType> used;
     for (size_t s = 0; s < l.stages.size(); ++s) {
       const StageData& st = l.stages[s];
@@ -305,6 +312,15 @@ std::string RampTable(const std::vector<BuiltLevel>& levels) {
       planks += sep + std::to_string(st.planksData.size());
       layers += sep + std::to_string(maxLayer + 1);
       moves += sep + std::to_string(i < levels.size() && s < levels[i].stages.size() ? levels[i].stages[s].fewestMoves : -1);
+      if (s < levels[i].stages.size()) {
+        const Difficulty& d = levels[i].stages[s].difficulty;
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.2f", d.stuckShare);
+        stuck += sep + text;
+        std::snprintf(text, sizeof(text), "%.2f", d.deadEndShare);
+        dead += sep + (d.enumerated ? std::string(text) : "-");
+        decisive += sep + (d.enumerated ? std::to_string(d.decisiveMoves) : "-");
+      }
       timers += sep + (st.timerOverride.enabled ? std::to_string(static_cast<int>(st.timerOverride.value)) : "120");
     }
     std::sort(used.begin(), used.end());
@@ -321,7 +337,7 @@ std::string RampTable(const std::vector<BuiltLevel>& levels) {
       reward += (reward.empty() ? "" : ", ") + std::to_string(pu.amount) + " " + kNames[static_cast<int>(pu.powerUpType)];
     }
     out << "| " << i + 1 << " | " << l.stages.size() << " | " << planks << " | " << layers << " | " << shapes << " | "
-        << moves << " | " << timers << " | " << (l.useInRandomizer ? "yes" : "no") << " | " << reward << " |\n";
+        << moves << " | " << stuck << " | " << dead << " | " << decisive << " | " << timers << " | " << (l.useInRandomizer ? "yes" : "no") << " | " << reward << " |\n";
   }
   return out.str();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/levelkit/difficulty.h"
 #include "tools/levelkit/generator.h"
 
 namespace levelkit {
@@ -40,6 +41,7 @@ struct BuiltStage {
   size_t states = 0;
   size_t deadEnds = 0;
   int screws = 0;
+  Difficulty difficulty;
 };
 struct BuiltLevel {
   LevelData level;

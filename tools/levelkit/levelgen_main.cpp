@@ -4,12 +4,15 @@
 //       between the markers of FILE. With --veto-command, every candidate stage is written to a
 //       one-stage level file and CMD is run with that file's path appended (or put in place of "{}");
 //       a non-zero exit refuses the stage and the generator moves on to its next candidate.
-//   levelgen level N [--seed S] [--reseed K]     prints level N of the set as JSON
+//   levelgen level N [--seed S] [--reseed K] [--veto-command CMD]
+//       prints level N of the set as JSON (as `set` builds it, so levels can be built in parallel)
 //   levelgen table DATABASE.json --docs FILE     rewrites the ramp table from files already built
-//   levelgen render DATABASE.json DIR              writes a picture of every stage (level_NNN_S.ppm)
+//   levelgen check DATABASE.json                runs the layout and motion checks over every stage
+//   levelgen render DATABASE.json DIR            (or: levelgen render DATABASE.json --sheet A-B FILE.png)
+//       writes a picture of every stage (level_NNN_S.png), or a contact sheet of levels A to B
 //   levelgen probe [--planks N] [--layers N] [--moves A-B] [--screws A-B] [--open N] [--covered N]
 //                  [--shapes T,T,...] [--must T,...] [--seed S] [--count N] [--dump] [--render PREFIX]
-//       tries one request and prints what it made (PREFIX_<seed>_<move>.ppm pictures on request)
+//       tries one request and prints what it made (PREFIX_<seed>_<move>.png pictures on request)
 
 #include <algorithm>
 #include <chrono>
@@ -124,15 +127,19 @@ int Set(int argc, char** argv) {
 int OneLevel(int argc, char** argv) {
   int number = argc > 2 ? std::atoi(argv[2]) : 1;
   uint64_t seed = std::strtoull(Arg(argc, argv, "--seed", "20240601"), nullptr, 10);
-  int reseed = std::atoi(Arg(argc, argv, "--reseed", "0"));
+  StageVeto veto = CommandVeto(Arg(argc, argv, "--veto-command", ""));
+  // As the set builds it: the next seed until the level can be built, unless one is asked for.
+  const char* fixed = Arg(argc, argv, "--reseed", nullptr);
+  int first = fixed ? std::atoi(fixed) : 0, last = fixed ? first : LevelSetOptions{}.maxReseeds;
   auto plans = ShippedLevelPlan(number);
-  auto built = BuildLevel(plans.back(), LevelSeed(seed, number) + reseed);
-  if (!built) {
-    std::fprintf(stderr, "level %d could not be built from that seed\n", number);
-    return 1;
+  for (int reseed = first; reseed <= last; ++reseed) {
+    auto built = BuildLevel(plans.back(), LevelSeed(seed, number) + reseed, veto);
+    if (!built) continue;
+    std::printf("%s\n", SerializeLevel(built->level).c_str());
+    return 0;
   }
-  std::printf("%s\n", SerializeLevel(built->level).c_str());
-  return 0;
+  std::fprintf(stderr, "level %d could not be built from that seed\n", number);
+  return 1;
 }
 
 // A path as given on the command line (the loader would read it under the assets folder).
@@ -155,18 +162,47 @@ int Table(int argc, char** argv) {
   return UpdateDocs(docs, RampTable(levels)) ? 0 : 1;
 }
 
+int Check(int argc, char** argv) {
+  if (argc < 3) return 2;
+  LevelDatabase db;
+  if (!LoadLevelDatabase(CommandPath(argv[2]), db).ok) return 1;
+  int failed = 0;
+  for (size_t i = 0; i < db.levels.size(); ++i) {
+    for (size_t s = 0; s < db.levels[i].stages.size(); ++s) {
+      const StageData& stage = db.levels[i].stages[s];
+      StageModel model(stage);
+      std::vector<std::string> issues;
+      // The largest search budget the plan gives a stage.
+      std::string issue = CheckStaticLayout(stage, model, {}, &issues) ? FirstMotionIssue(model, {}, 250000) : issues.front();
+      if (issue.empty()) continue;
+      ++failed;
+      std::printf("level %zu stage %zu: %s\n", i + 1, s + 1, issue.c_str());
+    }
+  }
+  return failed == 0 ? 0 : 1;
+}
+
 int Render(int argc, char** argv) {
   if (argc < 4) return 2;
   LevelDatabase db;
   LevelLoadResult r = LoadLevelDatabase(CommandPath(argv[2]), db);
   if (!r.ok || r.refusedLevels > 0) return 1;
+  if (const char* range = Arg(argc, argv, "--sheet", nullptr)) {
+    int first = 1, last = 0;
+    if (!Range(range, first, last) || argc < 6) return 2;
+    std::vector<SheetCell> cells;
+    for (int n = std::max(1, first); n <= std::min(last, db.AmountOfLevels()); ++n)
+      for (const StageData& stage : db.levels[n - 1].stages) cells.push_back({RenderStage(StageModel(stage), nullptr, 12), n});
+    const char* file = argv[argc - 1];
+    return WritePng(ContactSheet(cells, 14), file) ? 0 : 1;
+  }
   std::filesystem::create_directories(argv[3]);
   for (size_t i = 0; i < db.levels.size(); ++i) {
     for (size_t s = 0; s < db.levels[i].stages.size(); ++s) {
       char name[64];
-      std::snprintf(name, sizeof(name), "level_%03zu_%zu.ppm", i + 1, s);
+      std::snprintf(name, sizeof(name), "level_%03zu_%zu.png", i + 1, s);
       StageModel model(db.levels[i].stages[s]);
-      WritePpm(RenderStage(model, nullptr, 24), (std::filesystem::path(argv[3]) / name).string());
+      WritePng(RenderStage(model, nullptr, 24), (std::filesystem::path(argv[3]) / name).string());
     }
   }
   return 0;
@@ -210,8 +246,8 @@ int Probe(int argc, char** argv) {
       StageModel model(g->stage);
       SolverState state = model.Initial();
       for (size_t k = 0; k <= g->solution.size(); ++k) {
-        WritePpm(RenderStage(model, &state, 30),
-                 render + "_" + std::to_string(seed + n) + "_" + std::to_string(k) + ".ppm");
+        WritePng(RenderStage(model, &state, 30),
+                 render + "_" + std::to_string(seed + n) + "_" + std::to_string(k) + ".png");
         if (k < g->solution.size()) model.Apply(state, g->solution[k]);
       }
     }
@@ -233,6 +269,7 @@ int main(int argc, char** argv) {
   if (command == "table") return Table(argc, argv);
   if (command == "probe") return Probe(argc, argv);
   if (command == "render") return Render(argc, argv);
+  if (command == "check") return Check(argc, argv);
   std::fprintf(stderr, "usage: levelgen set|level|table|probe ... (see the top of levelgen_main.cpp)\n");
   return 2;
 }

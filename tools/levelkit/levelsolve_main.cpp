@@ -1,4 +1,5 @@
-// Solves every stage of level files and prints the plan: levelsolve FILE.json [FILE.json ...]
+// Solves every stage of level files and prints the plan and the difficulty measure (see
+// docs/levels.md): levelsolve FILE.json [FILE.json ...]
 // A database file ({"levels": [...]}) solves every level it lists.
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "puzzle/level/level_loader.h"
+#include "tools/levelkit/difficulty.h"
 #include "tools/levelkit/solver.h"
 
 namespace {
@@ -31,6 +33,13 @@ bool SolveLevel(const std::string& name, const LevelData& level) {
       for (auto m : r.moves) std::printf(" %d->%d", m.from, m.to);
     }
     std::printf(" [%zu states]\n", r.statesExplored);
+    levelkit::Difficulty d = levelkit::MeasureDifficulty(levelkit::StageModel(level.stages[s]));
+    if (d.enumerated)
+      std::printf("%s stage %zu: stuck share %.3f (%d playouts), dead-end share %.3f of %zu states, %d decisive moves\n",
+                  name.c_str(), s, d.stuckShare, d.playouts, d.deadEndShare, d.states, d.decisiveMoves);
+    else
+      std::printf("%s stage %zu: stuck share %.3f (%d playouts), more than %zu states: not enumerated\n", name.c_str(), s,
+                  d.stuckShare, d.playouts, d.states);
     ok = ok && r.status == levelkit::SolveStatus::Solved;
   }
   return ok;

@@ -288,7 +288,7 @@ std::optional<ScrewMove> NextMove(const StageModel& model, const SolverState& fr
   return r.moves.front();
 }
 
-ExploreResult Explore(const StageModel& model, size_t maxStates, const TransitionVisitor& visit) {
+ExploreResult Explore(const StageModel& model, size_t maxStates, const TransitionVisitor& visit, bool keepGraph) {
   ExploreResult result;
   if (!model.Valid()) return result;
   const SolverState& from = model.Initial();
@@ -305,6 +305,7 @@ ExploreResult Explore(const StageModel& model, size_t maxStates, const Transitio
   std::vector<std::pair<int, int>> pins;
   std::vector<PlankEffect> effects;
   bool stopped = false;
+  uint32_t firstWon = 0;
   for (size_t head = 0; head < store.Size() && !stopped; ++head) {
     if (won[head]) continue;
     store.Unpack(head, cur);
@@ -321,6 +322,7 @@ ExploreResult Explore(const StageModel& model, size_t maxStates, const Transitio
         trail.Add(static_cast<uint32_t>(head), m);
         won.push_back(StageModel::IsWon(next) ? 1 : 0);
         if (won.back() && result.fewestMoves < 0) {
+          firstWon = at;
           result.solution = trail.PathTo(at);
           result.fewestMoves = static_cast<int>(result.solution.size());
         }
@@ -358,6 +360,23 @@ ExploreResult Explore(const StageModel& model, size_t maxStates, const Transitio
     }
   }
   result.deadEnds = static_cast<size_t>(std::count(good.begin(), good.end(), 0));
+  if (keepGraph) {
+    // States are expanded in order, so the edges already come grouped by the state they leave.
+    result.edgeBegin.assign(store.Size() + 1, 0);
+    for (uint32_t f : edgeFrom) ++result.edgeBegin[f + 1];
+    for (size_t i = 1; i < result.edgeBegin.size(); ++i) result.edgeBegin[i] += result.edgeBegin[i - 1];
+    result.edgeTo = std::move(edgeTo);
+    result.won = std::move(won);
+    result.canWin = std::move(good);
+    if (result.fewestMoves > 0)
+      for (uint32_t at = firstWon;; at = trail.parent[at]) {
+        result.solutionStates.push_back(at);
+        if (at == 0) break;
+      }
+    else if (result.fewestMoves == 0)
+      result.solutionStates.push_back(0);
+    std::reverse(result.solutionStates.begin(), result.solutionStates.end());
+  }
   return result;
 }
 

@@ -51,11 +51,18 @@ struct ExploreResult {
   std::vector<ScrewMove> solution;
   // Reachable states from which no won state can be reached (only counted when complete).
   size_t deadEnds = 0;
+  // Kept on request, when complete: state 0 is the start; the moves out of state i lead to
+  // edgeTo[edgeBegin[i]] .. edgeTo[edgeBegin[i + 1] - 1]; won and canWin per state; the states along
+  // `solution`, the start first.
+  std::vector<uint32_t> edgeBegin, edgeTo;
+  std::vector<uint8_t> won, canWin;
+  std::vector<uint32_t> solutionStates;
 };
 using TransitionVisitor = std::function<bool(const SolverState& before, ScrewMove move, const SolverState& after,
                                              const std::vector<PlankEffect>& effects)>;
 // The visitor may stop the walk by answering false (then complete stays false).
-ExploreResult Explore(const StageModel& model, size_t maxStates, const TransitionVisitor& visit = {});
+ExploreResult Explore(const StageModel& model, size_t maxStates, const TransitionVisitor& visit = {},
+                      bool keepGraph = false);
 
 // Convenience over a model: solve, re-plan from a live board, and ask for the next move.
 class StageSolver {

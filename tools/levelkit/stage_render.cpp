@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
+#include "engine/render/texture.h"
 #include "puzzle/level/board_geometry.h"
 
 using engine::Vec2;
@@ -69,12 +71,63 @@ StageImage RenderStage(const StageModel& model, const SolverState* state, float 
   return img;
 }
 
-bool WritePpm(const StageImage& image, const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  std::fprintf(f, "P6\n%d %d\n255\n", image.width, image.height);
-  bool ok = std::fwrite(image.rgb.data(), 1, image.rgb.size(), f) == image.rgb.size();
-  return std::fclose(f) == 0 && ok;
+bool WritePng(const StageImage& image, const std::string& path) {
+  std::vector<uint8_t> rgba;
+  rgba.reserve(image.rgb.size() / 3 * 4);
+  for (size_t i = 0; i + 2 < image.rgb.size(); i += 3) rgba.insert(rgba.end(), {image.rgb[i], image.rgb[i + 1], image.rgb[i + 2], 255});
+  auto texture = engine::Texture::FromPixels(image.width, image.height, std::move(rgba));
+  return texture && texture->SavePng(path);
+}
+
+namespace {
+// Digits 0-9 in a 3 x 5 grid, one row of bits per line, the high bit on the left.
+constexpr uint8_t kDigits[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1},
+                                    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
+
+void Blit(StageImage& to, const StageImage& from, int x0, int y0) {
+  for (int y = 0; y < from.height && y0 + y < to.height; ++y)
+    for (int x = 0; x < from.width && x0 + x < to.width; ++x)
+      for (int c = 0; c < 3; ++c)
+        to.rgb[(static_cast<size_t>(y0 + y) * to.width + x0 + x) * 3 + c] =
+            from.rgb[(static_cast<size_t>(y) * from.width + x) * 3 + c];
+}
+
+void Number(StageImage& to, int value, int x0, int y0, int scale) {
+  std::string text = std::to_string(value);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t* glyph = kDigits[text[i] - '0'];
+    for (int gy = 0; gy < 5; ++gy)
+      for (int gx = 0; gx < 3; ++gx) {
+        if (!((glyph[gy] >> (2 - gx)) & 1)) continue;
+        for (int y = 0; y < scale; ++y)
+          for (int x = 0; x < scale; ++x) {
+            int px = x0 + static_cast<int>(i) * 4 * scale + gx * scale + x, py = y0 + gy * scale + y;
+            if (px < 0 || py < 0 || px >= to.width || py >= to.height) continue;
+            uint8_t* p = &to.rgb[(static_cast<size_t>(py) * to.width + px) * 3];
+            p[0] = p[1] = p[2] = 250;
+          }
+      }
+  }
+}
+}  // namespace
+
+StageImage ContactSheet(const std::vector<SheetCell>& cells, int columns) {
+  StageImage sheet;
+  if (cells.empty() || columns < 1) return sheet;
+  const int cw = cells[0].image.width, ch = cells[0].image.height;
+  const int gap = 4, label = 22;
+  const int rows = (static_cast<int>(cells.size()) + columns - 1) / columns;
+  sheet.width = columns * (cw + gap) + gap;
+  sheet.height = rows * (ch + label + gap) + gap;
+  sheet.rgb.assign(static_cast<size_t>(sheet.width) * sheet.height * 3, 30);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+    int x = gap + col * (cw + gap), y = gap + row * (ch + label + gap);
+    Blit(sheet, cells[i].image, x, y + label);
+    bool first = i == 0 || cells[i - 1].level != cells[i].level;
+    if (first) Number(sheet, cells[i].level, x + 2, y + 3, 3);
+  }
+  return sheet;
 }
 
 }  // namespace levelkit

@@ -1,6 +1,6 @@
 #pragma once
-// A plain picture of a stage for eyeballing generated boards (no graphics library: raw RGB pixels,
-// written as a binary PPM file).
+// A plain picture of a stage for eyeballing generated boards: raw RGB pixels, written as PNG, and a
+// contact sheet of many stages.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +17,14 @@ struct StageImage {
 
 // The board as the model sees it in `state` (the start when null).
 StageImage RenderStage(const StageModel& model, const SolverState* state = nullptr, float pixelsPerUnit = 40);
-bool WritePpm(const StageImage& image, const std::string& path);
+bool WritePng(const StageImage& image, const std::string& path);
+
+struct SheetCell {
+  StageImage image;
+  // The level number shown in the cell's corner; cells of one level sit side by side.
+  int level = 0;
+};
+// Cells in rows of `columns`, a gap between levels, each level's number written above its first stage.
+StageImage ContactSheet(const std::vector<SheetCell>& cells, int columns);
 
 }  // namespace levelkit

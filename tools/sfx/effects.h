@@ -196,6 +196,25 @@ inline Mono LevelFailed() {
   return out;
 }
 
+// A hole that cannot take the screw: two soft, low, muffled bumps, the second a little lower ("uh-uh").
+inline Mono HoleRefused() {
+  Mono out(SamplesFor(0.26), 0.0);
+  const double starts[] = {0.0, 0.11};
+  const double pitches[] = {196.0, 165.0};
+  for (int n = 0; n < 2; ++n) {
+    const int first = SamplesFor(starts[n]);
+    double phase = 0;
+    for (int i = 0; first + i < static_cast<int>(out.size()) && i < SamplesFor(0.12); ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      const double hz = pitches[n] * (1.0 + 0.08 * std::exp(-t / 0.02));
+      phase += kTwoPi * hz / kRate;
+      const double env = Ramp(t, 0.004) * std::exp(-t / 0.035);
+      out[first + i] += 0.8 * env * (std::sin(phase) + 0.25 * std::sin(2 * phase) + 0.08 * std::sin(3 * phase));
+    }
+  }
+  return out;
+}
+
 // UI tap: a short round blip gliding down, with the faintest click on top.
 inline Mono ButtonSound() {
   Mono out(SamplesFor(0.09), 0.0);
