@@ -24,6 +24,7 @@ class ScreensSpy : public LevelScreens {
     return spy;
   }
 
+  void OnGameStarted() override { inner_->OnGameStarted(); }
   void OpenMainMenu() override { inner_->OpenMainMenu(); }
   void ShowGamePage() override { inner_->ShowGamePage(); }
   void OnLevelStarted(int levelNumber, int stageCount) override { inner_->OnLevelStarted(levelNumber, stageCount); }
