@@ -18,6 +18,9 @@
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/flow/level_save.h"
+#include "startup/save/global_save.h"
+#include "startup/save/save_container.h"
+#include "startup/save/save_file_format.h"
 #include "puzzle/timer/gameplay_timer.h"
 #include "puzzle/level/level_loader.h"
 #include "screens/controller/ui_controller.h"
@@ -81,13 +84,18 @@ struct SavedState {
 SavedState ReadSave(const std::string& dir) {
   SaveController::Save(true, false);
   std::ifstream in(dir + "/save");
-  nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  GlobalSaveData data;
+  std::string error;
+  SaveContainer container = OpenSaveContainer(text);
+  EXPECT_EQ(container.state, ContainerState::Sealed) << container.error;
+  EXPECT_TRUE(ParseGlobalSave(container.body, data, error)) << error;
   SavedState s;
-  for (const auto& rec : root["saveObjects"]) {
-    nlohmann::json j = nlohmann::json::parse(rec["json"].get<std::string>(), nullptr, false);
-    if (rec["hash"].get<int>() == HashString("currency:0")) s.coins = j["amount"];
-    if (rec["hash"].get<int>() == HashString("Lives")) s.lives = j["LivesCount"];
-    if (rec["hash"].get<int>() == HashString("level")) s.displayLevel = j["DisplayLevelIndex"];
+  for (const SavedRecord& rec : data.saveObjects) {
+    nlohmann::json j = nlohmann::json::parse(rec.json, nullptr, false);
+    if (rec.hash == HashString("currency:0")) s.coins = j["amount"];
+    if (rec.hash == HashString("Lives")) s.lives = j["LivesCount"];
+    if (rec.hash == HashString("level")) s.displayLevel = j["DisplayLevelIndex"];
   }
   return s;
 }
