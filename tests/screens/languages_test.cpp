@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/format.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/localisation/language_manager.h"
 #include "puzzle/board/plank_behavior.h"
@@ -89,6 +91,13 @@ TEST(Languages, SimplifiedChinesePagesAreDrawn) {
     auto game = Play("zh-CN");
     game->Step(30);
     EXPECT_TRUE(game->SaveScreenshot(testing_support::OutputPath("zh_hans_game.png")));
+    Rect replay = UIController::GetPage<UIGame>()->ReplayButton()->GetComponent<RectTransform>()->ScreenRect();
+    game->Tap({replay.x + replay.width * 0.5f, replay.y + replay.height * 0.5f});
+    game->Step(40);
+    EXPECT_TRUE(UIController::GetPage<UIGame>()->ReplayPopup()->IsOpened());
+    EXPECT_TRUE(game->SaveScreenshot(testing_support::OutputPath("zh_hans_replay_offer.png")));
+    UIController::GetPage<UIGame>()->ReplayPopup()->Hide();
+    game->Step(40);
     for (PlankBehavior* p : LevelController::GetStageLoader()->Planks)
       if (p->gameObject()->ActiveSelf()) p->DestroyPlank();
     ASSERT_TRUE(game->StepUntil([] { return UIController::IsDisplayed<UIComplete>(); }, 600));
