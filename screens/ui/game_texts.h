@@ -1,11 +1,13 @@
 #pragma once
-// The game's display texts, authored in one table ("texts/game_texts.json") and looked up by id, so
-// that translations replace the table without touching the pages.
+// The game's display texts, authored in the language table "languages/game.json" and looked up by id
+// in the active language, so that translations never touch the pages.
 
 #include <string>
 #include <string_view>
 
-// The text for id; an unknown id is logged once and shown as the id itself.
+// The text for id in the active language (English when no language manager runs); an unknown id is
+// logged once and shown as the id itself.
 const std::string& GameText(std::string_view id);
-// Loads another table in place of the shipped one (tests, translations); answers whether it loaded.
-bool LoadGameTexts(const std::string& path);
+// The font a label authored with `font` is drawn with: the active language's own font when it has
+// one (the Chinese tables), else `font`.
+std::string GameFont(const std::string& font);

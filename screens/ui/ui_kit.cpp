@@ -11,6 +11,7 @@
 #include "framework/audio/audio_clips.h"
 #include "framework/audio/audio_controller.h"
 #include "framework/haptic/haptic.h"
+#include "screens/ui/game_texts.h"
 
 using namespace engine;
 
@@ -70,7 +71,7 @@ Text* AddLabel(GameObject* go, const std::string& text, float size, Color color,
   label->SetText(text);
   label->SetFontSize(size);
   label->SetColor(color);
-  label->SetFont(font);
+  label->SetFont(GameFont(font));
   label->SetAlignment(align);
   label->SetRaycastTarget(false);
   return label;

@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "lives/lives_system.h"
+#include "screens/ui/game_texts.h"
 #include "screens/ui/ui_kit.h"
 
 using namespace engine;
@@ -71,7 +72,10 @@ GameObject* LivesBadge(GameObject* parent, Vec2 anchor, Vec2 position, Text** co
 
 void RefreshLivesBadge(Text* count, Text* status) {
   if (count) count->SetText(LivesSystem::InfiniteMode() ? "\xE2\x88\x9E" : std::to_string(LivesSystem::Lives()));
-  if (status) status->SetText(LivesSystem::StatusText());
+  if (!status) return;
+  // The full state is a word, shown in the active language; waits and times are numbers.
+  std::string text = LivesSystem::StatusText();
+  status->SetText(text == LivesSystem::TEXT_FULL ? GameText("lives_full") : text);
 }
 
 Text* RibbonTitle(GameObject* parent, const std::string& text, Vec2 anchor, Vec2 size, Vec2 position, Color color) {

@@ -2,56 +2,10 @@
 
 #include <cstdint>
 
-std::u16string Utf8ToUtf16(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
-  const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-  const size_t n = utf8.size();
-  size_t i = 0;
-  while (i < n) {
-    unsigned char b = s[i];
-    if (b < 0x80) {
-      out.push_back(b);
-      ++i;
-      continue;
-    }
-    int length = 0;
-    uint32_t cp = 0, minimum = 0;
-    if ((b & 0xE0) == 0xC0) {
-      length = 2, cp = b & 0x1F, minimum = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-      length = 3, cp = b & 0x0F, minimum = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-      length = 4, cp = b & 0x07, minimum = 0x10000;
-    }
-    // A lead byte, then continuation bytes; a broken sequence yields one replacement for its valid
-    // prefix, and decoding resumes at the first byte that did not fit.
-    size_t j = i + 1;
-    bool ok = length > 0;
-    for (int k = 1; ok && k < length; ++k) {
-      if (j < n && (s[j] & 0xC0) == 0x80) {
-        cp = (cp << 6) | (s[j] & 0x3F);
-        ++j;
-      } else {
-        ok = false;
-      }
-    }
-    if (!ok || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out.push_back(0xFFFD);
-      i = j;
-      continue;
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-    i = j;
-  }
-  return out;
-}
+#include "engine/data/utf8.h"
+
+// A broken sequence is one replacement for its valid prefix: hashes of stored keys depend on it.
+std::u16string Utf8ToUtf16(std::string_view utf8) { return engine::utf8::ToUtf16(utf8); }
 
 int HashUtf16(std::u16string_view units) {
   uint32_t h1 = 5381, h2 = 5381;

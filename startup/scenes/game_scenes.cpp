@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "framework/audio/music_source.h"
 #include "framework/events/event_manager.h"
+#include "framework/localisation/language_manager.h"
 #include "puzzle/board/planks_catcher_behavior.h"
 #include "puzzle/flow/camera_scaler.h"
 #include "puzzle/flow/game_controller.h"
@@ -41,6 +42,17 @@ void BuildStartScene(const GameSetup& setup) {
   initializer->initSettings = ProjectInitSettings::LoadFile(setup.moduleList);
   initializer->eventSystem = events;
   BuildLoadingScreen(setup.loadingTime);
+
+  // Awake before the game scene builds its pages, whose texts and fonts follow the language chosen
+  // here, and kept across scenes with the initializer. The game's table comes first, so its ids win
+  // over the framework's own.
+  GameObject* languages = GameObject::Create("Language Manager", init);
+  languages->SetActive(false);
+  auto* language = languages->AddComponent<LanguageManager>();
+  language->LanguagePaths = {"languages/game.json", "languages/framework.json"};
+  language->IsChangeBySystem = true;
+  if (!setup.locale.empty()) language->systemLanguage = [locale = setup.locale] { return locale; };
+  languages->SetActive(true);
 }
 
 void BuildGameScene(const GameSetup& setup) {

@@ -19,6 +19,8 @@ struct GameSetup {
   // A database given directly (tools and tests); the file is read when it is null.
   std::shared_ptr<const LevelDatabase> database;
   float loadingTime = 3.0f;
+  // The locale that picks the language ("zh-TW", "de" ...); empty asks the platform.
+  std::string locale;
 };
 
 // Registers both scenes with the runtime's build list (start scene first).

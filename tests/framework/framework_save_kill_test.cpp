@@ -2,9 +2,6 @@
 // last acknowledged record or the one in progress, never a damaged file and never nothing.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -14,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/storage/paths.h"
 #include "framework/save/save_manager.h"
+#include "tests/support/kill_loop.h"
 #include "tests/support/save_fixtures.h"
 #include "tests/support/test_runtime.h"
 
@@ -26,7 +24,7 @@ struct Counter : ISaveable {
   nlohmann::json Save() override { return {{"count", count}, {"pad", std::string(count % 300, 'k')}}; }
 };
 
-[[noreturn]] void SaveForever(const std::string& dir, int ackFd, int start) {
+[[noreturn]] void SaveForever(const std::string& dir, int reportFd, int start) {
   engine::Log::SetEcho(false);
   engine::SetPersistentDataPath(dir);
   engine::Runtime rt(testing_support::VirtualOptions());
@@ -37,7 +35,7 @@ struct Counter : ISaveable {
   for (;;) {
     ++counter.count;
     manager->Save();
-    if (write(ackFd, &counter.count, sizeof(int)) != sizeof(int)) _exit(3);
+    testing_support::Report(reportFd, counter.count);
   }
 }
 
@@ -55,29 +53,9 @@ TEST(FrameworkSaveKill, EveryRunAfterASigkillReadsTheLastOrTheNextRecord) {
   std::mt19937 random(11);
   int acknowledged = 0;
   for (int round = 0; round < 40; ++round) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      SaveForever(dir.path(), fds[1], acknowledged);
-    }
-    close(fds[1]);
-    int wanted = std::uniform_int_distribution<int>(1, 6)(random);
-    int value = 0;
-    for (int seen = 0; seen < wanted; ++seen) {
-      ASSERT_EQ(read(fds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value)) << "saver died";
-      acknowledged = value;
-    }
-    // A spin of random length (no clock involved) spreads the kill over every phase of a write.
-    save_fixtures::Spin(std::uniform_int_distribution<int>(0, 3000000)(random));
-    kill(child, SIGKILL);
-    while (read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) acknowledged = value;
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    int start = acknowledged;
+    ASSERT_TRUE(testing_support::KillAtRandom(
+        random, 6, [&](int reportFd) { SaveForever(dir.path(), reportFd, start); }, acknowledged));
 
     engine::LogCapture log;
     int loaded = LoadCount(dir.path());

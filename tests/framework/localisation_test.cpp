@@ -18,6 +18,7 @@
 #include "framework/localisation/theme_behavior.h"
 #include "framework/localisation/theme_manager.h"
 #include "framework/save/player_prefs_ex.h"
+#include "screens/ui/ui_kit.h"
 #include "tests/support/render_fixtures.h"
 #include "tests/support/save_fixtures.h"
 #include "tests/support/test_runtime.h"
@@ -293,36 +294,44 @@ TEST_F(Lang, LanguageImagesFollowTheThemeIndexAndAtlasesFindSprites) {
   EXPECT_EQ(atlases->GetSprite("ui", "gem"), nullptr);
 }
 
-// Every text of every shipped table, in the font its language is drawn with, has every glyph.
+// Every text of every shipped table, in each font its language is drawn with, has every glyph.
 TEST(ShippedLanguages, EveryTextRendersWithNoMissingGlyph) {
   auto app = testing_support::MakeHeadlessApp(200, 200);
   ASSERT_TRUE(app);
   LanguageManager fonts;  // the default language fonts
   std::string defaultFont = Text().font();
-  std::string plain;
-  ASSERT_TRUE(ReadWholeFile(AssetPath("languages/framework.json"), plain));
-  std::map<std::string, LanguageDataTable> table;
-  language_tables::ReadJson(plain, [&](const std::string& id, LanguageDataTable t) {
-    return table.emplace(id, std::move(t)).second;
-  });
-  ASSERT_FALSE(table.empty());
+  // The game's pages draw English in their own fonts.
+  const std::vector<std::string> latinFonts = {defaultFont, ui::kTitleFont, ui::kHeavyFont, ui::kBodyFont};
   // The check itself sees a glyph a font lacks.
   EXPECT_EQ(MissingGlyphs(defaultFont, "A\xE5\xBC\x80"), std::u32string(1, U'\u5F00'));
-  int rendered = 0;
-  for (LanguageType lang : {LanguageType::English, LanguageType::SimplifiedChinese, LanguageType::TraditionalChinese}) {
-    std::string font = fonts.FontFor(lang).empty() ? defaultFont : fonts.FontFor(lang);
-    for (const auto& [id, t] : table) {
-      const std::string& text = t.Content[static_cast<int>(lang)];
-      EXPECT_FALSE(text.empty()) << id << " has no " << LanguageTypeKeys[static_cast<int>(lang)] << " text";
-      std::u32string missing = MissingGlyphs(font, text);
-      EXPECT_TRUE(missing.empty()) << id << " in " << font << ": " << missing.size() << " missing glyphs, first U+"
-                                   << std::hex << (missing.empty() ? 0u : static_cast<unsigned>(missing[0]));
-      TextStyle style;
-      style.font = font;
-      TextBlock block = TextLayout::Render(text, style);
-      EXPECT_NE(block.texture, nullptr) << id;
-      ++rendered;
+  for (const char* path : {"languages/framework.json", "languages/game.json"}) {
+    SCOPED_TRACE(path);
+    std::string plain;
+    ASSERT_TRUE(ReadWholeFile(AssetPath(path), plain));
+    std::map<std::string, LanguageDataTable> table;
+    language_tables::ReadJson(plain, [&](const std::string& id, LanguageDataTable t) {
+      return table.emplace(id, std::move(t)).second;
+    });
+    ASSERT_FALSE(table.empty());
+    int rendered = 0;
+    for (LanguageType lang : {LanguageType::English, LanguageType::SimplifiedChinese, LanguageType::TraditionalChinese}) {
+      std::vector<std::string> drawnWith = latinFonts;
+      if (!fonts.FontFor(lang).empty()) drawnWith = {fonts.FontFor(lang)};
+      for (const auto& [id, t] : table) {
+        const std::string& text = t.Content[static_cast<int>(lang)];
+        EXPECT_FALSE(text.empty()) << id << " has no " << LanguageTypeKeys[static_cast<int>(lang)] << " text";
+        for (const std::string& font : drawnWith) {
+          std::u32string missing = MissingGlyphs(font, text);
+          EXPECT_TRUE(missing.empty()) << id << " in " << font << ": " << missing.size() << " missing glyphs, first U+"
+                                       << std::hex << (missing.empty() ? 0u : static_cast<unsigned>(missing[0]));
+          TextStyle style;
+          style.font = font;
+          TextBlock block = TextLayout::Render(text, style);
+          EXPECT_NE(block.texture, nullptr) << id;
+        }
+        ++rendered;
+      }
     }
+    EXPECT_EQ(rendered, 3 * static_cast<int>(table.size()));
   }
-  EXPECT_EQ(rendered, 3 * static_cast<int>(table.size()));
 }

@@ -78,6 +78,7 @@ GameHarness::GameHarness(GameHarnessOptions options) {
   setup.database = options.database;
   setup.levelDatabase = options.databasePath;
   setup.loadingTime = options.loadingTime;
+  setup.locale = options.locale;
   RegisterGameScenes(rt, setup);
   rt.LoadScene(0);
 }

@@ -22,6 +22,8 @@ struct GameHarnessOptions {
   int width = 720;
   int height = 1280;
   float loadingTime = 3.0f;
+  // The locale that picks the language; empty asks the platform.
+  std::string locale = "en-US";
   // Off: frames are drawn only for screenshots, which keeps long runs fast.
   bool drawEveryFrame = false;
   // Called once the app and its services exist, before the scenes are registered and loaded.
