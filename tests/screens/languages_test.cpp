@@ -28,7 +28,7 @@ using testing_support::GameHarness;
 using testing_support::StageBuilder;
 
 namespace {
-std::shared_ptr<LevelDatabase> Levels(float timer) {
+std::shared_ptr<LevelDatabase> LanguageTestLevels(float timer) {
   auto stage = [timer](float x) {
     StageBuilder b;
     b.Hole(x, 0, true).Hole(x + 3, 0).Plank(PlankType::Custom_shape_Dot, 0, {x, 0}, 0, {{0, 0}}).Timer(timer);
@@ -39,7 +39,7 @@ std::shared_ptr<LevelDatabase> Levels(float timer) {
 
 std::unique_ptr<GameHarness> Play(const std::string& locale, float timer = 60) {
   auto game = std::make_unique<GameHarness>(
-      testing_support::GameHarnessOptions{.database = Levels(timer), .locale = locale});
+      testing_support::GameHarnessOptions{.database = LanguageTestLevels(timer), .locale = locale});
   EXPECT_TRUE(game->Ok());
   EXPECT_TRUE(game->WaitForBoard());
   return game;
