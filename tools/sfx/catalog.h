@@ -33,6 +33,7 @@ inline const std::vector<EffectRecipe>& Effects() {
       {"stageComplete", "stage_complete.wav", -4.0, 0.06, StageComplete},
       {"levelFailed", "level_failed.wav", -5.0, 0.06, LevelFailed},
       {"buttonSound", "button.wav", -6.0, 0.01, ButtonSound},
+      {"powerUp", "power_up.wav", -4.0, 0.05, PowerUp},
   };
   return effects;
 }
