@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "economy/currency_controller.h"
@@ -23,6 +24,7 @@
 #include "screens/controller/ui_controller.h"
 #include "screens/end/ui_complete.h"
 #include "screens/end/ui_game_over.h"
+#include "startup/save/save_container.h"
 #include "startup/save/save_controller.h"
 #include "startup/save/string_hash.h"
 #include "tests/support/board_fixtures.h"
@@ -81,7 +83,8 @@ struct SavedState {
 SavedState ReadSave(const std::string& dir) {
   SaveController::Save(true, false);
   std::ifstream in(dir + "/save");
-  nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  nlohmann::json root = nlohmann::json::parse(OpenSaveContainer(text).body, nullptr, false);
   SavedState s;
   for (const auto& rec : root["saveObjects"]) {
     nlohmann::json j = nlohmann::json::parse(rec["json"].get<std::string>(), nullptr, false);

@@ -6,6 +6,9 @@
 #include "engine/core/runtime.h"
 #include "powerups/pu_behavior.h"
 #include "powerups/pu_controller.h"
+#include "powerups/pu_quick_buttons.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "puzzle/board/base_hole_behavior.h"
 #include "puzzle/board/plank_behavior.h"
 #include "puzzle/board/screw_behavior.h"
@@ -214,4 +217,62 @@ TEST_F(PowerUps, FirstCompletionGrantsTheRewardAndCountsSurviveARestart) {
   Play(db, dir.path());
   EXPECT_EQ(PUController::Amount(PUType::RemoveScrew), 5);
   EXPECT_EQ(PUController::Amount(PUType::Timer), 0) << "a used-up count is not refilled to the default";
+}
+
+namespace {
+Vec2 Center(Button* b) {
+  Rect r = b->GetComponent<RectTransform>()->ScreenRect();
+  return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+PUQuickButtons* Buttons() { return dynamic_cast<PUQuickButtons*>(PUController::PowerUpsUIController()); }
+}  // namespace
+
+TEST_F(PowerUps, ButtonsAreLockedBelowTheUnlockLevelAndAnnounceTheUnlockOnce) {
+  Play(MakeDatabase({{BarAndDot()}, {BarAndDot()}, {BarAndDot()}}));
+  ASSERT_NE(Buttons(), nullptr);
+  std::vector<PUType> unlocked;
+  PUController::Unlocked().Add([&](PUType t) { unlocked.push_back(t); });
+  Button* hole = Buttons()->ButtonOf(PUType::AddExtraHole);  // unlocks at level 2
+  ASSERT_TRUE(Buttons()->IsLocked(PUType::AddExtraHole));
+  game->Tap(Center(hole));
+  game->Step(3);
+  EXPECT_EQ(PUController::SelectedPU(), nullptr) << "a locked button ignores presses";
+
+  GameController::LoadLevel(1, nullptr);
+  ASSERT_TRUE(game->WaitForBoard());
+  game->Step(20);
+  EXPECT_FALSE(Buttons()->IsLocked(PUType::AddExtraHole));
+  EXPECT_TRUE(Buttons()->IsLocked(PUType::DestroyPlank));
+  EXPECT_EQ(unlocked, std::vector<PUType>{PUType::AddExtraHole});
+  game->Tap(Center(hole));
+  game->Step(3);
+  ASSERT_NE(PUController::SelectedPU(), nullptr);
+  Tap({0, 0.9f});
+  EXPECT_EQ(PUController::Amount(PUType::AddExtraHole), 1) << "pressed and applied through the screen";
+
+  GameController::LoadLevel(2, nullptr);
+  ASSERT_TRUE(game->WaitForBoard());
+  EXPECT_EQ(unlocked.size(), 1u) << "announced once";
+}
+
+TEST_F(PowerUps, AnEmptyButtonBuysOneWithCoinsOrOpensTheShop) {
+  auto db = MakeDatabase({{BarAndDot()}, {BarAndDot()}});
+  Play(db);
+  GameController::LoadLevel(1, nullptr);
+  ASSERT_TRUE(game->WaitForBoard());
+  game->Step(20);
+  PUController::SetPowerUpAmount(PUType::AddExtraHole, 0);
+  int price = PUController::GetPowerUpBehavior(PUType::AddExtraHole)->settings->price;
+  CurrencyController::Set(CurrencyType::Coins, price);
+  Button* hole = Buttons()->ButtonOf(PUType::AddExtraHole);
+  game->Tap(Center(hole));
+  game->Step(3);
+  EXPECT_EQ(PUController::Amount(PUType::AddExtraHole), 1);
+  EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), 0);
+  EXPECT_EQ(PUController::SelectedPU(), nullptr) << "buying does not select";
+  PUController::SetPowerUpAmount(PUType::AddExtraHole, 0);
+  game->Tap(Center(hole));
+  game->Step(30);
+  EXPECT_EQ(PUController::Amount(PUType::AddExtraHole), 0);
+  EXPECT_TRUE(UIController::IsDisplayed<UIStore>());
 }
