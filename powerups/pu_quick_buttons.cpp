@@ -61,9 +61,10 @@ void PUQuickButtons::Init(const std::vector<PUBehavior*>& powerUps) {
     item.outline = ui::AddImage(outline, ui::ButtonFace(), ui::kGold);
     item.outline->SetRaycastTarget(false);
     GameObject* face = ui::Centered(item.root, "Face", {0.5f, 0.5f}, {kSize, kSize});
-    item.button = ui::AddButton(face, GameText(ShortName(type)), FaceOf(type), 34);
+    item.button = ui::AddButton(face, GameText(ShortName(type)), FaceOf(type), 30);
     item.label = ui::ButtonLabel(item.button);
-    item.label->SetBestFit(20, 34);
+    item.label->SetBestFit(18, 30);
+    item.label->SetWrap(false);
     item.face = face->GetComponent<Image>();
     GameObject* badge = ui::Centered(item.root, "Amount", {1, 1}, {64, 64}, {-8, -8});
     ui::AddImage(badge, ui::Dot(), ui::kInk)->SetRaycastTarget(false);
@@ -157,6 +158,6 @@ void PUQuickButtons::Redraw(Item& item) {
   if (item.face) item.face->SetColor(face);
   int amount = PUController::Amount(s.type);
   item.amount->SetText(amount > 0 ? std::to_string(amount) : "+");
-  item.amount->gameObject()->Parent()->SetActive(!item.isLocked);
+  item.amount->gameObject()->SetActive(!item.isLocked);
   b->OnRedrawn();
 }

@@ -234,6 +234,8 @@ TEST_F(PowerUps, ButtonsAreLockedBelowTheUnlockLevelAndAnnounceTheUnlockOnce) {
   PUController::Unlocked().Add([&](PUType t) { unlocked.push_back(t); });
   Button* hole = Buttons()->ButtonOf(PUType::AddExtraHole);  // unlocks at level 2
   ASSERT_TRUE(Buttons()->IsLocked(PUType::AddExtraHole));
+  game->Step(2);
+  ASSERT_TRUE(hole->gameObject()->ActiveInHierarchy()) << "shown with its lock";
   game->Tap(Center(hole));
   game->Step(3);
   EXPECT_EQ(PUController::SelectedPU(), nullptr) << "a locked button ignores presses";
