@@ -64,6 +64,12 @@ ScrewBehavior* ScrewAt(Vec2 at) {
   return nullptr;
 }
 
+Vec2 Center(Button* b) {
+  Rect r = b->GetComponent<RectTransform>()->ScreenRect();
+  return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+PUQuickButtons* Buttons() { return dynamic_cast<PUQuickButtons*>(PUController::PowerUpsUIController()); }
+
 int ActivePlanks() {
   int n = 0;
   for (PlankBehavior* p : Board().Planks) n += p->gameObject()->ActiveSelf() ? 1 : 0;
@@ -152,13 +158,18 @@ TEST_F(PowerUps, RemoveScrewHighlightsAllAndTheFreedPlankFalls) {
 }
 
 TEST_F(PowerUps, TimerFreezeHoldsTheCountAndIsAbandonedWhenTheStageGoes) {
-  Play(MakeDatabase({{StageBuilder(BarAndDot()).Timer(30).Build(), BarAndDot()}}));
+  // The freeze unlocks at level 8.
+  Play(MakeDatabase({{BarAndDot()}, {BarAndDot()}, {BarAndDot()}, {BarAndDot()}, {BarAndDot()}, {BarAndDot()},
+                     {BarAndDot()}, {StageBuilder(BarAndDot()).Timer(30).Build(), BarAndDot()}}));
+  GameController::LoadLevel(7, nullptr);
+  ASSERT_TRUE(game->WaitForBoard());
   GameplayTimer* timer = LevelController::GetGameplayTimer();
   game->StepUntil([&] { return timer->CurrentTime() <= 20.0f; }, 2000);
   float frozen = timer->CurrentTime();
-  ASSERT_TRUE(PUController::UsePowerUp(PUType::Timer));
+  game->Tap(Center(Buttons()->ButtonOf(PUType::Timer)));
+  game->Step(1);
+  ASSERT_EQ(PUController::Amount(PUType::Timer), 1) << "used through its button";
   EXPECT_FALSE(PUController::UsePowerUp(PUType::Timer)) << "busy while it runs";
-  EXPECT_EQ(PUController::Amount(PUType::Timer), 1);
   PUBehavior* freeze = PUController::GetPowerUpBehavior(PUType::Timer);
   ASSERT_NE(freeze->GetTimer(), nullptr);
   game->Step(540);  // 9 s
@@ -219,13 +230,6 @@ TEST_F(PowerUps, FirstCompletionGrantsTheRewardAndCountsSurviveARestart) {
   EXPECT_EQ(PUController::Amount(PUType::Timer), 0) << "a used-up count is not refilled to the default";
 }
 
-namespace {
-Vec2 Center(Button* b) {
-  Rect r = b->GetComponent<RectTransform>()->ScreenRect();
-  return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-}
-PUQuickButtons* Buttons() { return dynamic_cast<PUQuickButtons*>(PUController::PowerUpsUIController()); }
-}  // namespace
 
 TEST_F(PowerUps, ButtonsAreLockedBelowTheUnlockLevelAndAnnounceTheUnlockOnce) {
   Play(MakeDatabase({{BarAndDot()}, {BarAndDot()}, {BarAndDot()}}));
