@@ -225,7 +225,8 @@ TEST_F(PowerUps, FirstCompletionGrantsTheRewardAndCountsSurviveARestart) {
 
   SaveController::Save(true, false);
   game.reset();
-  Play(db, dir.path());
+  game = std::make_unique<GameHarness>(testing_support::GameHarnessOptions{.database = db, .dataDir = dir.path()});
+  ASSERT_TRUE(game->StepUntil([] { return PUController::Instance() != nullptr; }, 600));
   EXPECT_EQ(PUController::Amount(PUType::RemoveScrew), 5);
   EXPECT_EQ(PUController::Amount(PUType::Timer), 0) << "a used-up count is not refilled to the default";
 }
