@@ -35,8 +35,8 @@ void GameScreens::Build() {
 }
 
 void GameScreens::OnGameStarted() {
-  // The player goes straight into the next level to play, once the loading screen is gone so that
-  // none of its count-down is spent behind it.
+  // A new player goes straight into level 1, once the loading screen is gone so that none of its
+  // count-down is spent behind it; a returning player starts on the home page.
   startPending = true;
 }
 
@@ -118,7 +118,9 @@ void GameScreens::Update() {
   if (startPending && !LoadingGraphics::IsShowing()) {
     startPending = false;
     // Without a life to stake the player waits on the home page.
-    if (LivesSystem::IsInitialized() && LivesSystem::Lives() < 1 && !LivesSystem::InfiniteMode()) {
+    bool newPlayer = LevelController::DisplayedLevelIndex() == 0 && LevelController::MaxReachedLevelIndex() == 0;
+    bool noLife = LivesSystem::IsInitialized() && LivesSystem::Lives() < 1 && !LivesSystem::InfiniteMode();
+    if (!newPlayer || noLife) {
       if (GameController* c = GameController::Instance()) c->OpenMainMenu();
       return;
     }

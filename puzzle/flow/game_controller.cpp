@@ -7,6 +7,7 @@
 #include "framework/audio/audio_controller.h"
 #include "framework/audio/music_source.h"
 #include "lives/lives_system.h"
+#include "powerups/pu_controller.h"
 #include "puzzle/board/screw_behavior.h"
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/timer/gameplay_timer.h"
@@ -68,6 +69,7 @@ void GameController::Awake() {
   particlesController = GetComponent<ParticlesController>();
   if (particlesController) particlesController->Init();
   if (musicSource) musicSource->Init();
+  if (auto* powerUps = GetComponent<PUController>()) powerUps->Init();
   if (levelController) levelController->Init();
   if (musicSource) musicSource->Activate();
 }
@@ -139,10 +141,7 @@ void GameController::Revive() {
 
 void GameController::GrantPowerUps(const std::vector<PUPrice>* reward) {
   if (!reward || reward->empty()) return;
-  // The power-up counts arrive with the power-up framework; until then the grant is only logged.
-  for (const PUPrice& p : *reward)
-    Log::Info("[Level Controller]: level reward of " + std::to_string(p.amount) + " power-up(s) of type " +
-              std::to_string(static_cast<int>(p.powerUpType)));
+  for (const PUPrice& p : *reward) PUController::AddPowerUp(p.powerUpType, p.amount);
 }
 
 void GameController::PlayStageComplete() {

@@ -39,7 +39,7 @@ class GameController : public engine::Component {
   static void ReturnToMenu();
   static void Revive();
 
-  // Grants a level's power-up reward (nothing until the power-ups exist).
+  // Grants a level's power-up reward.
   static void GrantPowerUps(const std::vector<PUPrice>* reward);
   static void PlayStageComplete();
   static void PlayLevelFailed();

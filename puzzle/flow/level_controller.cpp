@@ -4,12 +4,14 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "powerups/pu_controller.h"
 #include "puzzle/board/base_hole_behavior.h"
 #include "puzzle/board/clickable_object.h"
 #include "puzzle/board/hole_behavior.h"
 #include "puzzle/board/plank_behavior.h"
 #include "puzzle/board/screw_behavior.h"
 #include "puzzle/board/stage_loader.h"
+#include "powerups/pu_controller.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_save.h"
 #include "puzzle/flow/obstructed_holes_checker.h"
@@ -167,6 +169,7 @@ void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoa
 
 void LevelController::UnloadLevel() {
   auto& s = State();
+  PUController::ResetBehaviors();
   if (s.stageLoader) s.stageLoader->UnloadStage(false);
   StopWatch();
   s.isLevelLoaded = false;
@@ -176,6 +179,7 @@ void LevelController::UnloadLevel() {
 void LevelController::ReloadStage() {
   auto& s = State();
   if (!s.level) return;
+  PUController::ResetBehaviors();
   s.stageLoader->UnloadStage(false);
   s.stage = &s.level->stages[static_cast<size_t>(s.stageId)];
   s.destroyedPlanksCounter = 0;
@@ -203,6 +207,8 @@ void LevelController::UpdateDestroyedPlanks() {
   s.destroyedPlanksCounter += 1;
   if (!s.stageLoader || s.destroyedPlanksCounter != s.stageLoader->AmountOfPlanks()) return;
   s.stageId += 1;
+  // A freeze still running would otherwise restart the count behind the cover or the end pages.
+  PUController::ResetBehaviors();
   s.timer->Reset();
   if (s.level && s.stageId < static_cast<int>(s.level->stages.size())) {
     auto advance = [] {

@@ -10,6 +10,7 @@
 #include "engine/physics/sphere_collider3d.h"
 #include "engine/input/input_action.h"
 #include "engine/render/camera.h"
+#include "powerups/pu_controller.h"
 #include "puzzle/board/base_hole_behavior.h"
 #include "puzzle/board/clickable_object.h"
 #include "puzzle/board/hole_behavior.h"
@@ -126,6 +127,9 @@ void RaycastController::HandlePress(Vec2 screenPosition) {
 }
 
 void RaycastController::HandleClickable(IClickableObject* clickable, Vec3 position) {
-  // A selected power-up takes the tap instead, once the power-ups exist.
-  clickable->OnObjectClicked(position);
+  // A selected power-up takes the tap instead.
+  if (PUController::SelectedPU())
+    PUController::ApplyToElement(clickable, position);
+  else
+    clickable->OnObjectClicked(position);
 }

@@ -11,6 +11,7 @@
 #include "framework/audio/music_source.h"
 #include "framework/events/event_manager.h"
 #include "framework/localisation/language_manager.h"
+#include "powerups/pu_controller.h"
 #include "puzzle/board/planks_catcher_behavior.h"
 #include "puzzle/flow/camera_scaler.h"
 #include "puzzle/flow/game_controller.h"
@@ -96,6 +97,8 @@ void BuildGameScene(const GameSetup& setup) {
   level->skin = DefaultPlankSkin();
   auto* particles = game->AddComponent<ParticlesController>();
   particles->particles = LoadParticleListFile(setup.particles);
+  game->AddComponent<PUController>()->database =
+      std::make_shared<PUDatabase>(PUDatabase::LoadFile(setup.powerUps));
   auto* screens = game->AddComponent<GameScreens>();
   screens->Build();
   // Last, so every component it starts up is already awake.

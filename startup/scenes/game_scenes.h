@@ -15,6 +15,7 @@ struct GameSetup {
   std::string moduleList = "settings/project_init_settings.json";
   std::string gameData = "settings/game_data.json";
   std::string particles = "settings/particles.json";
+  std::string powerUps = "settings/power_ups.json";
   std::string levelDatabase = "levels/database.json";
   // A database given directly (tools and tests); the file is read when it is null.
   std::shared_ptr<const LevelDatabase> database;

@@ -29,7 +29,7 @@ TEST(SfxSynth, EveryClipFieldHasOneEffect) {
   for (const auto& e : sfx::Effects()) fields.push_back(e.field);
   EXPECT_EQ(fields, (std::vector<std::string>{"screwPick", "screwPlace", "plankComplete", "tutorialComplete",
                                               "levelComplete", "stageComplete", "levelFailed", "buttonSound",
-                                              "holeRefused"}));
+                                              "holeRefused", "powerUp"}));
 }
 
 // Rendering is bit-exact across runs, and the committed files are what the tool makes today.

@@ -10,7 +10,10 @@
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/flow/level_save.h"
 #include "puzzle/timer/gameplay_timer.h"
+#include "screens/controller/ui_controller.h"
+#include "screens/menu/ui_main_menu.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "startup/loading/system_message.h"
 #include "tests/support/board_fixtures.h"
@@ -222,6 +225,12 @@ TEST_F(Flow, ProgressSurvivesARestart) {
     std::filesystem::copy(dir, dir + "-copy", std::filesystem::copy_options::recursive);
   }
   GameHarness second({.database = db, .dataDir = dir + "-copy"});
+  // A returning player starts on the home page, and plays on from there.
+  ASSERT_TRUE(second.StepUntil([] { return UIController::IsDisplayed<UIMainMenu>(); }, 600));
+  EXPECT_FALSE(LevelController::IsLevelLoaded());
+  second.Step(60);
+  Rect play = UIController::GetPage<UIMainMenu>()->Play()->GetComponent<RectTransform>()->ScreenRect();
+  second.Tap({play.x + play.width / 2, play.y + play.height / 2});
   ASSERT_TRUE(second.WaitForBoard());
   EXPECT_EQ(LevelController::DisplayedLevelIndex(), 1);
   EXPECT_EQ(LevelController::MaxReachedLevelIndex(), 1);

@@ -34,6 +34,7 @@ inline const std::vector<EffectRecipe>& Effects() {
       {"levelFailed", "level_failed.wav", -5.0, 0.06, LevelFailed},
       {"buttonSound", "button.wav", -6.0, 0.01, ButtonSound},
       {"holeRefused", "hole_refused.wav", -9.0, 0.03, HoleRefused},
+      {"powerUp", "power_up.wav", -4.0, 0.05, PowerUp},
   };
   return effects;
 }

@@ -233,4 +233,25 @@ inline Mono ButtonSound() {
   return out;
 }
 
+// Power-up used: a bright upward glide into two quick bell notes, with a breath of air.
+inline Mono PowerUp() {
+  Mono out(SamplesFor(0.55), 0.0);
+  Rng rng(0x5C12E009);
+  double phase = 0;
+  for (size_t i = 0; i < static_cast<size_t>(SamplesFor(0.16)); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double hz = 440.0 * std::pow(2.0, t / 0.16 * 1.5);
+    phase += kTwoPi * hz / kRate;
+    out[i] += 0.35 * Ramp(t, 0.004) * (1.0 - t / 0.16) * std::sin(phase);
+  }
+  AddNote(out, {.start = 0.12, .length = 0.3, .hz = MidiHz(84), .amp = 0.45, .attack = 0.003, .release = 0.1},
+          detail::Bell(0.3));
+  AddNote(out, {.start = 0.2, .length = 0.33, .hz = MidiHz(91), .amp = 0.4, .attack = 0.003, .release = 0.12},
+          detail::Bell(0.3));
+  AddNoise(
+      out, 0.0, 0.25, rng, [](double) { return 5000.0; }, 0.7,
+      [](double t) { return 0.05 * std::pow(std::sin(kPi * t / 0.25), 2); }, true);
+  return out;
+}
+
 }  // namespace sfx
