@@ -23,19 +23,19 @@ void Animator::SetController(AnimatorControllerRef controller) {
   Enter(FindState(controller_->defaultState));
 }
 
-const AnimatorState* Animator::FindState(const std::string& name) const {
+const AnimatorState* Animator::FindState(std::string_view name) const {
   if (!controller_) return nullptr;
   for (auto& s : controller_->states)
     if (s.name == name) return &s;
   return nullptr;
 }
 
-bool Animator::HasParameter(const std::string& name) const { return triggers_.count(name) || floats_.count(name); }
+bool Animator::HasParameter(std::string_view name) const { return triggers_.count(name) || floats_.count(name); }
 
-void Animator::SetTrigger(const std::string& name) {
+void Animator::SetTrigger(std::string_view name) {
   auto it = triggers_.find(name);
   if (it == triggers_.end()) {
-    Log::Warning("[Animator]: unknown trigger \"" + name + "\" on " + (gameObject() ? gameObject()->Name() : ""));
+    Log::Warning("[Animator]: unknown trigger \"" + std::string(name) + "\" on " + (gameObject() ? gameObject()->Name() : ""));
     return;
   }
   it->second = true;
@@ -43,25 +43,25 @@ void Animator::SetTrigger(const std::string& name) {
   ConsumeTriggers();
 }
 
-void Animator::ResetTrigger(const std::string& name) {
+void Animator::ResetTrigger(std::string_view name) {
   if (auto it = triggers_.find(name); it != triggers_.end()) it->second = false;
 }
 
-void Animator::SetFloat(const std::string& name, float value) {
+void Animator::SetFloat(std::string_view name, float value) {
   auto it = floats_.find(name);
   if (it == floats_.end()) {
-    Log::Warning("[Animator]: unknown float \"" + name + "\" on " + (gameObject() ? gameObject()->Name() : ""));
+    Log::Warning("[Animator]: unknown float \"" + std::string(name) + "\" on " + (gameObject() ? gameObject()->Name() : ""));
     return;
   }
   it->second = value;
 }
 
-float Animator::GetFloat(const std::string& name) const {
+float Animator::GetFloat(std::string_view name) const {
   auto it = floats_.find(name);
   return it == floats_.end() ? 0.0f : it->second;
 }
 
-void Animator::Play(const std::string& state) { Enter(FindState(state)); }
+void Animator::Play(std::string_view state) { Enter(FindState(state)); }
 
 const std::string& Animator::CurrentState() const { return current_ ? current_->name : kNone; }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -61,13 +62,13 @@ class Animator : public Component {
   const AnimatorController* Controller() const { return controller_.get(); }
 
   // Unknown parameter names are logged (the controller must define them).
-  void SetTrigger(const std::string& name);
-  void ResetTrigger(const std::string& name);
-  void SetFloat(const std::string& name, float value);
-  float GetFloat(const std::string& name) const;
-  bool HasParameter(const std::string& name) const;
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  void SetFloat(std::string_view name, float value);
+  float GetFloat(std::string_view name) const;
+  bool HasParameter(std::string_view name) const;
   // Jumps to a state and plays it from the start.
-  void Play(const std::string& state);
+  void Play(std::string_view state);
 
   const std::string& CurrentState() const;
   float StateTime() const { return time_; }
@@ -80,7 +81,7 @@ class Animator : public Component {
   void Advance(float dt);
 
  private:
-  const AnimatorState* FindState(const std::string& name) const;
+  const AnimatorState* FindState(std::string_view name) const;
   void Enter(const AnimatorState* state);
   bool ConsumeTriggers();
   void RaiseEvents(float from, float to);
@@ -88,8 +89,13 @@ class Animator : public Component {
   AnimatorControllerRef controller_;
   const AnimatorState* current_ = nullptr;
   float time_ = 0;
-  std::unordered_map<std::string, bool> triggers_;
-  std::unordered_map<std::string, float> floats_;
+  // Looked up by view, so that a call with a literal name builds no string.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, bool, NameHash, std::equal_to<>> triggers_;
+  std::unordered_map<std::string, float, NameHash, std::equal_to<>> floats_;
 };
 
 }  // namespace engine

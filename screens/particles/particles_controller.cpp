@@ -92,6 +92,10 @@ void ParticleCase::ApplyToParticles(const std::function<void(engine::ParticleSys
     if (s != own) action(*s);
 }
 
+namespace {
+constexpr int kPrewarmedInstances = 4;
+}  // namespace
+
 void Particle::Init() {
   if (particleName.empty()) {
     Log::Error("[Particles]: Particle name can't be empty!");
@@ -103,7 +107,9 @@ void Particle::Init() {
   }
   if (!pool_) {
     pool_ = std::make_unique<Pool>(particleTemplate, "Particle_" + particleName);
-    pool_->CreatePoolObjects(1);
+    // Made up front so that bursts in play (several planks falling together) take instances
+    // without building objects mid-move.
+    pool_->CreatePoolObjects(kPrewarmedInstances);
     GameObject* probe = pool_->Count() > 0 ? pool_->GetPooledObject() : nullptr;
     if (probe) {
       if (!probe->GetComponent<engine::ParticleSystem>())
