@@ -20,6 +20,7 @@ constexpr OptionInfo kOptions[] = {
     {"--headless", "", "run without a window or sound on the virtual clock, then quit"},
     {"--frames", "N", "frames a headless run plays before it quits (default 300)"},
     {"--screenshot", "FILE", "after a headless run, write its last frame to the PNG FILE"},
+    {"--ad-fault", "MODE", "make every test ad misbehave: none, no-fill, never, late, twice or fails-to-show"},
     {"--help", "", "show this help and quit"},
     {"--version", "", "show the version and quit"},
 };
@@ -121,6 +122,8 @@ bool Parse(int argc, const char* const* argv, CommandLine& out, std::string& err
     } else if (name == "--screenshot") {
       if (value.empty()) return bad("a file");
       out.screenshot = value;
+    } else if (name == "--ad-fault") {
+      if (!engine::ads::ParseFault(value, out.adFault)) return bad("none, no-fill, never, late, twice or fails-to-show");
     } else if (name == "--help") {
       out.help = true;
     } else if (name == "--version") {

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "engine/ads/ad_network.h"
+
 namespace cli {
 
 struct OptionInfo {
@@ -26,6 +28,8 @@ struct CommandLine {
   bool headless = false;
   int frames = 0;  // 0: the headless default
   std::string screenshot;
+  // A fault forced on every ad unit, for trying the game against a misbehaving network.
+  engine::ads::AdFault adFault = engine::ads::AdFault::None;
   bool help = false;
   bool version = false;
 };
