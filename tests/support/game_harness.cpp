@@ -1,5 +1,8 @@
 #include "tests/support/game_harness.h"
 
+#include "ads/ads_manager.h"
+#include "engine/ads/ad_network.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -56,6 +59,8 @@ GameHarness::GameHarness(GameHarnessOptions options) {
   setup.database = options.database;
   setup.levelDatabase = options.databasePath;
   setup.loadingTime = options.loadingTime;
+  AdsManager::SetAllowed(options.ads);
+  engine::ads::AdNetwork::Current().SetFaultOverride(static_cast<engine::ads::AdFault>(options.adFault));
   RegisterGameScenes(rt, setup);
   rt.LoadScene(0);
 }

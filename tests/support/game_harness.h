@@ -24,6 +24,10 @@ struct GameHarnessOptions {
   float loadingTime = 3.0f;
   // Off: frames are drawn only for screenshots, which keeps long runs fast.
   bool drawEveryFrame = false;
+  // The simulated ad network; off keeps ads from covering the board in tests about other things.
+  bool ads = false;
+  // With ads on: a fault forced on every unit.
+  int adFault = 0;
 };
 
 class GameHarness {
