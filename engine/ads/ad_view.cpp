@@ -129,8 +129,8 @@ void AdView::Open(const AdUnitSettings& unit, const std::string& placement) {
           {0.5f, 0.09f}, {820, 60});
     panel.body = MakeButton(g, "Install", "Install now", 54, Color::Hex(0x2E9E4F), {0.5f, 0.17f}, {560, 130}, {});
     panel.body->onClick.Add([network, id] { network->Click(id); });
-    GameObject* pill = Box(g, "Countdown", {1, 1}, {250, 110}, {-230, -40}, {1, 1}, Color(0, 0, 0, 0.45f));
-    panel.countdown = Label(pill, "Label", "", 48, Color::White(), {0.5f, 0.5f}, {240, 100});
+    GameObject* pill = Box(g, "Countdown", {1, 1}, {420, 110}, {-200, -40}, {1, 1}, Color(0, 0, 0, 0.45f));
+    panel.countdown = Label(pill, "Label", "", 48, Color::White(), {0.5f, 0.5f}, {400, 100});
     panel.close = MakeButton(g, "Close", "X", 64, Color(0, 0, 0, 0.55f), {1, 1}, {130, 130}, {-90, -105});
     panel.close->onClick.Add([network] { network->CloseFullScreen(); });
     panel.root = g;
@@ -149,8 +149,8 @@ void AdView::Open(const AdUnitSettings& unit, const std::string& placement) {
     } else {
       Box(g, "Icon", {0, 0.5f}, {f.height * 0.7f, f.height * 0.7f}, {f.height * 0.2f + 170 * s, 0}, {0, 0.5f},
           Color::Hex(0xFFD75E));
-      Label(g, "Title", std::string("Simulated ") + Title(unit.format), 44 * s + 8, ink, {0.55f, 0.5f},
-            {f.width * 0.45f, f.height * 0.8f});
+      Label(g, "Title", std::string("Simulated ") + Title(unit.format), 44 * s + 8, ink, {0.47f, 0.5f},
+            {f.width * 0.36f, f.height * 0.8f});
       panel.body = MakeButton(g, "Cta", "Open", 40 * s + 6, Color::Hex(0x2E9E4F), {1, 0.5f},
                               {220 * s + 40, f.height * 0.6f}, {-(140 * s + 40), 0});
     }
@@ -177,7 +177,7 @@ void AdView::SetCountdown(const std::string& id, float left) {
   int seconds = static_cast<int>(std::ceil(left));
   if (Text* t = p->countdown.get()) {
     if (p->format == AdFormat::Rewarded)
-      t->SetText(seconds > 0 ? std::to_string(seconds) + " s" : "Reward!");
+      t->SetText(seconds > 0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned");
     else
       t->SetText(seconds > 0 ? std::to_string(seconds) + " s" : "");
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "ads/ads_manager.h"
 #include "ads/mediation_ad_manager.h"
 #include "ads/ui_ads_show_manager.h"
@@ -203,4 +205,49 @@ TEST_F(Ads, InterstitialsAtLevelStartKeepTheirIntervalAndNeverHoldTheGame) {
     }
     game.reset();
   }
+}
+
+// Each format on screen, drawn into PNGs (AD_SCREENSHOT_DIR, or the temporary folder) to be looked at.
+TEST_F(Ads, EveryFormatIsDrawnInTheGameWindow) {
+  Play(AdFault::None, 0);
+  const char* env = std::getenv("AD_SCREENSHOT_DIR");
+  std::string dir = env ? env : ::testing::TempDir();
+  auto* m = MediationAdManager::Instance();
+  ASSERT_TRUE(game->StepUntil([&] {
+    return (m->IsReady(AdFormat::Banner, "") || m->IsShowing(AdFormat::Banner, "")) && m->IsReady(AdFormat::Rewarded, "") &&
+           m->IsReady(AdFormat::Interstitial, "Common") && m->IsReady(AdFormat::Native, "Common") &&
+           m->IsReady(AdFormat::Splash, "");
+  }, 60 * 30));
+  AdsManager::ShowBanner();
+  game->Step(2);
+  EXPECT_TRUE(Net().View()->IsOpen("sim-banner"));
+  EXPECT_TRUE(game->SaveScreenshot(dir + "/ad_banner.png"));
+
+  game->Step(60 * 30);  // past half the interstitial interval
+  AdsManager::ShowInterstitial(nullptr);
+  game->Step(60);
+  EXPECT_TRUE(Net().View()->IsOpen("sim-interstitial"));
+  EXPECT_TRUE(game->SaveScreenshot(dir + "/ad_interstitial.png"));
+  game->Step(60 * 5);
+  ASSERT_TRUE(Net().CloseFullScreen());
+  game->Step(5);
+  // The native follow-up in its frame.
+  EXPECT_TRUE(Net().View()->IsOpen("sim-native"));
+  EXPECT_TRUE(game->SaveScreenshot(dir + "/ad_native.png"));
+  m->HideBanner(AdFormat::Native, "Common");
+
+  AdsManager::ShowRewardBasedVideo([](bool) {});
+  game->Step(60 * 4);
+  EXPECT_TRUE(Net().View()->IsOpen("sim-rewarded"));
+  EXPECT_TRUE(game->SaveScreenshot(dir + "/ad_rewarded.png"));
+  game->Step(60 * 12);
+  ASSERT_TRUE(Net().CloseFullScreen());
+  game->Step(5);
+
+  ASSERT_TRUE(AdsHelper::ShowSplashAd("", ""));
+  game->Step(30);
+  EXPECT_TRUE(Net().View()->IsOpen("sim-splash"));
+  EXPECT_TRUE(game->SaveScreenshot(dir + "/ad_splash.png"));
+  game->Step(60 * 4);
+  ExpectNothingHeld();
 }
