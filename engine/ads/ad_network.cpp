@@ -193,7 +193,7 @@ void AdNetwork::Load(const std::string& id) {
   if (fault == AdFault::NeverCallsBack) return;  // stays loading: the game has to cope with silence
   bool filled = fault != AdFault::NoFill && random_.Chance(u->settings.fillRate);
   // The unit's state changes when the answer is due; a late or second copy only repeats the callback.
-  Post(u->settings.loadLatency, [this, u, gen, filled] {
+  Post(u->settings.loadLatency, [u, gen, filled] {
     if (u->generation != gen || u->status != UnitStatus::Loading) return;
     u->status = filled ? UnitStatus::Ready : UnitStatus::Failed;
   });
@@ -220,7 +220,9 @@ UnitStatus AdNetwork::Status(const std::string& id) const {
 bool AdNetwork::Show(const std::string& id, const std::string& placement) {
   UnitState* u = State(id);
   if (!u || u->status != UnitStatus::Ready) {
-    AdInfo info = u ? InfoOf(*u) : AdInfo{id};
+    AdInfo info;
+    if (u) info = InfoOf(*u);
+    info.unitId = id;
     info.placement = placement;
     Post(0, [this, info] {
       if (callbacks_.showFailed) callbacks_.showFailed(info, "not ready");
