@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "economy/currency_controller.h"
@@ -81,7 +82,10 @@ struct SavedState {
 SavedState ReadSave(const std::string& dir) {
   SaveController::Save(true, false);
   std::ifstream in(dir + "/save");
-  nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The file ends with its integrity line, after the JSON.
+  if (size_t end = text.rfind("\n#end "); end != std::string::npos) text.resize(end);
+  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
   SavedState s;
   for (const auto& rec : root["saveObjects"]) {
     nlohmann::json j = nlohmann::json::parse(rec["json"].get<std::string>(), nullptr, false);
