@@ -1,6 +1,7 @@
 #include "ads/mediation_ad_manager.h"
 
 #include "engine/core/log.h"
+#include "framework/events/event_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/storage/player_prefs.h"
 
@@ -138,7 +139,15 @@ void MediationAdManager::InitAdsManager() {
     Write("closed " + info.unitId);
     for (auto& w : wrappers_) {
       if (w->entry.unitId != info.unitId || !w->active) continue;
-      Resolve(*w, w->rewardSeen, &info);
+      bool rewarded = w->rewardSeen;
+      Resolve(*w, rewarded, &info);
+      // The pages' hooks hear of a closed full-screen ad on the bus.
+      if (EventManager* bus = EventManager::Instance()) {
+        if (info.format == AdFormat::Interstitial)
+          bus->SendEvent("ad_interclose", {{"unit", info.unitId}});
+        else if (info.format == AdFormat::Rewarded)
+          bus->SendEvent("ad_rewardclose", {{"unit", info.unitId}, {"rewarded", rewarded}});
+      }
       w->reloadIn = w->entry.format == AdFormat::Interstitial ? settings_.interstitialReloadDelay : 0;
     }
   };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cstdlib>
+#include <vector>
 
 #include "ads/ads_manager.h"
 #include "ads/mediation_ad_manager.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/events/event_manager.h"
 #include "puzzle/board/plank_behavior.h"
 #include "puzzle/board/stage_loader.h"
 #include "puzzle/flow/game_controller.h"
@@ -97,6 +100,10 @@ TEST_F(Ads, ALostLevelRevivesForAVideoWatchedToTheEndAndNotForOneClosedEarly) {
   ASSERT_TRUE(game->StepUntil([] { return AdsHelper::IsRewardedAdReady(""); }, 60 * 20));
   ASSERT_TRUE(LoseLevel());
   auto* over = UIController::GetPage<UIGameOver>();
+  std::vector<bool> closes;
+  EventManager::Instance()->RegisterEventHandler("ad_rewardclose", [&](const std::string&, const EventData& d) {
+    closes.push_back(std::any_cast<bool>(d.at("rewarded")));
+  });
 
   // Closed after 5 of its 15 seconds: no revive, the page as it was.
   ASSERT_TRUE(TapWhenUsable(over->Revive()));
@@ -114,6 +121,7 @@ TEST_F(Ads, ALostLevelRevivesForAVideoWatchedToTheEndAndNotForOneClosedEarly) {
   EXPECT_NEAR(LevelController::GetGameplayTimer()->CurrentTime(), 30, 0.3);
   EXPECT_TRUE(UIController::IsDisplayed<UIGame>());
   ExpectNothingHeld();
+  EXPECT_EQ(closes, (std::vector<bool>{false, true}));
 }
 
 TEST_F(Ads, EveryFaultAtEveryRewardedPlacementEndsWithTheGameFreeAndOneRewardAtMost) {
