@@ -1,43 +1,235 @@
 #include "ads/ads_manager.h"
 
+#include <vector>
+
+#include "ads/ads_settings.h"
+#include "ads/mediation_ad_manager.h"
+#include "ads/ui_ads_show_manager.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/storage/player_prefs.h"
 #include "engine/time/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 
 using namespace engine;
+using engine::ads::AdFormat;
 
 namespace {
 struct AdsState {
+  bool allowed = true;
+  bool initialized = false;
+  AdsSettings settings;
+  double lastInterstitialTime = 0;
   AdsManager::RewardedService rewarded;
-  bool waiting = false;
+  AdsManager::BoolCallback rewardedVideoCallback;
+  bool waitingForRewardVideoCallback = false;
+  bool serviceWaiting = false;
+  bool isBannerActive = false;
+  bool isBannerShow = true;
+  std::vector<std::function<void()>> mainThreadEvents;
 };
 AdsState& State() { return Runtime::Current().Static<AdsState>(); }
 
-// Results reach the screens at the start of a later frame, never inside the request.
+double Now() { return Runtime::Current().clock().Time(); }
+
+// Queued for the next frame's update of the ad layer (or the next frame, before it exists).
+void Queue(std::function<void()> fn) {
+  auto& s = State();
+  if (s.initialized)
+    s.mainThreadEvents.push_back(std::move(fn));
+  else
+    Tween::NextFrame(std::move(fn), 1, true);
+}
+
 void Answer(const AdsManager::BoolCallback& callback, bool result) {
-  if (!callback) return;
-  Tween::NextFrame([callback, result] { callback(result); }, 1, true);
+  if (callback) Queue([callback, result] { callback(result); });
+}
+
+// The ad layer's object: runs the queue and the manager on unscaled time.
+class AdsUpdater : public Component {
+ public:
+  void Update() override {
+    if (auto* m = MediationAdManager::Instance()) m->Tick(Runtime::Current().clock().UnscaledDeltaTime());
+    AdsManager::Update();
+  }
+};
+
+void ExecuteRewardVideoCallback(bool rewarded) {
+  auto& s = State();
+  if (!s.rewardedVideoCallback || !s.waitingForRewardVideoCallback) return;
+  s.waitingForRewardVideoCallback = false;
+  Answer(s.rewardedVideoCallback, rewarded);
+  AdsManager::ResetInterstitialDelayTime();
 }
 }  // namespace
+
+void AdsManager::SetAllowed(bool allowed) { State().allowed = allowed; }
+bool AdsManager::IsInitialized() { return State().initialized; }
+
+void AdsManager::Init(const AdsSettings& settings) {
+  auto& s = State();
+  if (s.initialized) {
+    Log::Warning("[AdsManager]: Module already exists!");
+    return;
+  }
+  if (!s.allowed || !settings.isModuleActive) return;
+  s.initialized = true;
+  s.settings = settings;
+  if (PlayerPrefs::HasKey(FIRST_LAUNCH_PREFS)) {
+    s.lastInterstitialTime = Now() + settings.interstitialStartDelay;
+  } else {
+    s.lastInterstitialTime = Now() + settings.interstitialFirstStartDelay;
+    PlayerPrefs::SetInt(FIRST_LAUNCH_PREFS, 1);
+  }
+  MediationAdManager& m = MediationAdManager::Create(settings);
+  GameObject* g = GameObject::Create("[ADS-UI]");
+  g->DontDestroyOnLoad();
+  auto* canvas = g->AddComponent<Canvas>();
+  canvas->SetReferenceResolution({1080, 1920});
+  canvas->SetMatchWidthOrHeight(1);
+  canvas->SetSortOrder(1900);  // above the pages, below the ads themselves
+  g->AddComponent<GraphicRaycaster>();
+  auto* show = g->AddComponent<UIAdsShowManager>();
+  show->interstitialTimeout = settings.interstitialTimeout;
+  show->rewardedVideoTimeout = settings.rewardedVideoTimeout;
+  show->Build();
+  g->AddComponent<AdsUpdater>();
+  Runtime::Current().AddTeardown([] { MediationAdManager::Destroy(); });
+  m.InitAdsManager();
+}
+
+double AdsManager::LastInterstitialTime() { return State().lastInterstitialTime; }
+
+void AdsManager::Update() {
+  auto& s = State();
+  auto events = std::move(s.mainThreadEvents);
+  s.mainThreadEvents.clear();
+  for (auto& e : events) e();
+  if (s.initialized && s.settings.autoShowInterstitial && Now() > s.lastInterstitialTime) {
+    ShowInterstitial(nullptr);
+    ResetInterstitialDelayTime();
+  }
+}
+
+void AdsManager::ResetInterstitialDelayTime() {
+  auto& s = State();
+  s.lastInterstitialTime = Now() + s.settings.interstitialShowingDelay;
+}
 
 void AdsManager::SetRewardedService(RewardedService service) { State().rewarded = std::move(service); }
 bool AdsManager::HasRewardedService() { return static_cast<bool>(State().rewarded); }
 
-void AdsManager::ShowInterstitial(BoolCallback callback, bool) { Answer(callback, false); }
+void AdsManager::ShowInterstitial(BoolCallback callback, bool) {
+  if (!AdsHelper::IsInterstitialAdReady("Common")) return;
+  bool shown = AdsHelper::ShowInterstitialAd("Common", "", [] {
+    // The native follow-up after an interstitial, then a fresh delay.
+    if (AdsHelper::IsNativeAdReady("Common"))
+      AdsHelper::ShowNativeAd("Common", "");
+    else if (auto* m = MediationAdManager::Instance())
+      m->Load(AdFormat::Native, "Common");
+    ResetInterstitialDelayTime();
+  });
+  if (shown) Answer(callback, true);
+}
 
 void AdsManager::ShowRewardBasedVideo(BoolCallback callback, bool) {
   auto& s = State();
-  if (!s.rewarded) {
-    Answer(callback, false);
+  if (s.rewarded) {
+    // One video at a time: a second request while one is open is refused.
+    if (s.serviceWaiting) return Answer(callback, false);
+    s.serviceWaiting = true;
+    s.rewarded([callback](bool watched) {
+      State().serviceWaiting = false;
+      Answer(callback, watched);
+    });
     return;
   }
-  // One video at a time: a second request while one is open is refused.
-  if (s.waiting) {
-    Answer(callback, false);
-    return;
+  if (!s.initialized) return Answer(callback, false);
+  s.rewardedVideoCallback = std::move(callback);
+  s.waitingForRewardVideoCallback = true;
+  AdsHelper::ShowRewardedAd(ExecuteRewardVideoCallback, "");
+}
+
+void AdsManager::EnableBanner() {
+  auto& s = State();
+  if (!s.initialized) return;
+  s.isBannerActive = true;
+  ShowBanner();
+}
+void AdsManager::ShowBanner() { AdsHelper::ShowBanner(""); }
+void AdsManager::HideBanner() { AdsHelper::HideBanner(""); }
+
+// --- AdsHelper
+
+bool AdsHelper::IsBannerShow() { return State().isBannerShow; }
+bool AdsHelper::IsInitilized() {
+  auto* m = MediationAdManager::Instance();
+  return m && m->IsInitialized();
+}
+void AdsHelper::ShowBanner(const std::string& name) {
+  if (auto* m = MediationAdManager::Instance()) {
+    m->ShowBanner(AdFormat::Banner, name);
+    State().isBannerShow = true;
   }
-  s.waiting = true;
-  s.rewarded([callback](bool watched) {
-    State().waiting = false;
-    Answer(callback, watched);
+}
+void AdsHelper::HideBanner(const std::string& name) {
+  if (auto* m = MediationAdManager::Instance()) {
+    m->HideBanner(AdFormat::Banner, name);
+    State().isBannerShow = false;
+  }
+}
+bool AdsHelper::IsBannerShowed(const std::string& name) {
+  auto* m = MediationAdManager::Instance();
+  return m && m->IsShowing(AdFormat::Banner, name);
+}
+bool AdsHelper::IsNativeAdReady(const std::string& name) {
+  auto* m = MediationAdManager::Instance();
+  return m && m->IsReady(AdFormat::Native, name);
+}
+void AdsHelper::ShowNativeAd(const std::string& name, const std::string& scene) {
+  if (auto* m = MediationAdManager::Instance()) m->ShowBanner(AdFormat::Native, name, scene);
+}
+bool AdsHelper::IsInterstitialAdReady(const std::string& name) {
+  auto* m = MediationAdManager::Instance();
+  return m && m->IsReady(AdFormat::Interstitial, name);
+}
+bool AdsHelper::ShowInterstitialAd(const std::string& name, const std::string& scene, std::function<void()> onClosed) {
+  auto* m = MediationAdManager::Instance();
+  if (!m || !m->IsReady(AdFormat::Interstitial, name)) return false;
+  return m->ShowFullScreen(AdFormat::Interstitial, name, scene, [onClosed](bool, const ads::AdInfo*) {
+    if (onClosed) onClosed();
   });
+}
+bool AdsHelper::IsSplashAdReady(const std::string& name) {
+  auto* m = MediationAdManager::Instance();
+  return m && m->IsReady(AdFormat::Splash, name);
+}
+bool AdsHelper::ShowSplashAd(const std::string& name, const std::string& scene, std::function<void()> onClosed) {
+  auto* m = MediationAdManager::Instance();
+  if (!m || !m->IsReady(AdFormat::Splash, name)) return false;
+  return m->ShowFullScreen(AdFormat::Splash, name, scene, [onClosed](bool, const ads::AdInfo*) {
+    if (onClosed) onClosed();
+  });
+}
+bool AdsHelper::IsRewardedAdReady(const std::string& name) {
+  auto* m = MediationAdManager::Instance();
+  return m && m->IsReady(AdFormat::Rewarded, name);
+}
+void AdsHelper::ShowRewardedAd(std::function<void(bool)> callback, const std::string& name) {
+  if (!MediationAdManager::Instance()) return;
+  UIAdsShowManager* show = UIAdsShowManager::Instance();
+  if (!show) return;
+  show->ShowRewardedVideo([callback](bool rewarded, const ads::AdInfo*) {
+    if (callback) callback(rewarded);
+  }, name, "");
+}
+bool AdsHelper::IsUserConsent() {
+  auto* m = MediationAdManager::Instance();
+  return m && m->UserConsentWasSet();
+}
+void AdsHelper::SetUserConsent(bool accept) {
+  if (auto* m = MediationAdManager::Instance()) m->SetUserConsent(accept);
 }

@@ -15,6 +15,7 @@
 #include "engine/storage/data_folder_lock.h"
 #include "engine/storage/paths.h"
 #include "puzzle/level/level_loader.h"
+#include "engine/ads/ad_network.h"
 #include "startup/cli/options.h"
 #include "startup/replay/session_runner.h"
 #include "startup/scenes/game_scenes.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   engine::App app(o.app);
   if (!app.Init()) return 1;
   engine::Runtime& rt = app.runtime();
+  engine::ads::AdNetwork::Current().SetFaultOverride(cmd.adFault);
   engine::Physics2D::Install(rt);
   engine::AudioEngine::Install(rt);
   GameSetup setup;

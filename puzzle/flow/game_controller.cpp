@@ -1,5 +1,7 @@
 #include "puzzle/flow/game_controller.h"
 
+#include "ads/ads_manager.h"
+
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/audio/audio_clip.h"
@@ -78,6 +80,7 @@ void GameController::Start() {
   // First frame of the game scene: the screens choose what the player sees first, unless the levels
   // cannot be played, which the player is told instead.
   if (LevelsPlayable() && screens) screens->OnGameStarted();
+  AdsManager::EnableBanner();
   GameLoading::MarkAsReadyToHide();
 }
 
@@ -96,6 +99,8 @@ void GameController::LoadLevel(int index, std::function<void()> onLevelLoaded) {
   // The level's life is at stake until the level is settled (won and left, lost, or left).
   LivesSystem::LockLife();
   State().isGameActive = true;
+  AdsManager::ShowInterstitial(nullptr);
+  AdsManager::EnableBanner();
   if (LevelController* lc = LevelController::Instance()) lc->LoadLevel(index, std::move(onLevelLoaded));
 }
 
@@ -132,6 +137,8 @@ void GameController::ReturnToMenu() {
   State().isGameActive = false;
   LevelController::UnloadLevel();
   if (GameController* c = Instance()) c->OpenMainMenu();
+  AdsManager::ShowInterstitial(nullptr);
+  AdsManager::EnableBanner();
 }
 
 void GameController::Revive() {

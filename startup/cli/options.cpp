@@ -23,6 +23,7 @@ constexpr OptionInfo kOptions[] = {
     {"--record", "FILE", "play (in a window, or --headless with --frames) and record the session into FILE"},
     {"--replay", "FILE", "replay the recorded session FILE (in a window, or --headless)"},
     {"--check", "", "with --replay: exit 1 and name the first frame where the replay differs"},
+    {"--ad-fault", "MODE", "make every test ad misbehave: none, no-fill, never, late, twice or fails-to-show"},
     {"--help", "", "show this help and quit"},
     {"--version", "", "show the version and quit"},
 };
@@ -129,6 +130,8 @@ bool Parse(int argc, const char* const* argv, CommandLine& out, std::string& err
       (name == "--record" ? out.record : out.replay) = value;
     } else if (name == "--check") {
       out.check = true;
+    } else if (name == "--ad-fault") {
+      if (!engine::ads::ParseFault(value, out.adFault)) return bad("none, no-fill, never, late, twice or fails-to-show");
     } else if (name == "--help") {
       out.help = true;
     } else if (name == "--version") {

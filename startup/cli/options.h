@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "engine/ads/ad_network.h"
+
 namespace cli {
 
 struct OptionInfo {
@@ -30,6 +32,8 @@ struct CommandLine {
   std::string record;
   std::string replay;
   bool check = false;
+  // A fault forced on every ad unit, for trying the game against a misbehaving network.
+  engine::ads::AdFault adFault = engine::ads::AdFault::None;
   bool help = false;
   bool version = false;
 };

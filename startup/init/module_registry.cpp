@@ -22,6 +22,7 @@ const std::vector<Entry>& Entries() {
       {"TweenInitModule", &TweenInitModule::FromData},
       {"AudioInitModule", &AudioInitModule::FromData},
       {"HapticInitModule", &HapticInitModule::FromData},
+      {"MonetizationInitModule", &MonetizationInitModule::FromData},
       {"ScreenSettings", &ScreenSettings::FromData},
       {"CurrencyInitModule", &CurrencyInitModule::FromData},
       {"LivesInitModule", &LivesInitModule::FromData},

@@ -1,5 +1,8 @@
 #include "startup/init/service_modules.h"
 
+#include "ads/ads_manager.h"
+#include "ads/ads_settings.h"
+#include "engine/core/log.h"
 #include "engine/data/data_file.h"
 #include "framework/audio/audio_clips.h"
 #include "framework/audio/audio_controller.h"
@@ -51,6 +54,26 @@ void HapticInitModule::CreateComponent() {
 std::unique_ptr<InitModule> HapticInitModule::FromData(const engine::DataFile& f, const nlohmann::json& node,
                                                        const std::string& where) {
   auto m = std::make_unique<HapticInitModule>();
+  f.Read(node, where, "verboseLogging", m->verboseLogging);
+  return m;
+}
+
+void MonetizationInitModule::CreateComponent() {
+  if (!isModuleActive) return;
+  AdsSettings settings;
+  std::string error;
+  if (!LoadAdsSettings(adsSettings, settings, error)) {
+    engine::Log::Error("[AdsManager]: Settings don't exist! " + adsSettings + ": " + error);
+    return;
+  }
+  AdsManager::Init(settings);
+}
+
+std::unique_ptr<InitModule> MonetizationInitModule::FromData(const engine::DataFile& f, const nlohmann::json& node,
+                                                             const std::string& where) {
+  auto m = std::make_unique<MonetizationInitModule>();
+  f.Read(node, where, "adsSettings", m->adsSettings, true);
+  f.Read(node, where, "isModuleActive", m->isModuleActive);
   f.Read(node, where, "verboseLogging", m->verboseLogging);
   return m;
 }

@@ -44,3 +44,15 @@ class HapticInitModule : public InitModule {
   static std::unique_ptr<InitModule> FromData(const engine::DataFile& f, const nlohmann::json& node,
                                               const std::string& where);
 };
+
+// Starts the ad layer from its authored settings file (ids, keys, units, placement timing).
+class MonetizationInitModule : public InitModule {
+ public:
+  std::string adsSettings = "settings/ads.json";
+  bool isModuleActive = true;
+  bool verboseLogging = false;
+  RegisterModule Info() const override { return {"Monetization", false, 0}; }
+  void CreateComponent() override;
+  static std::unique_ptr<InitModule> FromData(const engine::DataFile& f, const nlohmann::json& node,
+                                              const std::string& where);
+};

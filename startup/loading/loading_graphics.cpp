@@ -1,5 +1,6 @@
 #include "startup/loading/loading_graphics.h"
 
+#include "ads/ads_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/painter.h"
@@ -49,6 +50,11 @@ Routine LoadingGraphics::Animate() {
     g->timer_ += Time::UnscaledDeltaTime();
     if (g->PrograssBar) g->PrograssBar->SetFillAmount(mathf::Clamp01(g->timer_ / g->loadingTime));
     if (g->timer_ > g->loadingTime) {
+      g->FinishStep();
+      co_return;
+    }
+    // A splash ad that loads in time ends the loading screen: it covers the rest of the start-up.
+    if (AdsHelper::IsSplashAdReady("") && AdsHelper::ShowSplashAd("", "")) {
       g->FinishStep();
       co_return;
     }

@@ -17,7 +17,7 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
   cli::CommandLine c;
   std::string error;
   ASSERT_TRUE(ParseArgs({"--fullscreen", "--size", "540x960", "--data-dir=/tmp/d", "--levels", "l.json",
-                         "--headless", "--frames=12", "--screenshot", "s.png"},
+                         "--headless", "--frames=12", "--screenshot", "s.png", "--ad-fault=late"},
                         c, error))
       << error;
   EXPECT_TRUE(c.fullscreen);
@@ -28,6 +28,7 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
   EXPECT_TRUE(c.headless);
   EXPECT_EQ(c.frames, 12);
   EXPECT_EQ(c.screenshot, "s.png");
+  EXPECT_EQ(c.adFault, engine::ads::AdFault::Late);
 
   cli::CommandLine plain;
   ASSERT_TRUE(ParseArgs({}, plain, error));
@@ -54,6 +55,7 @@ TEST(CommandLine, BadValuesAreRefusedNamingTheOptionAndTheValue) {
       {{"--frames"}, {"--frames", "needs a value"}},
       {{"--windowed"}, {"'--windowed'"}},
       {{"--headless=yes"}, {"--headless", "'yes'"}},
+      {{"--ad-fault", "sometimes"}, {"--ad-fault", "'sometimes'"}},
   };
   for (const Case& c : cases) {
     cli::CommandLine out;

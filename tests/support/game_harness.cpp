@@ -1,5 +1,8 @@
 #include "tests/support/game_harness.h"
 
+#include "ads/ads_manager.h"
+#include "engine/ads/ad_network.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -79,6 +82,8 @@ GameHarness::GameHarness(GameHarnessOptions options) {
   setup.levelDatabase = options.databasePath;
   setup.loadingTime = options.loadingTime;
   setup.locale = options.locale;
+  AdsManager::SetAllowed(options.ads);
+  engine::ads::AdNetwork::Current().SetFaultOverride(static_cast<engine::ads::AdFault>(options.adFault));
   RegisterGameScenes(rt, setup);
   rt.LoadScene(0);
 }

@@ -30,6 +30,10 @@ struct GameHarnessOptions {
   std::function<void(engine::App&)> beforeStart;
   // Called after every frame the harness steps.
   std::function<void()> afterFrame;
+  // The simulated ad network; off keeps ads from covering the board in tests about other things.
+  bool ads = false;
+  // With ads on: a fault forced on every unit.
+  int adFault = 0;
 };
 
 // The shipped stage with the most planks (then holes), as a one-level database: the heaviest board
