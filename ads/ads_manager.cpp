@@ -155,7 +155,7 @@ void AdsManager::ShowRewardBasedVideo(BoolCallback callback, bool) {
 
 void AdsManager::EnableBanner() {
   auto& s = State();
-  if (!s.initialized) return;
+  if (!s.initialized || !s.settings.bannerInPlay) return;
   s.isBannerActive = true;
   ShowBanner();
 }

@@ -24,6 +24,7 @@ bool ParseAdsSettings(std::string_view text, AdsSettings& out, std::string& erro
     s.interstitialStartDelay = p.value("interstitialStartDelay", s.interstitialStartDelay);
     s.interstitialShowingDelay = p.value("interstitialShowingDelay", s.interstitialShowingDelay);
     s.autoShowInterstitial = p.value("autoShowInterstitial", s.autoShowInterstitial);
+    s.bannerInPlay = p.value("bannerInPlay", s.bannerInPlay);
     s.interstitialShowInterval = p.value("interstitialShowInterval", s.interstitialShowInterval);
     s.interstitialTimeout = p.value("interstitialTimeout", s.interstitialTimeout);
     s.rewardedVideoTimeout = p.value("rewardedVideoTimeout", s.rewardedVideoTimeout);

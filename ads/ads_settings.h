@@ -22,6 +22,9 @@ struct AdsSettings {
   float interstitialStartDelay = 40;
   float interstitialShowingDelay = 30;
   bool autoShowInterstitial = false;
+  // Whether the level flow puts the banner up. Off in the shipped settings until the pages keep a strip
+  // free for it: a banner over the board's buttons would take the player's taps.
+  bool bannerInPlay = true;
   float interstitialShowInterval = 60;  // the "Common" interstitial's show gate
   float interstitialTimeout = 3;
   float rewardedVideoTimeout = 10;

@@ -6,6 +6,7 @@
 #include <random>
 #include <thread>
 
+#include "ads/ads_manager.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics2d.h"
@@ -62,6 +63,9 @@ std::unique_ptr<engine::App> MakeApp(const SessionCommand& c, int width, int hei
 }
 
 void StartGame(engine::App& app, const SessionCommand& c) {
+  // Sessions are recorded without ads for now, as the test harness plays: the file does not yet carry
+  // the ad network's settings, and a replay must see the same placements as its recording.
+  AdsManager::SetAllowed(false);
   GameSetup setup;
   if (!c.levels.empty()) setup.levelDatabase = c.levels;
   RegisterGameScenes(app.runtime(), setup);
