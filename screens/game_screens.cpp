@@ -11,6 +11,7 @@
 #include "screens/end/ui_complete.h"
 #include "screens/end/ui_game_over.h"
 #include "screens/game/ui_game.h"
+#include "screens/map/map_behavior.h"
 #include "screens/menu/ui_main_menu.h"
 #include "screens/store/ui_store.h"
 #include "screens/ui/ui_kit.h"
@@ -23,6 +24,8 @@ void GameScreens::Build() {
   Canvas* canvas = ui::MakeCanvas("[GAME SCREENS]", 10);
   canvas->gameObject()->SetParent(gameObject(), false);
   GameObject* root = canvas->gameObject();
+  // The level map is drawn under every page.
+  MapBehavior::Create(gameObject(), MapAsset::Load(), MAP_SORT_ORDER);
   controller = root->AddComponent<UIController>();
   ui::PageRoot(root, "Main Menu")->AddComponent<UIMainMenu>()->Build();
   game = ui::PageRoot(root, "Game")->AddComponent<UIGame>();
@@ -51,12 +54,14 @@ void GameScreens::OpenMainMenu() {
   UIController::DisablePage<UIGame>();
   UIController::DisablePage<UIStore>();
   UIController::ShowPage<UIMainMenu>();
+  if (MapBehavior* map = MapBehavior::Instance()) map->Show();
 }
 
 void GameScreens::ShowGamePage() {
   HideEndPages();
   UIController::DisablePage<UIMainMenu>();
   UIController::DisablePage<UIStore>();
+  if (MapBehavior* map = MapBehavior::Instance()) map->Hide();
   UIController::ShowPage<UIGame>();
 }
 

@@ -14,6 +14,8 @@ class GameScreens : public engine::Component, public LevelScreens {
  public:
   // Seconds between the last plank's fall and the in-game page going (confetti time).
   static constexpr float COMPLETE_DELAY = 0.6f;
+  // The level map's canvas, under the pages' (10).
+  static constexpr int MAP_SORT_ORDER = 5;
 
   // Builds the canvas, the controller and its pages, and brings them up.
   void Build();

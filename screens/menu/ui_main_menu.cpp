@@ -13,6 +13,7 @@
 #include "puzzle/flow/level_controller.h"
 #include "screens/controller/overlay.h"
 #include "screens/controller/ui_controller.h"
+#include "screens/map/map_behavior.h"
 #include "screens/store/ui_store.h"
 #include "screens/ui/game_texts.h"
 #include "screens/ui/ui_kit.h"
@@ -22,99 +23,136 @@ using namespace engine;
 
 void UIMainMenu::Build() {
   GameObject* root = gameObject();
-  ui::AddImage(ui::Fill(root, "Background"), ui::Gradient(Color::Hex(0x5B74D6), Color::Hex(0x1E2758)));
+  // The map shows through; soft shades at the top and bottom keep the counters and the button legible.
+  GameObject* topShade = ui::Element(root, "Top Shade", {0.5f, 1}, {0, 300});
+  topShade->GetComponent<RectTransform>()->SetAnchors({0, 1}, {1, 1});
+  topShade->GetComponent<RectTransform>()->SetPivot({0.5f, 1});
+  ui::AddImage(topShade, ui::Gradient(Color(0.06f, 0.1f, 0.22f, 0.55f), Color(0.06f, 0.1f, 0.22f, 0)))->SetRaycastTarget(false);
+  GameObject* bottomShade = ui::Element(root, "Bottom Shade", {0.5f, 0}, {0, 520});
+  bottomShade->GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 0});
+  bottomShade->GetComponent<RectTransform>()->SetPivot({0.5f, 0});
+  ui::AddImage(bottomShade, ui::Gradient(Color(0.06f, 0.1f, 0.22f, 0), Color(0.06f, 0.1f, 0.22f, 0.6f)))->SetRaycastTarget(false);
+
   safeArea = ui::Fill(root, "Safe Area");
   fade = UIFadeAnimation(ui::AddGroup(root, 1));
   coinsPanel = ui::CoinCounter(safeArea, {0, 1}, {175, -95});
-  ui::LivesBadge(safeArea, {1, 1}, {-180, -95}, &livesCount, &livesStatus);
+  coinsLabelScalable = UIScaleAnimation(coinsPanel->gameObject());
+  GameObject* lives = ui::LivesBadge(safeArea, {1, 1}, {-180, -95}, &livesCount, &livesStatus);
+  livesIndicatorScalable = UIScaleAnimation(lives);
 
-  GameObject* logo = ui::Centered(safeArea, "Logo", {0.5f, 0.5f}, {760, 420}, {0, 380});
-  ui::AddImage(logo, ui::RoundedPanel(), Color(1, 1, 1, 0.12f))->SetRaycastTarget(false);
-  ui::AddIcon(ui::Centered(logo, "Coin", {0.5f, 0.5f}, {220, 220}, {0, 40}), ui::CoinIcon());
-  Text* name = ui::AddLabel(ui::Centered(logo, "Name", {0.5f, 0}, {700, 120}, {0, 80}), GameText("game_title"), 92, Color::White(),
-                            ui::kTitleFont);
-  name->SetShadow(Color(0, 0, 0, 0.35f), {0, -5});
-  name->SetBestFit(44, 92);
-  name->SetWrap(false);
+  GameObject* play = ui::Centered(safeArea, "Play", {0.5f, 0}, {620, 200}, {0, 250});
+  playButton = ui::AddButton(play, Format(GameText("level_label"), 1), ui::kGreen, 84);
+  playButtonText = ui::ButtonLabel(playButton);
+  playButtonText->SetBestFit(40, 84);
+  playButtonText->SetWrap(false);
+  tapToPlayRect = UIScaleAnimation(play);
 
-  GameObject* level = ui::Centered(safeArea, "Level", {0.5f, 0.5f}, {700, 120}, {0, -60});
-  levelText = ui::AddLabel(level, "Level 1", 84, ui::kGold, ui::kTitleFont);
-  levelText->SetShadow(Color(0, 0, 0, 0.35f), {0, -5});
-  levelText->SetBestFit(40, 84);
-  levelText->SetWrap(false);
-  levelScale = UIScaleAnimation(level);
-
-  GameObject* play = ui::Centered(safeArea, "Play", {0.5f, 0.5f}, {560, 200}, {0, -260});
-  playButton = ui::AddButton(play, GameText("play"), ui::kGreen, 90);
-  playScale = UIScaleAnimation(play);
-
-  GameObject* shop = ui::Centered(safeArea, "Shop", {0.5f, 0.5f}, {420, 150}, {0, -470});
-  shopButton = ui::AddButton(shop, GameText("shop"), ui::kOrange, 60);
-  ui::ButtonLabel(shopButton)->gameObject()->GetComponent<RectTransform>()->Stretch(110, 14, 30, 0);
-  ui::AddIcon(ui::Centered(shop, "Coin", {0, 0.5f}, {90, 90}, {80, 8}), ui::CoinIcon());
+  GameObject* shop = ui::Centered(safeArea, "Shop", {1, 0}, {200, 200}, {-130, 560});
+  Button* shopFace = ui::AddButton(shop, GameText("shop"), ui::kOrange, 40);
+  Text* shopLabel = ui::ButtonLabel(shopFace);
+  shopLabel->gameObject()->GetComponent<RectTransform>()->Stretch(10, 18, 10, 110);
+  shopLabel->SetBestFit(24, 40);
+  shopLabel->SetWrap(false);
+  ui::AddIcon(ui::Centered(shop, "Coin", {0.5f, 0.5f}, {100, 100}, {0, 26}), ui::CoinIcon());
+  shopButton = UIMainMenuButton(shop->GetComponent<RectTransform>(), shopFace);
 }
 
 void UIMainMenu::Init() {
   coinsPanel->Init();
+  shopButton.Init(STORE_AD_RIGHT_OFFSET_X);
   Ref<UIMainMenu> self(this);
   playButton->onClick.Add([self] {
     if (auto* p = self.get()) p->PlayButton();
   });
-  shopButton->onClick.Add([self] {
-    UIMainMenu* p = self.get();
-    if (!p || p->leaving || !p->IsPageDisplayed()) return;
-    ui::ButtonFeedback();
-    p->leaving = true;
-    UIController::HidePage<UIMainMenu>([] { UIStore::Open([] { UIController::ShowPage<UIMainMenu>(); }); });
+  shopButton.Button()->onClick.Add([self] {
+    if (auto* p = self.get()) p->IAPStoreButton();
   });
   if (UIController* c = UIController::Instance())
     c->notchSaveArea.RegisterRectTransform(safeArea->GetComponent<RectTransform>());
 }
 
+bool UIMainMenu::CanPlay() const {
+  return LivesSystem::Lives() > 0 || LivesSystem::InfiniteMode() || !LivesSystem::IsInitialized();
+}
+
 void UIMainMenu::Refresh() {
   ui::RefreshLivesBadge(livesCount, livesStatus);
-  bool canPlay = LivesSystem::Lives() > 0 || LivesSystem::InfiniteMode() || !LivesSystem::IsInitialized();
+  bool canPlay = CanPlay();
   playButton->SetInteractable(canPlay && !leaving);
-  if (Text* label = ui::ButtonLabel(playButton)) label->SetText(GameText(canPlay ? "play" : "no_lives"));
+  playButtonText->SetText(canPlay ? Format(GameText("level_label"), LevelController::MaxReachedLevelIndex() + 1)
+                                  : GameText("no_lives"));
 }
 
 void UIMainMenu::PlayShowAnimation() {
   leaving = false;
+  if (showHideStoreAdButtonDelayTweenCase) showHideStoreAdButtonDelayTweenCase->Kill();
+  shopButton.Hide(true);
   coinsPanel->Activate();
-  levelText->SetText(Format(GameText("level_label"), LevelController::DisplayedLevelIndex() + 1));
   fade.Show(0.3f, 0, true);
-  levelScale.Show(1.05f, 0.5f);
-  playScale.Show(1.05f, 0.5f, 0.15f);
+  tapToPlayRect.Show(1.2f, 0.55f);
+  coinsLabelScalable.Show(1.1f, 0.5f);
+  livesIndicatorScalable.Show(1.1f, 0.5f);
   if (!livesSubscription) {
     Ref<UIMainMenu> self(this);
     livesSubscription = LivesSystem::StatusChanged().Add([self](const LivesStatus&) {
       if (auto* p = self.get()) p->Refresh();
     });
   }
+  Ref<UIMainMenu> self(this);
+  showHideStoreAdButtonDelayTweenCase = Tween::DelayedCall(0.12f, [self] {
+    if (auto* p = self.get()) p->shopButton.Show(false);
+  });
+  if (!levelClickSubscription)
+    levelClickSubscription = MapLevelAbstractBehavior::OnLevelClicked().Add([self](int levelId) {
+      if (auto* p = self.get()) p->OnLevelOnMapSelected(levelId);
+    });
   Refresh();
   UIController::OnPageOpened(this);
 }
 
 void UIMainMenu::PlayHideAnimation() {
+  if (showHideStoreAdButtonDelayTweenCase) showHideStoreAdButtonDelayTweenCase->Kill();
   coinsPanel->Disable();
   if (livesSubscription) LivesSystem::StatusChanged().Remove(livesSubscription);
   livesSubscription = 0;
+  if (levelClickSubscription) MapLevelAbstractBehavior::OnLevelClicked().Remove(levelClickSubscription);
+  levelClickSubscription = 0;
+  shopButton.Hide(false);
   Ref<UIMainMenu> self(this);
   fade.Hide(0.3f, 0, false, [self] {
     if (auto* p = self.get()) UIController::OnPageClosed(p);
   });
 }
 
-void UIMainMenu::PlayButton() {
+void UIMainMenu::PlayButton() { OnPlayTriggered(LevelController::MaxReachedLevelIndex()); }
+
+void UIMainMenu::OnLevelOnMapSelected(int levelId) { OnPlayTriggered(levelId); }
+
+void UIMainMenu::OnPlayTriggered(int levelId) {
   if (leaving || !IsPageDisplayed()) return;
-  if (LivesSystem::IsInitialized() && LivesSystem::Lives() < 1 && !LivesSystem::InfiniteMode()) return;
+  // Without a life the button says so and stays off; a map tap does nothing.
+  if (!CanPlay()) return;
   ui::ButtonFeedback();
   leaving = true;
   playButton->SetInteractable(false);
+  MapBehavior::DisableScroll();
   Ref<UIMainMenu> self(this);
-  Overlay::Show(0.3f, [self] {
+  Overlay::Show(0.3f, [self, levelId] {
     if (auto* p = self.get()) UIController::DisablePage(p);
-    GameController::LoadLevel(LevelController::DisplayedLevelIndex(), nullptr);
+    GameController::LoadLevel(levelId, nullptr);
     Overlay::Hide(0.3f);
   }, true);
+}
+
+void UIMainMenu::IAPStoreButton() {
+  if (leaving || !IsPageDisplayed() || UIController::IsDisplayed<UIStore>()) return;
+  ui::ButtonFeedback();
+  leaving = true;
+  MapBehavior::DisableScroll();
+  UIController::HidePage<UIMainMenu>([] {
+    UIStore::Open([] {
+      MapBehavior::EnableScroll();
+      UIController::ShowPage<UIMainMenu>();
+    });
+  });
 }

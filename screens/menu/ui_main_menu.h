@@ -1,9 +1,10 @@
 #pragma once
-// The home page between levels: the coin counter, the lives, the next level's number and the play
-// button, which stakes a life (the full main menu over the level map grows from here).
+// The main menu over the level map: the coin counter, the lives, the play button labelled with the
+// next level (it stakes a life), the shop side button, and taps on beaten or current levels of the map.
 
 #include "screens/controller/ui_animations.h"
 #include "screens/controller/ui_page.h"
+#include "screens/menu/ui_main_menu_button.h"
 
 class CurrencyUIPanelSimple;
 namespace engine {
@@ -13,26 +14,35 @@ class Text;
 
 class UIMainMenu : public UIPage {
  public:
+  // The off-screen x of the side buttons, from their right-edge anchor.
+  static constexpr float STORE_AD_RIGHT_OFFSET_X = 300;
+
   void Build();
   void Init() override;
   void PlayShowAnimation() override;
   void PlayHideAnimation() override;
 
   void PlayButton();
+  void OnLevelOnMapSelected(int levelId);
+  void OnPlayTriggered(int levelId);
+  void IAPStoreButton();
   engine::Button* Play() const { return playButton; }
-  engine::Button* Shop() const { return shopButton; }
+  engine::Button* Shop() const { return shopButton.Button(); }
 
  private:
   void Refresh();
+  bool CanPlay() const;
   engine::GameObject* safeArea = nullptr;
   CurrencyUIPanelSimple* coinsPanel = nullptr;
-  engine::Text* levelText = nullptr;
   engine::Text* livesCount = nullptr;
   engine::Text* livesStatus = nullptr;
   engine::Button* playButton = nullptr;
-  engine::Button* shopButton = nullptr;
-  UIScaleAnimation playScale, levelScale;
+  engine::Text* playButtonText = nullptr;
+  UIMainMenuButton shopButton;
+  UIScaleAnimation tapToPlayRect, coinsLabelScalable, livesIndicatorScalable;
   UIFadeAnimation fade;
+  engine::TweenCaseRef showHideStoreAdButtonDelayTweenCase;
   int livesSubscription = 0;
+  int levelClickSubscription = 0;
   bool leaving = false;
 };
