@@ -247,7 +247,8 @@ std::vector<MapDecoration> Scatter(const MapChunkTemplate& t, const std::vector<
   for (int tries = 0; tries < t.scatterCount * 30 && static_cast<int>(out.size()) < t.scatterCount + static_cast<int>(t.decorations.size()); ++tries) {
     MapDecoration d;
     d.kind = t.scatterKinds[static_cast<size_t>(rng.Next() * static_cast<float>(t.scatterKinds.size())) % t.scatterKinds.size()];
-    d.at = {rng.Range(50, MapAsset::TEMPLATE_WIDTH - 50), rng.Range(150, t.height - 40)};
+    // Tall things reach about 150 units above their foot: nothing is cut at the seams.
+    d.at = {rng.Range(50, MapAsset::TEMPLATE_WIDTH - 50), rng.Range(60, t.height - 170)};
     d.size = rng.Range(0.75f, 1.2f);
     if (DistanceToPolyline(d.at, road) < 120 + 30 * d.size) continue;
     bool clear = true;

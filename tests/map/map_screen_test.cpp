@@ -254,6 +254,7 @@ TEST(LevelMap, TheEndOfAFiniteDatabaseHoldsTheMapAtItsLastLevel) {
   EXPECT_NEAR(firstDisabled(), 0.7f, 1e-3f);
   for (int i = 0; i < 20; ++i) m.Wheel(3);
   EXPECT_NEAR(firstDisabled(), 0.7f, 1e-3f) << "the wheel stops at the limit";
+  EXPECT_TRUE(m.game->SaveScreenshot(testing_support::OutputPath("map_end_of_levels_phone.png")));
 }
 
 TEST(LevelMap, AFlingCoastsAndTheWheelScrollsWithinTheLimits) {
