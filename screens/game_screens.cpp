@@ -17,6 +17,7 @@
 #include "screens/ui/ui_kit.h"
 #include "screens/ui/widgets.h"
 #include "startup/loading/loading_graphics.h"
+#include "tutorials/tutorial_controller.h"
 
 using namespace engine;
 
@@ -129,6 +130,9 @@ void GameScreens::Update() {
       if (GameController* c = GameController::Instance()) c->OpenMainMenu();
       return;
     }
+    if (GameController::Data().showTutorial)
+      if (ITutorial* first = TutorialController::GetTutorial(TutorialID::FirstLevel); first && !first->IsFinished())
+        first->StartTutorial();
     GameController::LoadLevel(LevelController::DisplayedLevelIndex(), nullptr);
   }
 }

@@ -26,6 +26,10 @@
 #include "startup/init/initializer.h"
 #include "startup/init/project_init_settings.h"
 #include "startup/loading/loading_graphics.h"
+#include "tutorials/first_level_tutorial.h"
+#include "tutorials/pu_tutorial.h"
+#include "tutorials/tutorial_canvas.h"
+#include "tutorials/tutorial_controller.h"
 
 using namespace engine;
 
@@ -101,6 +105,13 @@ void BuildGameScene(const GameSetup& setup) {
       std::make_shared<PUDatabase>(PUDatabase::LoadFile(setup.powerUps));
   auto* screens = game->AddComponent<GameScreens>();
   screens->Build();
+  game->AddComponent<TutorialController>()->Init();
+  TutorialCanvasController::Create(game);
+  game->AddComponent<FirstLevelTutorial>();
+  game->AddComponent<PURemovePlankTutorial>();
+  game->AddComponent<PUExtraHoleTutorial>();
+  game->AddComponent<PURemoveScrewTutorial>();
+  game->AddComponent<PUTimerTutorial>();
   // Last, so every component it starts up is already awake.
   auto* controller = game->AddComponent<GameController>();
   controller->data = std::make_shared<GameData>(GameData::LoadFile(setup.gameData));

@@ -1,0 +1,80 @@
+#include "tutorials/first_level_tutorial.h"
+
+#include "engine/core/game_object.h"
+#include "puzzle/board/base_hole_behavior.h"
+#include "puzzle/board/screw_behavior.h"
+#include "puzzle/board/stage_loader.h"
+#include "puzzle/flow/level_controller.h"
+#include "puzzle/timer/gameplay_timer.h"
+#include "screens/ui/game_texts.h"
+#include "tutorials/tutorial_canvas.h"
+
+using namespace engine;
+
+void FirstLevelTutorial::Init() {
+  if (isInitialised) return;
+  isInitialised = true;
+  OpenSave();
+  if (firstMessage.empty()) firstMessage = GameText("tutorial_unscrew");
+  if (secondMessage.empty()) secondMessage = GameText("tutorial_place_screw");
+}
+
+void FirstLevelTutorial::StartTutorial() {
+  if (!isInitialised) Init();
+  saveData->isActive = true;
+  if (levelLoadedId) return;
+  Ref<FirstLevelTutorial> self(this);
+  levelLoadedId = LevelController::LevelLoaded().Add([self] {
+    if (auto* t = self.get()) t->OnLevelLoaded();
+  });
+}
+
+void FirstLevelTutorial::OnLevelLoaded() {
+  LevelController::LevelLoaded().Remove(levelLoadedId);
+  levelLoadedId = 0;
+  StageLoader* stage = LevelController::GetStageLoader();
+  if (!stage || stage->Screws.empty() || stage->BaseHoles.size() < 2) return;
+  screw = stage->Screws.front();
+  topHole = stage->BaseHoles[0];
+  bottomHole = stage->BaseHoles[1];
+  if (GameplayTimer* timer = LevelController::GetGameplayTimer()) timer->Pause();
+  Highlight(bottomHole, firstMessage, FIRST_MESSAGE_OFFSET);
+  Ref<FirstLevelTutorial> self(this);
+  holeStateId = bottomHole->StateChanged.Add([self](bool occupied) {
+    FirstLevelTutorial* t = self.get();
+    // A hole discarded with its stage reports free too: that is no move.
+    if (!t || occupied || t->IsFinished() || !t->bottomHole->gameObject()->ActiveInHierarchy()) return;
+    // The screw has left the lower hole for good: done.
+    TutorialCanvasController::HideMessage();
+    TutorialCanvasController::ResetPointer();
+    TutorialCanvasController::PlayTutorialComplete(t->bottomHole->Position());
+    t->Unsubscribe();
+    t->FinishTutorial();
+  });
+  selectedId = screw->Selected.Add([self] {
+    if (auto* t = self.get(); t && !t->IsFinished()) t->Highlight(t->topHole, t->secondMessage, SECOND_MESSAGE_OFFSET);
+  });
+  deselectedId = screw->Deselected.Add([self] {
+    if (auto* t = self.get(); t && !t->IsFinished()) t->Highlight(t->bottomHole, t->firstMessage, FIRST_MESSAGE_OFFSET);
+  });
+}
+
+void FirstLevelTutorial::Highlight(BaseHoleBehavior* hole, const std::string& text, float offset) {
+  Vec3 at = hole->Position();
+  TutorialCanvasController::ShowMessage(TutorialMessage(text, textHighlightColor), at.y + offset, FONT_SIZE);
+  TutorialCanvasController::ActivatePointer(at, TutorialCanvasController::POINTER_DEFAULT);
+}
+
+void FirstLevelTutorial::Unsubscribe() {
+  if (bottomHole && holeStateId) bottomHole->StateChanged.Remove(holeStateId);
+  if (screw && selectedId) screw->Selected.Remove(selectedId);
+  if (screw && deselectedId) screw->Deselected.Remove(deselectedId);
+  holeStateId = selectedId = deselectedId = 0;
+}
+
+void FirstLevelTutorial::Unload() {
+  Unsubscribe();
+  if (levelLoadedId) LevelController::LevelLoaded().Remove(levelLoadedId);
+  levelLoadedId = 0;
+  BaseTutorial::Unload();
+}
