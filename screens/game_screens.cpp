@@ -130,7 +130,7 @@ void GameScreens::Update() {
       if (GameController* c = GameController::Instance()) c->OpenMainMenu();
       return;
     }
-    if (GameController::Data().showTutorial)
+    if (GameController::Data().showTutorial && !TutorialController::IsTutorialSkipped())
       if (ITutorial* first = TutorialController::GetTutorial(TutorialID::FirstLevel); first && !first->IsFinished())
         first->StartTutorial();
     GameController::LoadLevel(LevelController::DisplayedLevelIndex(), nullptr);

@@ -36,6 +36,8 @@ Vec3 ButtonWorld(RectTransform* rt) {
 
 }  // namespace
 
+PUTutorial* PUTutorial::Running() { return Shared().running; }
+
 void PUTutorial::SetButtonLookup(ButtonLookup lookup) { Shared().lookup = std::move(lookup); }
 
 RectTransform* PUTutorial::ButtonOf(PUType type) {
@@ -65,7 +67,8 @@ void PUTutorial::Init() {
 }
 
 void PUTutorial::OnUnlocked(PUType type) {
-  if (type == POWER_UP_TYPE && !IsFinished() && !running && !Shared().running) StartTutorial();
+  if (type == POWER_UP_TYPE && !IsFinished() && !running && !Shared().running && !TutorialController::IsTutorialSkipped())
+    StartTutorial();
 }
 
 void PUTutorial::StartTutorial() {

@@ -34,6 +34,8 @@ class PUTutorial : public BaseTutorial {
   using ButtonLookup = std::function<engine::RectTransform*(PUType)>;
   static void SetButtonLookup(ButtonLookup lookup);
   static engine::RectTransform* ButtonOf(PUType type);
+  // The power-up lesson under way, or null.
+  static PUTutorial* Running();
 
   void Init() override;
   void StartTutorial() override;

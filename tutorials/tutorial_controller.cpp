@@ -14,6 +14,7 @@ struct TutorialState {
   Ref<TutorialController> controller;
   std::vector<ITutorial*> registeredTutorials;
   bool isTutorialSkipped = false;
+  bool skipForRun = false;
 };
 TutorialState& State() { return Runtime::Current().Static<TutorialState>(); }
 }  // namespace
@@ -53,7 +54,7 @@ TutorialController* TutorialController::Instance() { return State().controller.g
 
 void TutorialController::Init() {
   State().controller = Ref<TutorialController>(this);
-  State().isTutorialSkipped = false;
+  State().isTutorialSkipped = State().skipForRun;
 }
 
 void TutorialController::RegisterTutorial(ITutorial* tutorial) {
@@ -73,6 +74,11 @@ ITutorial* TutorialController::GetTutorial(TutorialID id) {
 }
 
 bool TutorialController::IsTutorialSkipped() { return State().isTutorialSkipped; }
+
+void TutorialController::SkipTutorials(bool skip) {
+  State().skipForRun = skip;
+  State().isTutorialSkipped = skip;
+}
 
 void TutorialController::OnDestroy() {
   auto& list = State().registeredTutorials;

@@ -70,6 +70,9 @@ class TutorialController : public engine::Component {
   // The first registered tutorial with the id, initialised on first request; null when none is.
   static ITutorial* GetTutorial(TutorialID id);
   static bool IsTutorialSkipped();
+  // Test runs about other things skip every lesson (set before the game scene starts); the game
+  // itself never does.
+  static void SkipTutorials(bool skip);
 
   void OnDestroy() override;
 };

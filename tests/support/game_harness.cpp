@@ -1,6 +1,7 @@
 #include "tests/support/game_harness.h"
 
 #include "ads/ads_manager.h"
+#include "tutorials/tutorial_controller.h"
 #include "engine/ads/ad_network.h"
 
 #include <cstdlib>
@@ -83,6 +84,7 @@ GameHarness::GameHarness(GameHarnessOptions options) {
   setup.loadingTime = options.loadingTime;
   setup.locale = options.locale;
   AdsManager::SetAllowed(options.ads);
+  TutorialController::SkipTutorials(!options.tutorials);
   engine::ads::AdNetwork::Current().SetFaultOverride(static_cast<engine::ads::AdFault>(options.adFault));
   RegisterGameScenes(rt, setup);
   rt.LoadScene(0);

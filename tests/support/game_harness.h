@@ -34,6 +34,9 @@ struct GameHarnessOptions {
   bool ads = false;
   // With ads on: a fault forced on every unit.
   int adFault = 0;
+  // The lessons of level 1 and of the power-up unlocks; off keeps them from stopping the timer and
+  // dimming the board in tests about other things. Recorded sessions play them, as the game does.
+  bool tutorials = false;
 };
 
 // The shipped stage with the most planks (then holes), as a one-level database: the heaviest board

@@ -22,6 +22,7 @@ class FollowingWallClock : public engine::WallClock {
 
 RecordedGame::RecordedGame(uint64_t seed, GameHarnessOptions options) {
   options.seed = seed;
+  options.tutorials = true;
   options.beforeStart = [this, seed](engine::App& app) {
     recorder_ = std::make_unique<SessionRecorder>(app, seed, seed * 7919 + 1, std::make_unique<FollowingWallClock>());
   };

@@ -105,7 +105,7 @@ TEST(Tutorials, TheHighlightColourIsWrittenAsHex) {
 TEST(Tutorials, TheFirstLevelTeachesTheMoveWithTheHandAndBubbleOnTheHoles) {
   for (TutorialWindow w : kTutorialWindows) {
     SCOPED_TRACE(w.name);
-    GameHarness game({.width = w.width, .height = w.height});
+    GameHarness game({.width = w.width, .height = w.height, .tutorials = true});
     ASSERT_TRUE(game.WaitForBoard());
     auto* tutorial = dynamic_cast<FirstLevelTutorial*>(TutorialController::GetTutorial(TutorialID::FirstLevel));
     ASSERT_NE(tutorial, nullptr);
@@ -158,7 +158,7 @@ TEST(Tutorials, TheFirstLevelTeachesTheMoveWithTheHandAndBubbleOnTheHoles) {
 TEST(Tutorials, AFinishedFirstLevelTutorialDoesNotRunAgainAfterARestart) {
   std::string dir;
   {
-    GameHarness first;
+    GameHarness first({.tutorials = true});
     ASSERT_TRUE(first.WaitForBoard());
     TutorialController::GetTutorial(TutorialID::FirstLevel)->FinishTutorial();
     // Still on level 1, unbeaten.
@@ -166,7 +166,7 @@ TEST(Tutorials, AFinishedFirstLevelTutorialDoesNotRunAgainAfterARestart) {
     dir = first.DataDir() + "-kept";
     std::filesystem::copy(first.DataDir(), dir, std::filesystem::copy_options::recursive);
   }
-  GameHarness second({.dataDir = dir});
+  GameHarness second({.dataDir = dir, .tutorials = true});
   ASSERT_TRUE(second.WaitForBoard());
   EXPECT_EQ(LevelController::DisplayedLevelIndex(), 0);
   second.Step(30);
@@ -178,7 +178,7 @@ TEST(Tutorials, AFinishedFirstLevelTutorialDoesNotRunAgainAfterARestart) {
 }
 
 TEST(Tutorials, ResettingTheCanvasPutsLiftedElementsBackExactly) {
-  GameHarness game;
+  GameHarness game({.tutorials = true});
   ASSERT_TRUE(game.WaitForBoard());
   GameController::ReturnToMenu();
   ASSERT_TRUE(game.StepUntil([] { return UIController::IsDisplayed<UIMainMenu>(); }, 300));
@@ -233,7 +233,7 @@ TEST(Tutorials, EachPowerUpTutorialRunsOnceWithAFreeChargeAndEndsOnUse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
-    GameHarness game({.database = BarLevels()});
+    GameHarness game({.database = BarLevels(), .tutorials = true});
     ASSERT_TRUE(game.WaitForBoard());
     RectTransform* button = PUTutorial::ButtonOf(c.type);
     ASSERT_NE(button, nullptr);
@@ -289,7 +289,7 @@ TEST(Tutorials, EachPowerUpTutorialRunsOnceWithAFreeChargeAndEndsOnUse) {
 }
 
 TEST(Tutorials, LeavingTheLevelEndsAPowerUpTutorialAndKeepsTheCharge) {
-  GameHarness game({.database = BarLevels()});
+  GameHarness game({.database = BarLevels(), .tutorials = true});
   ASSERT_TRUE(game.WaitForBoard());
   PlayUnlockLevel(game, PUType::AddExtraHole, TutorialID::PUExtraHole);
   game.Step(60);
@@ -308,7 +308,7 @@ TEST(Tutorials, LeavingTheLevelEndsAPowerUpTutorialAndKeepsTheCharge) {
 }
 
 TEST(Tutorials, TwoPowerUpsUnlockedOnOneLevelAreTaughtOneAfterTheOther) {
-  GameHarness game({.database = BarLevels()});
+  GameHarness game({.database = BarLevels(), .tutorials = true});
   ASSERT_TRUE(game.WaitForBoard());
   TutorialController::GetTutorial(TutorialID::FirstLevel)->FinishTutorial();
   TutorialCanvasController::ResetTutorialCanvas();

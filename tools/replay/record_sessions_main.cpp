@@ -4,6 +4,7 @@
 //
 //   record_sessions OUT_DIR
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "puzzle/board/plank_behavior.h"
 #include "puzzle/board/screw_behavior.h"
 #include "puzzle/board/stage_loader.h"
 #include "puzzle/flow/game_controller.h"
@@ -22,6 +24,7 @@
 #include "screens/end/ui_complete.h"
 #include "startup/loading/loading_graphics.h"
 #include "tests/support/session_recording.h"
+#include "tutorials/pu_tutorial.h"
 #include "tools/autoplay/level_runner.h"
 
 namespace {
@@ -50,21 +53,71 @@ bool TapNext(GameHarness& game) {
   return true;
 }
 
-std::string FirstLevelsWon(GameHarness& game) {
-  if (!StartPlaying(game)) return "the game did not start";
-  for (int n = 1; n <= 3; ++n) {
+engine::Vec2 Centre(engine::RectTransform* rt) {
+  engine::Rect r = rt->ScreenRect();
+  return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+// A power-up lesson that came up with the level, followed as a player would: the lifted button, then
+// a target. Spots of the board are tried from the middle outwards until one takes it.
+std::string FollowPowerUpLesson(GameHarness& game) {
+  game.Step(static_cast<int>(PUTutorial::START_DELAY * 60) + 10);
+  PUTutorial* lesson = PUTutorial::Running();
+  if (!lesson) return "";
+  engine::RectTransform* button = PUTutorial::ButtonOf(lesson->POWER_UP_TYPE);
+  if (!button) return "the lesson's button is missing";
+  StageLoader* board = LevelController::GetStageLoader();
+  std::vector<engine::Vec3> targets;
+  if (lesson->POWER_UP_TYPE == PUType::DestroyPlank && board && !board->Planks.empty())
+    targets.push_back(board->Planks.front()->transform()->Position());
+  if (lesson->POWER_UP_TYPE == PUType::RemoveScrew && board && !board->Screws.empty())
+    targets.push_back(board->Screws.front()->Position());
+  for (float r = 0; r <= 4; r += 0.8f)
+    for (float a = 0; a < 6.28f; a += 0.785f) targets.push_back({r * std::cos(a), r * std::sin(a), 0});
+  for (const engine::Vec3& at : targets) {
+    game.Tap(Centre(button));
+    game.Step(3);
+    if (!lesson->HasTargetStep()) break;
+    game.TapWorld(at);
+    game.Step(20);
+    if (lesson->IsFinished()) break;
+  }
+  game.Step(30);
+  return lesson->IsFinished() ? "" : "the power-up lesson never finished";
+}
+
+// Levels 1 to count won in a row: the first-level lesson's move is the win of level 1, and the
+// power-up lessons are followed where they come up.
+std::string WinLevels(GameHarness& game, int count) {
+  for (int n = 1; n <= count; ++n) {
     // A won level leads the flow on to the next one.
     game.StepUntil([] { return GameController::IsGameActive() && LevelController::IsLevelLoaded(); }, 900);
-    LevelRun run = PlayLevel(game, n, {});
-    if (!run.won) return "level " + std::to_string(n) + ": " + run.failure;
-    if (n < 3 && !TapNext(game)) return "level " + std::to_string(n) + ": Next never came up";
+    if (std::string problem = FollowPowerUpLesson(game); !problem.empty()) return "level " + std::to_string(n) + ": " + problem;
+    if (GameController::IsGameActive()) {
+      LevelRun run = PlayLevel(game, n, {});
+      if (!run.won) return "level " + std::to_string(n) + ": " + run.failure;
+    }
+    if (!TapNext(game)) return "level " + std::to_string(n) + ": Next never came up";
   }
+  return "";
+}
+
+std::string FirstLevelsWon(GameHarness& game) {
+  if (!StartPlaying(game)) return "the game did not start";
+  if (std::string problem = WinLevels(game, 2); !problem.empty()) return problem;
+  game.StepUntil([] { return GameController::IsGameActive() && LevelController::IsLevelLoaded(); }, 900);
+  LevelRun run = PlayLevel(game, 3, {});
+  if (!run.won) return "level 3: " + run.failure;
   game.Step(60);
   return "";
 }
 
 std::string LevelLostOnTime(GameHarness& game) {
   if (!StartPlaying(game)) return "the game did not start";
+  // The lessons of levels 1 and 2 stop their clocks; level 3 is the first with a running count-down.
+  if (std::string problem = WinLevels(game, 2); !problem.empty()) return problem;
+  game.StepUntil([] { return GameController::IsGameActive() && LevelController::IsLevelLoaded(); }, 900);
+  game.Step(30);
   // One screw lifted and put back where it was, then nothing until the timer runs out.
   StageLoader* board = LevelController::GetStageLoader();
   if (!board || board->Screws.empty()) return "no screw on the board";
