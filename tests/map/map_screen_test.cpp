@@ -289,3 +289,50 @@ TEST(LevelMap, AThousandLevelsHoldNoMoreChunkObjectsThanFifty) {
   int fifty = chunksAfterScrollingThrough(50);
   EXPECT_EQ(chunksAfterScrollingThrough(1000), fifty);
 }
+
+TEST(LevelMap, APopupOpenedDuringADragDropsIt) {
+  struct StandInPopup : IPopupWindow {
+    bool IsOpened() const override { return true; }
+  } popup;
+  MapGame m(40);
+  InputSystem& input = *InputSystem::Instance();
+  Vec2 start{static_cast<float>(Screen::Width()) * 0.2f, static_cast<float>(Screen::Height()) * 0.5f};
+  input.QueuePointerMove(start);
+  input.QueuePointerDown(start);
+  m.game->Step();
+  input.QueuePointerMove({start.x, start.y - 100});
+  m.game->Step();
+  ASSERT_TRUE(m.Map()->IsDragging());
+  UIController::OnPopupWindowOpened(&popup);
+  m.game->Step();
+  EXPECT_FALSE(m.Map()->IsDragging());
+  float held = m.Map()->ScrollPosition();
+  input.QueuePointerMove({start.x, start.y - 300});
+  m.game->Step();
+  EXPECT_EQ(m.Map()->ScrollPosition(), held) << "the finger no longer moves the map";
+  input.QueuePointerUp({start.x, start.y - 300});
+  m.game->Step(30);
+  EXPECT_EQ(m.Map()->ScrollPosition(), held) << "and nothing flings";
+  UIController::OnPopupWindowClosed(&popup);
+}
+
+TEST(LevelMap, RapidTapsOnPlayAndTheMapLoadOneLevelOnce) {
+  MapGame m(5);
+  auto* menu = UIController::GetPage<UIMainMenu>();
+  int loads = 0;
+  auto id = LevelController::LevelLoaded().Add([&] { ++loads; });
+  const Vec2 play = MapScreenCentre(menu->Play()->GetComponent<RectTransform>());
+  const Vec2 level = m.LevelPoint(2);
+  for (int f = 0; f < 40; ++f) {
+    m.game->Tap(f % 2 ? play : level);
+    m.game->Step();
+  }
+  ASSERT_TRUE(m.game->WaitForBoard());
+  m.game->Step(60);
+  LevelController::LevelLoaded().Remove(id);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(LevelController::DisplayedLevelIndex(), 2) << "the first tap wins";
+  EXPECT_FALSE(Overlay::IsShown());
+  EXPECT_FALSE(UIController::IsDisplayed<UIMainMenu>());
+  EXPECT_FALSE(m.Map()->IsShown());
+}

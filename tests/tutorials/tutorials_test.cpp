@@ -17,6 +17,7 @@
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/timer/gameplay_timer.h"
 #include "screens/controller/ui_controller.h"
+#include "screens/end/ui_complete.h"
 #include "screens/menu/ui_main_menu.h"
 #include "screens/ui/game_texts.h"
 #include "startup/loading/loading_graphics.h"
@@ -326,4 +327,28 @@ TEST(Tutorials, TwoPowerUpsUnlockedOnOneLevelAreTaughtOneAfterTheOther) {
   EXPECT_TRUE(TutorialController::GetTutorial(TutorialID::PURemovePlank)->IsFinished());
   EXPECT_EQ(TutorialLayer().MessageText(), Red("tutorial_pu_extra_hole"));
   EXPECT_TRUE(TutorialLayer().IsDimmed());
+}
+
+TEST(Tutorials, ANewPlayersFirstMinuteRunsFromTheLessonToLevelTwo) {
+  GameHarness game({.tutorials = true});
+  ASSERT_TRUE(game.WaitForBoard());
+  ASSERT_TRUE(game.StepUntil([] { return !LoadingGraphics::IsShowing(); }, 300));
+  auto* tutorial = dynamic_cast<FirstLevelTutorial*>(TutorialController::GetTutorial(TutorialID::FirstLevel));
+  ASSERT_TRUE(tutorial && tutorial->Screw());
+  EXPECT_EQ(LevelController::DisplayedLevelIndex(), 0);
+  // The taught move, where the hand shows it.
+  ASSERT_TRUE(PointerLandsOn(game, game.ScreenPoint(tutorial->BottomHole()->Position())));
+  game.Tap(TutorialLayer().PointerScreenPoint());
+  game.Step(2);
+  ASSERT_TRUE(PointerLandsOn(game, game.ScreenPoint(tutorial->TopHole()->Position())));
+  game.Tap(TutorialLayer().PointerScreenPoint());
+  game.Step(2);
+  EXPECT_TRUE(tutorial->IsFinished());
+  ASSERT_TRUE(game.StepUntil([] { return UIController::IsDisplayed<UIComplete>(); }, 900));
+  Button* next = UIController::GetPage<UIComplete>()->NextButton();
+  ASSERT_TRUE(game.StepUntil([&] { return next->IsInteractable() && next->gameObject()->ActiveInHierarchy() && next->gameObject()->transform().LocalScale().x > 0.99f; }, 900));
+  game.Tap(RectCentre(next->GetComponent<RectTransform>()));
+  ASSERT_TRUE(game.StepUntil([] { return LevelController::DisplayedLevelIndex() == 1 && LevelController::IsLevelLoaded(); }, 900));
+  ASSERT_TRUE(game.WaitForBoard());
+  EXPECT_EQ(LevelController::MaxReachedLevelIndex(), 1);
 }
