@@ -116,35 +116,21 @@ void MapLevelBehavior::SetNumber(int number, Color colour) {
   }
 }
 
-void MapLevelBehavior::InitOpen() {
-  open = true;
-  current = false;
-  innerCircle->SetSprite(map_art::Buttons().done);
-  gameObject()->GetComponent<RectTransform>()->SetSizeDelta({SIZE, SIZE});
-  button->SetInteractable(true);
-  marker->SetActive(false);
-  SetNumber(levelId + 1, Color::White());
+void MapLevelBehavior::ApplyLook(const SpritePtr& sprite, bool isOpen, bool isCurrent, Color numberColour) {
+  open = isOpen;
+  current = isCurrent;
+  innerCircle->SetSprite(sprite);
+  // The level to play stands a little larger than the others.
+  float size = isCurrent ? SIZE * 1.18f : SIZE;
+  gameObject()->GetComponent<RectTransform>()->SetSizeDelta({size, size});
+  button->SetInteractable(isOpen || isCurrent);
+  marker->SetActive(isCurrent);
+  SetNumber(levelId + 1, numberColour);
 }
 
-void MapLevelBehavior::InitCurrent() {
-  open = false;
-  current = true;
-  innerCircle->SetSprite(map_art::Buttons().current);
-  gameObject()->GetComponent<RectTransform>()->SetSizeDelta({SIZE * 1.18f, SIZE * 1.18f});
-  button->SetInteractable(true);
-  marker->SetActive(true);
-  SetNumber(levelId + 1, Color::White());
-}
-
-void MapLevelBehavior::InitClose() {
-  open = false;
-  current = false;
-  innerCircle->SetSprite(map_art::Buttons().locked);
-  gameObject()->GetComponent<RectTransform>()->SetSizeDelta({SIZE, SIZE});
-  button->SetInteractable(false);
-  marker->SetActive(false);
-  SetNumber(levelId + 1, Color::Hex(0x8A93A3));
-}
+void MapLevelBehavior::InitOpen() { ApplyLook(map_art::Buttons().done, true, false, Color::White()); }
+void MapLevelBehavior::InitCurrent() { ApplyLook(map_art::Buttons().current, false, true, Color::White()); }
+void MapLevelBehavior::InitClose() { ApplyLook(map_art::Buttons().locked, false, false, Color::Hex(0x8A93A3)); }
 
 // ---- chunks ----
 

@@ -62,6 +62,7 @@ class MapLevelBehavior : public MapLevelAbstractBehavior {
 
  private:
   void SetNumber(int number, engine::Color colour);
+  void ApplyLook(const engine::SpritePtr& sprite, bool isOpen, bool isCurrent, engine::Color numberColour);
   engine::Image* innerCircle = nullptr;
   std::array<engine::Image*, MAX_DIGITS> digits{};
   engine::GameObject* marker = nullptr;
