@@ -273,6 +273,7 @@ TEST(Tutorials, EachPowerUpTutorialRunsOnceWithAFreeChargeAndEndsOnUse) {
         EXPECT_TRUE(TutorialLayer().IsDimmed());
         EXPECT_FALSE(tutorial->IsFinished());
       }
+      game.Step(30);  // the bubble's pop-in
       EXPECT_TRUE(game.SaveScreenshot(testing_support::OutputPath(std::string("tutorial_pu_") + std::to_string(static_cast<int>(c.type)) + "_2.png")));
       if (c.type == PUType::DestroyPlank) game.TapWorld({0, 0, 0});
       if (c.type == PUType::RemoveScrew) game.TapWorld({-2, 0, 0});
