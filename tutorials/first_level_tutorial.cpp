@@ -11,6 +11,10 @@
 
 using namespace engine;
 
+ScrewBehavior* FirstLevelTutorial::Screw() const { return screw.get(); }
+BaseHoleBehavior* FirstLevelTutorial::TopHole() const { return topHole.get(); }
+BaseHoleBehavior* FirstLevelTutorial::BottomHole() const { return bottomHole.get(); }
+
 void FirstLevelTutorial::Init() {
   if (isInitialised) return;
   isInitialised = true;
@@ -34,28 +38,37 @@ void FirstLevelTutorial::OnLevelLoaded() {
   levelLoadedId = 0;
   StageLoader* stage = LevelController::GetStageLoader();
   if (!stage || stage->Screws.empty() || stage->BaseHoles.size() < 2) return;
-  screw = stage->Screws.front();
-  topHole = stage->BaseHoles[0];
-  bottomHole = stage->BaseHoles[1];
+  screw = Ref<ScrewBehavior>(stage->Screws.front());
+  topHole = Ref<BaseHoleBehavior>(stage->BaseHoles[0]);
+  bottomHole = Ref<BaseHoleBehavior>(stage->BaseHoles[1]);
   if (GameplayTimer* timer = LevelController::GetGameplayTimer()) timer->Pause();
-  Highlight(bottomHole, firstMessage, FIRST_MESSAGE_OFFSET);
+  Highlight(bottomHole.get(), firstMessage, FIRST_MESSAGE_OFFSET);
   Ref<FirstLevelTutorial> self(this);
   holeStateId = bottomHole->StateChanged.Add([self](bool occupied) {
     FirstLevelTutorial* t = self.get();
     // A hole discarded with its stage reports free too: that is no move.
-    if (!t || occupied || t->IsFinished() || !t->bottomHole->gameObject()->ActiveInHierarchy()) return;
+    if (!t || occupied || t->IsFinished() || !t->BottomHole() || !t->BottomHole()->gameObject()->ActiveInHierarchy()) return;
     // The screw has left the lower hole for good: done.
     TutorialCanvasController::HideMessage();
     TutorialCanvasController::ResetPointer();
-    TutorialCanvasController::PlayTutorialComplete(t->bottomHole->Position());
+    TutorialCanvasController::PlayTutorialComplete(t->BottomHole()->Position());
     t->Unsubscribe();
     t->FinishTutorial();
   });
   selectedId = screw->Selected.Add([self] {
-    if (auto* t = self.get(); t && !t->IsFinished()) t->Highlight(t->topHole, t->secondMessage, SECOND_MESSAGE_OFFSET);
+    if (auto* t = self.get(); t && !t->IsFinished() && t->TopHole()) t->Highlight(t->TopHole(), t->secondMessage, SECOND_MESSAGE_OFFSET);
+  });
+  // Level 1 left before the move (a replay, the menu): the lesson starts over the next time it loads.
+  levelLeftId = LevelController::LevelLeft().Add([self] {
+    FirstLevelTutorial* t = self.get();
+    if (!t || t->IsFinished()) return;
+    TutorialCanvasController::HideMessage();
+    TutorialCanvasController::ResetPointer();
+    t->Unsubscribe();
+    t->StartTutorial();
   });
   deselectedId = screw->Deselected.Add([self] {
-    if (auto* t = self.get(); t && !t->IsFinished()) t->Highlight(t->bottomHole, t->firstMessage, FIRST_MESSAGE_OFFSET);
+    if (auto* t = self.get(); t && !t->IsFinished() && t->BottomHole()) t->Highlight(t->BottomHole(), t->firstMessage, FIRST_MESSAGE_OFFSET);
   });
 }
 
@@ -66,10 +79,12 @@ void FirstLevelTutorial::Highlight(BaseHoleBehavior* hole, const std::string& te
 }
 
 void FirstLevelTutorial::Unsubscribe() {
-  if (bottomHole && holeStateId) bottomHole->StateChanged.Remove(holeStateId);
-  if (screw && selectedId) screw->Selected.Remove(selectedId);
-  if (screw && deselectedId) screw->Deselected.Remove(deselectedId);
+  if (BaseHoleBehavior* h = BottomHole(); h && holeStateId) h->StateChanged.Remove(holeStateId);
+  if (ScrewBehavior* s = Screw(); s && selectedId) s->Selected.Remove(selectedId);
+  if (ScrewBehavior* s = Screw(); s && deselectedId) s->Deselected.Remove(deselectedId);
   holeStateId = selectedId = deselectedId = 0;
+  if (levelLeftId) LevelController::LevelLeft().Remove(levelLeftId);
+  levelLeftId = 0;
 }
 
 void FirstLevelTutorial::Unload() {

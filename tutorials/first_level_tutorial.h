@@ -3,6 +3,7 @@
 // into the upper hole. The pointer hand and the bubble follow the player's step.
 
 #include "engine/core/event.h"
+#include "engine/core/object.h"
 #include "tutorials/tutorial_controller.h"
 
 class ScrewBehavior;
@@ -23,17 +24,18 @@ class FirstLevelTutorial : public BaseTutorial {
   void StartTutorial() override;
   void Unload() override;
 
-  ScrewBehavior* Screw() const { return screw; }
-  BaseHoleBehavior* TopHole() const { return topHole; }
-  BaseHoleBehavior* BottomHole() const { return bottomHole; }
+  ScrewBehavior* Screw() const;
+  BaseHoleBehavior* TopHole() const;
+  BaseHoleBehavior* BottomHole() const;
 
  private:
   void OnLevelLoaded();
   void Highlight(BaseHoleBehavior* hole, const std::string& text, float offset);
   void Unsubscribe();
-  ScrewBehavior* screw = nullptr;
-  BaseHoleBehavior* topHole = nullptr;
-  BaseHoleBehavior* bottomHole = nullptr;
-  engine::Event<>::Id levelLoadedId = 0, selectedId = 0, deselectedId = 0;
+  // Handles: the board may go first when the scene closes.
+  engine::Ref<ScrewBehavior> screw;
+  engine::Ref<BaseHoleBehavior> topHole;
+  engine::Ref<BaseHoleBehavior> bottomHole;
+  engine::Event<>::Id levelLoadedId = 0, levelLeftId = 0, selectedId = 0, deselectedId = 0;
   engine::Event<bool>::Id holeStateId = 0;
 };

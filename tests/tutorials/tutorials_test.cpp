@@ -156,6 +156,22 @@ TEST(Tutorials, TheFirstLevelTeachesTheMoveWithTheHandAndBubbleOnTheHoles) {
   }
 }
 
+TEST(Tutorials, ReplayingLevelOneBeforeTheMoveStartsTheLessonOver) {
+  GameHarness game({.tutorials = true});
+  ASSERT_TRUE(game.WaitForBoard());
+  auto* tutorial = dynamic_cast<FirstLevelTutorial*>(TutorialController::GetTutorial(TutorialID::FirstLevel));
+  game.TapWorld(tutorial->Screw()->Position());
+  game.Step(2);
+  ASSERT_EQ(TutorialLayer().MessageText(), Red("tutorial_place_screw"));
+  GameController::ReplayLevel();
+  ASSERT_TRUE(game.StepUntil([] { return LevelController::IsLevelLoaded() && GameController::IsGameActive(); }, 600));
+  game.Step(10);
+  ASSERT_NE(tutorial->Screw(), nullptr);
+  EXPECT_EQ(TutorialLayer().MessageText(), Red("tutorial_unscrew"));
+  EXPECT_TRUE(PointerLandsOn(game, game.ScreenPoint(tutorial->BottomHole()->Position())));
+  EXPECT_FALSE(tutorial->IsFinished());
+}
+
 TEST(Tutorials, AFinishedFirstLevelTutorialDoesNotRunAgainAfterARestart) {
   std::string dir;
   {
