@@ -1,5 +1,7 @@
 #include "screens/game_screens.h"
 
+#include "cash_rewards/ui_big_money_award.h"
+#include "cash_rewards/ui_money_gift.h"
 #include "engine/core/game_object.h"
 #include "engine/time/tween.h"
 #include "engine/ui/canvas.h"
@@ -27,6 +29,8 @@ void GameScreens::Build() {
   ui::PageRoot(root, "Main Menu")->AddComponent<UIMainMenu>()->Build();
   game = ui::PageRoot(root, "Game")->AddComponent<UIGame>();
   game->Build();
+  ui::PageRoot(root, "Money Gift")->AddComponent<UIMoneyGift>()->Build();
+  ui::PageRoot(root, "Big Money Award")->AddComponent<UIBigMoneyAward>()->Build();
   ui::PageRoot(root, "Level Complete")->AddComponent<UIComplete>()->Build();
   ui::PageRoot(root, "Game Over")->AddComponent<UIGameOver>()->Build();
   ui::PageRoot(root, "Coin Shop")->AddComponent<UIStore>()->Build();
@@ -41,6 +45,8 @@ void GameScreens::OnGameStarted() {
 }
 
 void GameScreens::HideEndPages() {
+  UIController::DisablePage<UIMoneyGift>();
+  UIController::DisablePage<UIBigMoneyAward>();
   UIController::DisablePage<UIComplete>();
   UIController::DisablePage<UIGameOver>();
 }
@@ -88,7 +94,8 @@ void GameScreens::OnLevelCompleted() {
         if (!s || s->levelGeneration != generation) return;
         UIController::HidePage<UIGame>([self, generation] {
           GameScreens* t = self.get();
-          if (t && t->levelGeneration == generation) UIController::ShowPage<UIComplete>();
+          // The money gift leads on to the level-complete page.
+          if (t && t->levelGeneration == generation) UIController::ShowPage<UIMoneyGift>();
         });
       },
       true);
@@ -107,6 +114,7 @@ void GameScreens::OnLevelFailed() {
 bool GameScreens::IsPopupOpened() const {
   // The board takes touches only while a level is in play and nothing covers it.
   return !GameController::IsGameActive() || UIController::IsPopupOpened() || UIController::IsDisplayed<UIComplete>() ||
+         UIController::IsDisplayed<UIMoneyGift>() || UIController::IsDisplayed<UIBigMoneyAward>() ||
          UIController::IsDisplayed<UIGameOver>() || UIController::IsDisplayed<UIMainMenu>() ||
          UIController::IsDisplayed<UIStore>() || Overlay::IsShown() ||
          (game && game->IsStageCoverShown());

@@ -22,6 +22,7 @@
 #include "screens/end/ui_complete.h"
 #include "startup/loading/loading_graphics.h"
 #include "tests/support/session_recording.h"
+#include "tests/support/ui_taps.h"
 #include "tools/autoplay/level_runner.h"
 
 namespace {
@@ -36,7 +37,8 @@ bool StartPlaying(GameHarness& game) {
 
 // The level-complete page's Next, tapped as a player would once it can be pressed.
 bool TapNext(GameHarness& game) {
-  if (!game.StepUntil([] { return UIController::IsDisplayed<UIComplete>(); }, 900)) return false;
+  // Past the money gift by its no-thanks and leave buttons.
+  if (!testing_support::PassMoneyGift(game)) return false;
   engine::Button* next = UIController::GetPage<UIComplete>()->NextButton();
   auto usable = [next] {
     return next && next->gameObject()->ActiveInHierarchy() && next->IsInteractable() &&
