@@ -3,7 +3,12 @@
 
 #include <string>
 
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/time/tween.h"
+
 namespace engine {
+class Button;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -13,4 +18,31 @@ namespace cash_ui {
 engine::Text* MoneyPill(engine::GameObject* parent);
 // "${0}" with the balance rounded to cents, in the number's shortest form ("$12.5", "$12").
 std::string MoneyText();
+
+// A button that is only a word on the dimmed page ("No, thanks", "Leave").
+engine::Button* TextButton(engine::GameObject* parent, const std::string& name, const std::string& text,
+                           engine::Vec2 position);
+// A large button with the video mark before its label: pressing it asks for a rewarded video.
+engine::Button* VideoButton(engine::GameObject* parent, const std::string& name, const std::string& text,
+                            engine::Vec2 position, engine::Color face);
+
+// The message that floats up over a page and fades: a second one replaces a running one at once.
+class FloatingMessage {
+ public:
+  static constexpr float DELAY = 1.0f;
+  static constexpr float RISE = 300.0f;
+
+  void Build(engine::GameObject* parent, engine::Vec2 position);
+  // Hidden, back at its start.
+  void Prepare();
+  void Spawn(const std::string& text);
+  bool IsShown() const;
+  const std::string& Text() const;
+
+ private:
+  engine::Ref<engine::GameObject> root;
+  engine::Text* label = nullptr;
+  engine::Vec2 start;
+  engine::TweenCaseRef tween;
+};
 }  // namespace cash_ui

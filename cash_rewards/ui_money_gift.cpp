@@ -47,25 +47,6 @@ Image* ProgressBar(GameObject* parent, Vec2 position, Vec2 size, Text** labelOut
   return image;
 }
 
-Button* TextButton(GameObject* parent, const std::string& name, const std::string& text, Vec2 position) {
-  GameObject* g = ui::Centered(parent, name, {0.5f, 0.5f}, {420, 110}, position);
-  ui::AddImage(g, nullptr, Color(1, 1, 1, 0));
-  auto* button = g->AddComponent<Button>();
-  GameObject* label = ui::Fill(g, "Label");
-  Text* t = ui::AddLabel(label, text, 52, Color(1, 1, 1, 0.85f), ui::kTitleFont);
-  t->SetBestFit(30, 52);
-  t->SetWrap(false);
-  return button;
-}
-
-Button* VideoButton(GameObject* parent, const std::string& name, const std::string& text, Vec2 position,
-                    Color face) {
-  GameObject* g = ui::Centered(parent, name, {0.5f, 0.5f}, {560, 160}, position);
-  Button* b = ui::AddButton(g, text, face, 66);
-  ui::ButtonLabel(b)->gameObject()->GetComponent<RectTransform>()->Stretch(150, 14, 40, 0);
-  ui::AddIcon(ui::Centered(g, "Video", {0, 0.5f}, {100, 76}, {100, 8}), ui::VideoIcon());
-  return b;
-}
 }  // namespace
 
 void UIMoneyGift::Build() {
@@ -106,10 +87,10 @@ void UIMoneyGift::Build() {
   expPointRect = ui::Centered(expSpinHolder, "Pointer", {0.5f, 0.5f}, {150, 600}, {0, 140});
   ui::AddIcon(expPointRect, cash_art::WheelPointer());
   GameObject* claim = ui::Centered(expSpinHolder, "Claim Holder", {0.5f, 0.5f}, {560, 160}, {0, -400});
-  expClaimBtn = VideoButton(claim, "Claim", GameText("wheel_spin"), {0, 0}, ui::kGreen);
+  expClaimBtn = cash_ui::VideoButton(claim, "Claim", GameText("wheel_spin"), {0, 0}, ui::kGreen);
   expClaimFade = UIFadeAnimation(ui::AddGroup(claim, 0));
   GameObject* no = ui::Centered(expSpinHolder, "No Holder", {0.5f, 0.5f}, {420, 110}, {0, -570});
-  expNoBtn = TextButton(no, "No Thanks", GameText("no_thanks"), {0, 0});
+  expNoBtn = cash_ui::TextButton(no, "No Thanks", GameText("no_thanks"), {0, 0});
   expNoBtnFade = UIFadeAnimation(ui::AddGroup(no, 0));
 
   // The box opening after a full bar.
@@ -139,10 +120,10 @@ void UIMoneyGift::Build() {
     luckyGiftItemList[i]->Build();
   }
   GameObject* another = ui::Centered(luckyRewardHolder, "Another Holder", {0.5f, 0.5f}, {560, 160}, {0, -560});
-  openAnotherBtn = VideoButton(another, "Open Another", GameText("open_another"), {0, 0}, ui::kGreen);
+  openAnotherBtn = cash_ui::VideoButton(another, "Open Another", GameText("open_another"), {0, 0}, ui::kGreen);
   openAnotherBtnFade = UIFadeAnimation(ui::AddGroup(another, 0));
   GameObject* leave = ui::Centered(luckyRewardHolder, "Leave Holder", {0.5f, 0.5f}, {420, 110}, {0, -730});
-  leaveBtn = TextButton(leave, "Leave", GameText("leave"), {0, 0});
+  leaveBtn = cash_ui::TextButton(leave, "Leave", GameText("leave"), {0, 0});
   leaveBtnFade = UIFadeAnimation(ui::AddGroup(leave, 0));
 }
 

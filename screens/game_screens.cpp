@@ -1,7 +1,9 @@
 #include "screens/game_screens.h"
 
 #include "cash_rewards/ui_big_money_award.h"
+#include "cash_rewards/ui_chooes_platform.h"
 #include "cash_rewards/ui_money_gift.h"
+#include "cash_rewards/ui_withdraw.h"
 #include "engine/core/game_object.h"
 #include "engine/time/tween.h"
 #include "engine/ui/canvas.h"
@@ -34,6 +36,8 @@ void GameScreens::Build() {
   ui::PageRoot(root, "Level Complete")->AddComponent<UIComplete>()->Build();
   ui::PageRoot(root, "Game Over")->AddComponent<UIGameOver>()->Build();
   ui::PageRoot(root, "Coin Shop")->AddComponent<UIStore>()->Build();
+  ui::PageRoot(root, "Payout Platform")->AddComponent<UIChooesPlatform>()->Build();
+  ui::PageRoot(root, "Withdraw")->AddComponent<UIWithdraw>()->Build();
   controller->Init();
   controller->InitPages();
 }
@@ -56,6 +60,8 @@ void GameScreens::OpenMainMenu() {
   HideEndPages();
   UIController::DisablePage<UIGame>();
   UIController::DisablePage<UIStore>();
+  UIController::DisablePage<UIChooesPlatform>();
+  UIController::DisablePage<UIWithdraw>();
   UIController::ShowPage<UIMainMenu>();
 }
 
@@ -63,6 +69,8 @@ void GameScreens::ShowGamePage() {
   HideEndPages();
   UIController::DisablePage<UIMainMenu>();
   UIController::DisablePage<UIStore>();
+  UIController::DisablePage<UIChooesPlatform>();
+  UIController::DisablePage<UIWithdraw>();
   UIController::ShowPage<UIGame>();
 }
 
@@ -116,7 +124,8 @@ bool GameScreens::IsPopupOpened() const {
   return !GameController::IsGameActive() || UIController::IsPopupOpened() || UIController::IsDisplayed<UIComplete>() ||
          UIController::IsDisplayed<UIMoneyGift>() || UIController::IsDisplayed<UIBigMoneyAward>() ||
          UIController::IsDisplayed<UIGameOver>() || UIController::IsDisplayed<UIMainMenu>() ||
-         UIController::IsDisplayed<UIStore>() || Overlay::IsShown() ||
+         UIController::IsDisplayed<UIStore>() || UIController::IsDisplayed<UIChooesPlatform>() ||
+         UIController::IsDisplayed<UIWithdraw>() || Overlay::IsShown() ||
          (game && game->IsStageCoverShown());
 }
 

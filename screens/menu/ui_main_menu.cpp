@@ -1,5 +1,7 @@
 #include "screens/menu/ui_main_menu.h"
 
+#include "cash_rewards/cash_art.h"
+#include "cash_rewards/ui_withdraw.h"
 #include "economy/currency_ui_panel.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
@@ -52,6 +54,11 @@ void UIMainMenu::Build() {
   shopButton = ui::AddButton(shop, GameText("shop"), ui::kOrange, 60);
   ui::ButtonLabel(shopButton)->gameObject()->GetComponent<RectTransform>()->Stretch(110, 14, 30, 0);
   ui::AddIcon(ui::Centered(shop, "Coin", {0, 0.5f}, {90, 90}, {80, 8}), ui::CoinIcon());
+
+  GameObject* cash = ui::Centered(safeArea, "Cash", {0, 1}, {300, 120}, {175, -240});
+  cashButton = ui::AddButton(cash, GameText("cash_button"), ui::kGreen, 50);
+  ui::ButtonLabel(cashButton)->gameObject()->GetComponent<RectTransform>()->Stretch(110, 14, 20, 0);
+  ui::AddIcon(ui::Centered(cash, "Note", {0, 0.5f}, {100, 72}, {68, 8}), cash_art::Banknote());
 }
 
 void UIMainMenu::Init() {
@@ -66,6 +73,14 @@ void UIMainMenu::Init() {
     ui::ButtonFeedback();
     p->leaving = true;
     UIController::HidePage<UIMainMenu>([] { UIStore::Open([] { UIController::ShowPage<UIMainMenu>(); }); });
+  });
+  cashButton->onClick.Add([self] {
+    UIMainMenu* p = self.get();
+    if (!p || p->leaving || !p->IsPageDisplayed()) return;
+    ui::ButtonFeedback();
+    if (!CashPages::OpenFromMainMenu()) return;
+    p->leaving = true;
+    UIController::HidePage<UIMainMenu>();
   });
   if (UIController* c = UIController::Instance())
     c->notchSaveArea.RegisterRectTransform(safeArea->GetComponent<RectTransform>());

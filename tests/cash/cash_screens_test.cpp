@@ -3,6 +3,11 @@
 #include "ads/ads_manager.h"
 #include "cash_rewards/platform_account.h"
 #include "cash_rewards/ui_big_money_award.h"
+#include "cash_rewards/ui_chooes_platform.h"
+#include "cash_rewards/ui_withdraw.h"
+#include "engine/input/input_system.h"
+#include "engine/ui/input_field.h"
+#include "screens/menu/ui_main_menu.h"
 #include "cash_rewards/ui_lucky_gift_item.h"
 #include "cash_rewards/ui_money_gift.h"
 #include "engine/ui/button.h"
@@ -87,5 +92,47 @@ TEST(CashScreens, EveryPageIsDrawnAtTwoWindowSizes) {
     ASSERT_TRUE(game.StepUntil([&] { return ButtonUsable(award->AddTwoTimeButton()); }, 600));
     shot("award_second_game_offer");
     AdsManager::SetRewardedService(nullptr);
+  }
+}
+
+TEST(CashScreens, PayoutAndWithdrawalPagesAreDrawnAtTwoWindowSizes) {
+  for (auto [w, h] : {std::pair{720, 1280}, std::pair{1280, 800}}) {
+    std::string size = std::to_string(w) + "x" + std::to_string(h);
+    SCOPED_TRACE(size);
+    testing_support::GameHarness game({.width = w, .height = h});
+    ASSERT_TRUE(game.Ok());
+    ASSERT_TRUE(testing_support::ReachMainMenu(game));
+    auto shot = [&](const char* name) {
+      EXPECT_TRUE(game.SaveScreenshot(testing_support::OutputPath(std::string("cash_") + name + "_" + size + ".png")));
+    };
+    shot("menu");
+    ASSERT_TRUE(testing_support::TapWhenUsable(game, UIController::GetPage<UIMainMenu>()->Cash()));
+    auto* platform = UIController::GetPage<UIChooesPlatform>();
+    ASSERT_TRUE(testing_support::TapWhenUsable(game, platform->Item(PlatformType::GooglePlay)->Button()));
+    game.Step(20);
+    shot("platform_list");
+    ASSERT_TRUE(testing_support::TapWhenUsable(game, platform->PlatformConfirmButton()));
+    InputSystem::Instance()->QueueText("555 0100");
+    game.Step(2);
+    game.Tap(testing_support::ScreenCenter(platform->FirstNameInput()->gameObject()));
+    game.Step(2);
+    InputSystem::Instance()->QueueText("Jane");
+    game.Step(2);
+    ASSERT_TRUE(testing_support::TapWhenUsable(game, platform->EntryConfirmButton()));
+    game.Step(10);
+    shot("platform_entry_refused");
+    platform->LastNameInput()->SetValue("Doe");
+    ASSERT_TRUE(testing_support::TapWhenUsable(game, platform->EntryConfirmButton()));
+    game.Step(30);
+    shot("platform_loading");
+    ASSERT_TRUE(game.StepUntil([&] { return platform->CurrentStep() == UIChooesPlatform::Step::Info; }, 600));
+    game.Step(5);
+    shot("platform_info");
+    ASSERT_TRUE(testing_support::TapWhenUsable(game, platform->InfoConfirmButton()));
+    auto* withdraw = UIController::GetPage<UIWithdraw>();
+    ASSERT_TRUE(testing_support::TapWhenUsable(game, withdraw->Item(1)->Button()));
+    ASSERT_TRUE(testing_support::TapWhenUsable(game, withdraw->ConfirmButton()));
+    game.Step(20);
+    shot("withdraw");
   }
 }

@@ -7,7 +7,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "puzzle/board/plank_behavior.h"
+#include "puzzle/board/stage_loader.h"
+#include "puzzle/flow/level_controller.h"
+#include "screens/controller/overlay.h"
 #include "screens/controller/ui_controller.h"
+#include "screens/menu/ui_main_menu.h"
 #include "screens/end/ui_complete.h"
 #include "tests/support/game_harness.h"
 
@@ -15,10 +20,12 @@ using namespace engine;
 
 namespace testing_support {
 
-Vec2 ButtonCenter(Button* b) {
-  Rect r = b->GetComponent<RectTransform>()->ScreenRect();
+Vec2 ScreenCenter(GameObject* element) {
+  Rect r = element->GetComponent<RectTransform>()->ScreenRect();
   return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
+
+Vec2 ButtonCenter(Button* b) { return ScreenCenter(b->gameObject()); }
 
 bool ButtonUsable(Button* b) {
   if (!b->gameObject()->ActiveInHierarchy() || !b->IsInteractable()) return false;
@@ -51,6 +58,18 @@ bool PassMoneyGift(GameHarness& game, int maxFrames) {
         return false;
       },
       maxFrames);
+}
+
+bool ReachMainMenu(GameHarness& game) {
+  if (!game.StepUntil([] { return UIController::IsDisplayed<UIMainMenu>() || LevelController::IsLevelLoaded(); }, 900))
+    return false;
+  if (!UIController::IsDisplayed<UIMainMenu>()) {
+    if (!game.WaitForBoard()) return false;
+    for (PlankBehavior* p : LevelController::GetStageLoader()->Planks)
+      if (p->gameObject()->ActiveSelf()) p->DestroyPlank();
+    if (!PassMoneyGift(game) || !TapWhenUsable(game, UIController::GetPage<UIComplete>()->Home())) return false;
+  }
+  return game.StepUntil([] { return UIController::IsDisplayed<UIMainMenu>() && !Overlay::IsShown(); }, 300);
 }
 
 }  // namespace testing_support
