@@ -250,6 +250,8 @@ void UIBigMoneyAward::OnItemBtnClick(int index) {
   SetClosedBoxesInteractable(false);
   waitingForAd = true;
   AdsManager::ShowRewardBasedVideo(Guarded([index](UIBigMoneyAward& p, bool rewarded) {
+    // A faulty ad layer may answer twice; only the first answer counts.
+    if (!p.waitingForAd) return;
     p.waitingForAd = false;
     if (p.leaving) return;
     if (!rewarded) {
@@ -269,6 +271,8 @@ void UIBigMoneyAward::OnAddTwoTimesBtnClick() {
   addTwoTimeButton->SetInteractable(false);
   waitingForAd = true;
   AdsManager::ShowRewardBasedVideo(Guarded([](UIBigMoneyAward& p, bool rewarded) {
+    // A faulty ad layer may answer twice; only the first answer counts.
+    if (!p.waitingForAd) return;
     p.waitingForAd = false;
     if (p.leaving) return;
     if (rewarded) {

@@ -281,6 +281,8 @@ void UIMoneyGift::OnExpClaimBtnClick() {
   expClaimBtn->SetInteractable(false);
   waitingForAd = true;
   AdsManager::ShowRewardBasedVideo(Guarded([](UIMoneyGift& p, bool rewarded) {
+    // A faulty ad layer may answer twice; only the first answer counts.
+    if (!p.waitingForAd) return;
     p.waitingForAd = false;
     if (p.leaving || p.stage != Stage::Wheel) return;
     p.expClaimBtn->SetInteractable(true);
@@ -369,7 +371,7 @@ void UIMoneyGift::OpenLuckyStage() {
     }
     luckyGiftItemList[0]->OnOpenBox(moneyLabel->gameObject()->GetComponent<RectTransform>(), coinsPanelUI->RectTransform(),
                                     Guarded([next](UIMoneyGift& p, bool) {
-                                      p.RefreshMoney();
+                                      p.AfterBoxPaid();
                                       p.luckyBusy = false;
                                       p.ShowClosedAdButtons();
                                       p.ShowLuckyButtons();
@@ -377,6 +379,15 @@ void UIMoneyGift::OpenLuckyStage() {
                                     Guarded([](UIMoneyGift& p) { p.coinsPanelScalable.Show(1.1f, 0.5f); }));
   };
   After(0.75f, [pulse](UIMoneyGift&) { (*pulse)(0); });
+}
+
+void UIMoneyGift::AfterBoxPaid() {
+  RefreshMoney();
+  // The coin counter, brought up for a coin prize, goes once the coins have landed.
+  Tween::DelayedCall(1.2f, Guarded([](UIMoneyGift& p) {
+                       if (p.coinsPanelUI->gameObject()->transform().LocalScale().x > 0) p.coinsPanelScalable.Hide(1.0f, 0.1f);
+                     }),
+                     true);
 }
 
 void UIMoneyGift::ShowClosedAdButtons() {
@@ -417,6 +428,8 @@ void UIMoneyGift::RequestBox(int index, bool fromOpenAnother) {
   // The leave button stays up while the video is asked for: an ad layer without a video may never
   // answer, and the player must still be able to go on.
   AdsManager::ShowRewardBasedVideo(Guarded([index, fromOpenAnother](UIMoneyGift& p, bool rewarded) {
+    // A faulty ad layer may answer twice; only the first answer counts.
+    if (!p.waitingForAd) return;
     p.waitingForAd = false;
     if (p.leaving || p.stage != Stage::Lucky) return;
     UILuckyGiftItem* box = p.luckyGiftItemList[index];
@@ -434,7 +447,7 @@ void UIMoneyGift::RequestBox(int index, bool fromOpenAnother) {
     p.leaveBtn->SetInteractable(false);
     box->OnOpenBox(p.moneyLabel->gameObject()->GetComponent<RectTransform>(), p.coinsPanelUI->RectTransform(),
                    p.Guarded([](UIMoneyGift& q, bool) {
-                     q.RefreshMoney();
+                     q.AfterBoxPaid();
                      q.AfterLuckyBox();
                    }),
                    p.Guarded([](UIMoneyGift& q) { q.coinsPanelScalable.Show(1.1f, 0.5f); }));

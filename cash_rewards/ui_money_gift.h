@@ -66,6 +66,7 @@ class UIMoneyGift : public UIPage {
   void ShowLuckyButtons();
   void ShowClosedAdButtons();
   void RefreshMoney();
+  void AfterBoxPaid();
   void LeaveToComplete();
   void LeaveToBigAward();
   void Flash(UIScaleAnimation& flame);

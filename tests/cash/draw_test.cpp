@@ -3,7 +3,12 @@
 #include <cmath>
 #include <variant>
 
+#include "cash_rewards/cash_widgets.h"
 #include "cash_rewards/draw_money_gift_controller.h"
+#include "economy/currency_controller.h"
+#include "engine/storage/paths.h"
+#include "startup/save/save_controller.h"
+#include "tests/support/save_fixtures.h"
 #include "cash_rewards/ui_big_money_award.h"
 #include "tests/support/test_runtime.h"
 
@@ -107,4 +112,22 @@ TEST(BigMoneyAward, TwoEarlyMinisForceTheOtherTypesToTwoBeforeTheThird) {
       T t = UIBigMoneyAward::OnGetAwardType(counts);
       EXPECT_NE(std::find(allowed.begin(), allowed.end(), t), allowed.end());
     }
+}
+
+TEST(MoneyLabel, ShowsTheBalanceInItsShortestFormRoundedToCents) {
+  save_fixtures::TempDir dir;
+  SetPersistentDataPath(dir.path());
+  {
+    Runtime runtime(testing_support::VirtualOptions());
+    SaveController::Init(0, false);
+    CurrencyController::Init(CurrencyDatabase::Default());
+    const std::pair<float, const char*> cases[] = {
+        {0, "$0"}, {12.5f, "$12.5"}, {12, "$12"}, {12.345f, "$12.35"}, {905.01f, "$905.01"}, {0.1f + 0.2f, "$0.3"},
+    };
+    for (auto [balance, text] : cases) {
+      CurrencyController::GetCurrency(CurrencyType::Money)->SetMoneyAmount(balance);
+      EXPECT_EQ(cash_ui::MoneyText(), text) << balance;
+    }
+  }
+  SetPersistentDataPath("");
 }

@@ -51,6 +51,8 @@ struct MoneyGift : ::testing::Test {
   std::unique_ptr<GameHarness> game;
   int videos = 0;
   bool answerVideos = true;
+  // A faulty ad layer calls back twice.
+  bool answerTwice = false;
 
   // A new player lands on level 1; a returning one on the home page.
   void Start(const std::string& dataDir = "", bool newPlayer = true) {
@@ -65,6 +67,7 @@ struct MoneyGift : ::testing::Test {
     AdsManager::SetRewardedService([this](AdsManager::BoolCallback done) {
       ++videos;
       done(answerVideos);
+      if (answerTwice) done(answerVideos);
     });
   }
   ~MoneyGift() override { AdsManager::SetRewardedService(nullptr); }
@@ -138,6 +141,28 @@ TEST_F(MoneyGift, HammeredBoxesAndOpenAnotherPayEachRewardedBoxExactlyOnce) {
   EXPECT_NEAR(CurrencyController::GetMoneyAmount(), startMoney + money, 0.01);
   // Level complete has not credited its own coins yet at this moment: it counts up first.
   EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), startCoins + 200 * coinBoxes);
+}
+
+TEST_F(MoneyGift, AVideoAnsweredTwiceOpensOneBoxAndStepsTheBarOnce) {
+  Start();
+  answerTwice = true;
+  WinLevel();
+  ASSERT_TRUE(game->StepUntil([&] { return UIController::IsDisplayed<UIMoneyGift>(); }, 300));
+  ASSERT_TRUE(WaitForLuckyChoice());
+  float money = CurrencyController::GetMoneyAmount();
+  int coins = CurrencyController::Get(CurrencyType::Coins);
+  ASSERT_TRUE(Tap(Gift()->Box(5)->AdButton()));
+  ASSERT_TRUE(game->StepUntil([&] { return ButtonUsable(Gift()->LeaveButton()); }, 900));
+  game->Step(120);
+  EXPECT_EQ(Account()->LuckyRewardExp, 1);
+  int open = 0;
+  for (int i = 1; i < UIMoneyGift::LUCKY_BOXES; ++i) open += Gift()->Box(i)->IsOpen();
+  EXPECT_EQ(open, 1);
+  float shown = ShownMoney(Gift()->Box(5));
+  if (shown >= 0)
+    EXPECT_NEAR(CurrencyController::GetMoneyAmount(), money + shown, 0.005);
+  else
+    EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), coins + 200);
 }
 
 TEST_F(MoneyGift, ARefusedVideoPaysNothingAndLeavesTheBoxesUsable) {
