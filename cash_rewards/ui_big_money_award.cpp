@@ -160,12 +160,7 @@ void UIBigMoneyAward::Build() {
 
 template <class F>
 auto UIBigMoneyAward::Guarded(F fn) {
-  Ref<UIBigMoneyAward> self(this);
-  int id = visit;
-  return [self, id, fn](auto&&... args) {
-    UIBigMoneyAward* p = self.get();
-    if (p && p->visit == id) fn(*p, std::forward<decltype(args)>(args)...);
-  };
+  return cash_ui::ForVisit(this, &UIBigMoneyAward::visit, std::move(fn));
 }
 
 void UIBigMoneyAward::Init() {
@@ -174,15 +169,9 @@ void UIBigMoneyAward::Init() {
     bigMoneyItemList[i]->Button()->onClick.Add([self, i] {
       if (auto* p = self.get()) p->OnItemBtnClick(i);
     });
-  addTwoTimeButton->onClick.Add([self] {
-    if (auto* p = self.get()) p->OnAddTwoTimesBtnClick();
-  });
-  claimButton->onClick.Add([self] {
-    if (auto* p = self.get()) p->OnClaimBtnClick();
-  });
-  leaveButton->onClick.Add([self] {
-    if (auto* p = self.get()) p->OnLeaveBtnClick();
-  });
+  cash_ui::OnClick(addTwoTimeButton, this, &UIBigMoneyAward::OnAddTwoTimesBtnClick);
+  cash_ui::OnClick(claimButton, this, &UIBigMoneyAward::OnClaimBtnClick);
+  cash_ui::OnClick(leaveButton, this, &UIBigMoneyAward::OnLeaveBtnClick);
   if (UIController* c = UIController::Instance())
     c->notchSaveArea.RegisterRectTransform(safeArea->GetComponent<RectTransform>());
 }

@@ -139,16 +139,12 @@ void UIChooesPlatform::Init() {
     platformItemLists[i]->Button()->onClick.Add([self, i] {
       if (auto* p = self.get()) p->OnPlatformItemCLick(static_cast<PlatformType>(i));
     });
-  auto bind = [self](engine::Button* b, void (UIChooesPlatform::*handler)()) {
-    b->onClick.Add([self, handler] {
-      if (auto* p = self.get()) (p->*handler)();
-    });
-  };
-  bind(platformConfirmBtn, &UIChooesPlatform::OnPlatformConfirmBtnClick);
-  bind(laterBtn, &UIChooesPlatform::OnLaterBtnClick);
-  bind(entryConfirmBtn, &UIChooesPlatform::OnEnterAccountConfirmBtnClick);
-  bind(infoConfirmBtn, &UIChooesPlatform::OnAccountInfoConfirmBtnClick);
-  bind(changeBtn, &UIChooesPlatform::OnChangeBtnClick);
+
+  cash_ui::OnClick(platformConfirmBtn, this, &UIChooesPlatform::OnPlatformConfirmBtnClick);
+  cash_ui::OnClick(laterBtn, this, &UIChooesPlatform::OnLaterBtnClick);
+  cash_ui::OnClick(entryConfirmBtn, this, &UIChooesPlatform::OnEnterAccountConfirmBtnClick);
+  cash_ui::OnClick(infoConfirmBtn, this, &UIChooesPlatform::OnAccountInfoConfirmBtnClick);
+  cash_ui::OnClick(changeBtn, this, &UIChooesPlatform::OnChangeBtnClick);
   if (UIController* c = UIController::Instance())
     c->notchSaveArea.RegisterRectTransform(safeArea->GetComponent<RectTransform>());
 }

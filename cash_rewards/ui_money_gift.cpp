@@ -129,12 +129,7 @@ void UIMoneyGift::Build() {
 
 template <class F>
 auto UIMoneyGift::Guarded(F fn) {
-  Ref<UIMoneyGift> self(this);
-  int id = visit;
-  return [self, id, fn](auto&&... args) {
-    UIMoneyGift* p = self.get();
-    if (p && p->visit == id) fn(*p, std::forward<decltype(args)>(args)...);
-  };
+  return cash_ui::ForVisit(this, &UIMoneyGift::visit, std::move(fn));
 }
 
 void UIMoneyGift::After(float delay, std::function<void(UIMoneyGift&)> fn) {
@@ -142,16 +137,11 @@ void UIMoneyGift::After(float delay, std::function<void(UIMoneyGift&)> fn) {
 }
 
 void UIMoneyGift::Init() {
+  cash_ui::OnClick(expClaimBtn, this, &UIMoneyGift::OnExpClaimBtnClick);
+  cash_ui::OnClick(expNoBtn, this, &UIMoneyGift::OnExpNoBtnClick);
+  cash_ui::OnClick(openAnotherBtn, this, &UIMoneyGift::OnOpenAnotherBtnClick);
+  cash_ui::OnClick(leaveBtn, this, &UIMoneyGift::OnAwardLeaveBtnClick);
   Ref<UIMoneyGift> self(this);
-  auto bind = [self](Button* b, void (UIMoneyGift::*handler)()) {
-    b->onClick.Add([self, handler] {
-      if (auto* p = self.get()) (p->*handler)();
-    });
-  };
-  bind(expClaimBtn, &UIMoneyGift::OnExpClaimBtnClick);
-  bind(expNoBtn, &UIMoneyGift::OnExpNoBtnClick);
-  bind(openAnotherBtn, &UIMoneyGift::OnOpenAnotherBtnClick);
-  bind(leaveBtn, &UIMoneyGift::OnAwardLeaveBtnClick);
   for (int i = 0; i < LUCKY_BOXES; ++i)
     luckyGiftItemList[i]->AdButton()->onClick.Add([self, i] {
       if (auto* p = self.get()) p->OnLuckyGiftBtnClick(i);

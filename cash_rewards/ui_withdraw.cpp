@@ -125,14 +125,10 @@ void UIWithdraw::Init() {
       if (auto* p = self.get()) p->OnWithdrawItemCLick(number);
     });
   }
-  auto bind = [self](engine::Button* b, void (UIWithdraw::*handler)()) {
-    b->onClick.Add([self, handler] {
-      if (auto* p = self.get()) (p->*handler)();
-    });
-  };
-  bind(confirmBtn, &UIWithdraw::OnConfirmBtnClick);
-  bind(reviseBtn, &UIWithdraw::OnReviseBtnClick);
-  bind(backBtn, &UIWithdraw::OnBackBtnClick);
+
+  cash_ui::OnClick(confirmBtn, this, &UIWithdraw::OnConfirmBtnClick);
+  cash_ui::OnClick(reviseBtn, this, &UIWithdraw::OnReviseBtnClick);
+  cash_ui::OnClick(backBtn, this, &UIWithdraw::OnBackBtnClick);
   if (UIController* c = UIController::Instance())
     c->notchSaveArea.RegisterRectTransform(safeArea->GetComponent<RectTransform>());
 }
