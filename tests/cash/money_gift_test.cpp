@@ -256,3 +256,59 @@ TEST_F(MoneyGift, TheBalanceAndTheGiftProgressSurviveARestart) {
   EXPECT_FALSE(Account()->IsNewAwardSpin);
   EXPECT_EQ(Account()->LuckyRewardExp, 1);
 }
+
+TEST_F(MoneyGift, TheBigAwardPaysMiniAfterSevenBoxesAndAgainAfterTwoForOneVideo) {
+  Start();
+  Account()->LuckyRewardExp = 9;
+  WinLevel();
+  ASSERT_TRUE(game->StepUntil([&] { return UIController::IsDisplayed<UIMoneyGift>(); }, 300));
+  ASSERT_TRUE(WaitForLuckyChoice());
+  ASSERT_TRUE(Tap(Gift()->OpenAnotherButton()));
+  ASSERT_TRUE(game->StepUntil([&] { return UIController::IsDisplayed<UIBigMoneyAward>(); }, 600));
+  auto* award = UIController::GetPage<UIBigMoneyAward>();
+  using T = BigMoneyAwardType;
+  int before = videos;
+  // Every box hammered in turn: each opens once, and the game stops at the win.
+  for (int f = 0; f < 1200 && !award->IsPopupShown(); ++f) {
+    game->Tap(testing_support::ButtonCenter(award->Item(f % UIBigMoneyAward::BOXES)->Button()));
+    game->Step(1);
+  }
+  ASSERT_TRUE(award->IsPopupShown());
+  EXPECT_EQ(award->Counts().at(T::MINI), 3);
+  EXPECT_EQ(award->Counts().at(T::MAJOR), 2);
+  EXPECT_EQ(award->Counts().at(T::GRAND), 2);
+  EXPECT_EQ(award->ShownMarkers(T::MINI), 3);
+  EXPECT_EQ(award->ShownMarkers(T::GRAND), 2);
+  EXPECT_EQ(videos, before) << "the first game is free";
+  float money = CurrencyController::GetMoneyAmount();
+  float prize = award->AwardMoneyAmount();
+  EXPECT_GE(prize, 0.01f);
+  ASSERT_TRUE(Tap(award->ClaimButton()));
+  for (int i = 0; i < 10; ++i) {
+    game->Tap(testing_support::ButtonCenter(award->ClaimButton()));
+    game->Step(1);
+  }
+  ASSERT_TRUE(game->StepUntil([&] { return !award->IsPopupShown(); }, 600));
+  EXPECT_NEAR(CurrencyController::GetMoneyAmount(), money + prize, 0.005) << "claimed once";
+
+  // A closed box now asks for a video, which unlocks the second game and opens that box.
+  int closed = 0;
+  while (award->Item(closed)->IsOpen()) ++closed;
+  EXPECT_TRUE(award->Item(closed)->IsNeedAd());
+  ASSERT_TRUE(Tap(award->Item(closed)->Button()));
+  EXPECT_EQ(videos, before + 1);
+  EXPECT_TRUE(award->IsAdComplete());
+  ASSERT_TRUE(game->StepUntil([&] { return award->Counts().at(T::MINI) == 2; }, 300)) << "MINI went back to 1";
+  for (int f = 0; f < 600 && !award->IsPopupShown(); ++f) {
+    game->Tap(testing_support::ButtonCenter(award->Item(f % UIBigMoneyAward::BOXES)->Button()));
+    game->Step(1);
+  }
+  ASSERT_TRUE(award->IsPopupShown());
+  EXPECT_EQ(award->Counts().at(T::MINI), 3);
+  EXPECT_EQ(videos, before + 1);
+  money = CurrencyController::GetMoneyAmount();
+  prize = award->AwardMoneyAmount();
+  ASSERT_TRUE(Tap(award->ClaimButton()));
+  ASSERT_TRUE(game->StepUntil([&] { return UIController::IsDisplayed<UIComplete>(); }, 600));
+  EXPECT_NEAR(CurrencyController::GetMoneyAmount(), money + prize, 0.005);
+}
