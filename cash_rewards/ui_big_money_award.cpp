@@ -148,12 +148,12 @@ void UIBigMoneyAward::Build() {
   ui::AddIcon(lightImage, cash_art::Glow());
   ui::AddImage(ui::Centered(card, "Panel", {0.5f, 0.5f}, {780, 640}), ui::RoundedPanel(), ui::kCream);
   ui::RibbonTitle(card, GameText("award_won"), {0.5f, 0.5f}, {760, 170}, {0, 300}, ui::kGreen);
-  ui::AddIcon(ui::Centered(card, "Note", {0.5f, 0.5f}, {300, 210}, {0, 90}), cash_art::Banknote());
-  awardMoneyLabel = ui::AddLabel(ui::Centered(card, "Amount", {0.5f, 0.5f}, {700, 140}, {0, -80}), "$0", 110,
+  ui::AddIcon(ui::Centered(card, "Note", {0.5f, 0.5f}, {260, 180}, {0, 115}), cash_art::Banknote());
+  awardMoneyLabel = ui::AddLabel(ui::Centered(card, "Amount", {0.5f, 0.5f}, {700, 140}, {0, -50}), "$0", 110,
                                  ui::kGreen, ui::kTitleFont);
   awardMoneyLabel->SetBestFit(50, 110);
   awardMoneyLabel->SetWrap(false);
-  GameObject* claim = ui::Centered(card, "Claim", {0.5f, 0.5f}, {440, 160}, {0, -190});
+  GameObject* claim = ui::Centered(card, "Claim", {0.5f, 0.5f}, {440, 150}, {0, -215});
   claimButton = ui::AddButton(claim, GameText("claim"), ui::kOrange, 66);
   claimButtonScalable = UIScaleAnimation(claim);
 }
