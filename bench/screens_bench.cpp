@@ -11,6 +11,7 @@
 #include "screens/controller/ui_controller.h"
 #include "screens/end/ui_complete.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/ui_taps.h"
 
 namespace {
 // Frames of the page's show: the count-up, the coins' flight and the buttons popping in.
@@ -29,7 +30,7 @@ static void RunCompletePage(benchmark::State& state, bool draw) {
   game.Step(120);
   LevelController::GetGameplayTimer()->Pause();
   GameController::OnLevelCompleted();
-  game.StepUntil([] { return UIController::IsDisplayed<UIComplete>(); }, 300);
+  testing_support::PassMoneyGift(game);
   engine::Graphics& graphics = game.app().graphics();
   // One full show first, so every pool and cache exists.
   for (int i = 0; i < kShowFrames; ++i) {

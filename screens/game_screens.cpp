@@ -1,5 +1,9 @@
 #include "screens/game_screens.h"
 
+#include "cash_rewards/ui_big_money_award.h"
+#include "cash_rewards/ui_chooes_platform.h"
+#include "cash_rewards/ui_money_gift.h"
+#include "cash_rewards/ui_withdraw.h"
 #include "engine/core/game_object.h"
 #include "engine/time/tween.h"
 #include "engine/ui/canvas.h"
@@ -31,9 +35,13 @@ void GameScreens::Build() {
   ui::PageRoot(root, "Main Menu")->AddComponent<UIMainMenu>()->Build();
   game = ui::PageRoot(root, "Game")->AddComponent<UIGame>();
   game->Build();
+  ui::PageRoot(root, "Money Gift")->AddComponent<UIMoneyGift>()->Build();
+  ui::PageRoot(root, "Big Money Award")->AddComponent<UIBigMoneyAward>()->Build();
   ui::PageRoot(root, "Level Complete")->AddComponent<UIComplete>()->Build();
   ui::PageRoot(root, "Game Over")->AddComponent<UIGameOver>()->Build();
   ui::PageRoot(root, "Coin Shop")->AddComponent<UIStore>()->Build();
+  ui::PageRoot(root, "Payout Platform")->AddComponent<UIChooesPlatform>()->Build();
+  ui::PageRoot(root, "Withdraw")->AddComponent<UIWithdraw>()->Build();
   controller->Init();
   controller->InitPages();
 }
@@ -45,6 +53,8 @@ void GameScreens::OnGameStarted() {
 }
 
 void GameScreens::HideEndPages() {
+  UIController::DisablePage<UIMoneyGift>();
+  UIController::DisablePage<UIBigMoneyAward>();
   UIController::DisablePage<UIComplete>();
   UIController::DisablePage<UIGameOver>();
 }
@@ -54,6 +64,8 @@ void GameScreens::OpenMainMenu() {
   HideEndPages();
   UIController::DisablePage<UIGame>();
   UIController::DisablePage<UIStore>();
+  UIController::DisablePage<UIChooesPlatform>();
+  UIController::DisablePage<UIWithdraw>();
   UIController::ShowPage<UIMainMenu>();
   if (MapBehavior* map = MapBehavior::Instance()) map->Show();
 }
@@ -63,6 +75,8 @@ void GameScreens::ShowGamePage() {
   UIController::DisablePage<UIMainMenu>();
   UIController::DisablePage<UIStore>();
   if (MapBehavior* map = MapBehavior::Instance()) map->Hide();
+  UIController::DisablePage<UIChooesPlatform>();
+  UIController::DisablePage<UIWithdraw>();
   UIController::ShowPage<UIGame>();
 }
 
@@ -94,7 +108,8 @@ void GameScreens::OnLevelCompleted() {
         if (!s || s->levelGeneration != generation) return;
         UIController::HidePage<UIGame>([self, generation] {
           GameScreens* t = self.get();
-          if (t && t->levelGeneration == generation) UIController::ShowPage<UIComplete>();
+          // The money gift leads on to the level-complete page.
+          if (t && t->levelGeneration == generation) UIController::ShowPage<UIMoneyGift>();
         });
       },
       true);
@@ -113,8 +128,10 @@ void GameScreens::OnLevelFailed() {
 bool GameScreens::IsPopupOpened() const {
   // The board takes touches only while a level is in play and nothing covers it.
   return !GameController::IsGameActive() || UIController::IsPopupOpened() || UIController::IsDisplayed<UIComplete>() ||
+         UIController::IsDisplayed<UIMoneyGift>() || UIController::IsDisplayed<UIBigMoneyAward>() ||
          UIController::IsDisplayed<UIGameOver>() || UIController::IsDisplayed<UIMainMenu>() ||
-         UIController::IsDisplayed<UIStore>() || Overlay::IsShown() ||
+         UIController::IsDisplayed<UIStore>() || UIController::IsDisplayed<UIChooesPlatform>() ||
+         UIController::IsDisplayed<UIWithdraw>() || Overlay::IsShown() ||
          (game && game->IsStageCoverShown());
 }
 

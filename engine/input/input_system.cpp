@@ -26,6 +26,10 @@ void InputSystem::BeginFrame() {
   frameEvents_.clear();
   scrollDelta_ = pendingScroll_;
   pendingScroll_ = 0;
+  textThisFrame_ = std::move(pendingText_);
+  pendingText_.clear();
+  erasesThisFrame_ = pendingErase_;
+  pendingErase_ = 0;
   backThisFrame_ = pendingBack_ > 0;
   if (pendingBack_ > 0) --pendingBack_;
   pressedThisFrame_ = false;

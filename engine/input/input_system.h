@@ -6,6 +6,8 @@
 
 #include <deque>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/service.h"
@@ -36,6 +38,12 @@ class InputSystem : public Service {
   void QueueScroll(float steps) { pendingScroll_ += steps; }
   void QueueBack() { ++pendingBack_; }
   size_t PendingCount() const { return queue_.size(); }
+  // Typed text (UTF-8, as the platform composed it) and presses of the erase key, taken whole by the
+  // next frame for the focused text field.
+  void QueueText(std::string_view utf8) { pendingText_.append(utf8); }
+  void QueueTextErase() { ++pendingErase_; }
+  const std::string& TextThisFrame() const { return textThisFrame_; }
+  int ErasesThisFrame() const { return erasesThisFrame_; }
 
   // State of this frame.
   Vec2 PointerPosition() const { return position_; }
@@ -76,6 +84,9 @@ class InputSystem : public Service {
   float pendingScroll_ = 0;
   float scrollDelta_ = 0;
   int pendingBack_ = 0;
+  std::string pendingText_, textThisFrame_;
+  int pendingErase_ = 0;
+  int erasesThisFrame_ = 0;
   bool backThisFrame_ = false;
   int frame_ = 0;
   std::shared_ptr<InputActionAsset> actions_;

@@ -212,10 +212,12 @@ void App::HandleEvent(const SDL_Event& e) {
       }
       break;
     }
+    case SDL_TEXTINPUT: input_->QueueText(e.text.text); break;
     case SDL_KEYDOWN: {
       SDL_Keycode k = e.key.keysym.sym;
       bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
       if (!e.key.repeat && (k == SDLK_ESCAPE || k == SDLK_AC_BACK)) input_->QueueBack();
+      if (k == SDLK_BACKSPACE) input_->QueueTextErase();
       if (!e.key.repeat && (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)))) ToggleFullscreen();
       break;
     }

@@ -1,5 +1,7 @@
 #include "screens/menu/ui_main_menu.h"
 
+#include "cash_rewards/cash_art.h"
+#include "cash_rewards/ui_withdraw.h"
 #include "economy/currency_ui_panel.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
@@ -55,6 +57,11 @@ void UIMainMenu::Build() {
   shopLabel->SetWrap(false);
   ui::AddIcon(ui::Centered(shop, "Coin", {0.5f, 0.5f}, {100, 100}, {0, 26}), ui::CoinIcon());
   shopButton = UIMainMenuButton(shop->GetComponent<RectTransform>(), shopFace);
+
+  GameObject* cash = ui::Centered(safeArea, "Cash", {0, 1}, {300, 120}, {175, -240});
+  cashButton = ui::AddButton(cash, GameText("cash_button"), ui::kGreen, 50);
+  ui::ButtonLabel(cashButton)->gameObject()->GetComponent<RectTransform>()->Stretch(110, 14, 20, 0);
+  ui::AddIcon(ui::Centered(cash, "Note", {0, 0.5f}, {100, 72}, {68, 8}), cash_art::Banknote());
 }
 
 void UIMainMenu::Init() {
@@ -66,6 +73,14 @@ void UIMainMenu::Init() {
   });
   shopButton.Button()->onClick.Add([self] {
     if (auto* p = self.get()) p->IAPStoreButton();
+  });
+  cashButton->onClick.Add([self] {
+    UIMainMenu* p = self.get();
+    if (!p || p->leaving || !p->IsPageDisplayed()) return;
+    ui::ButtonFeedback();
+    if (!CashPages::OpenFromMainMenu()) return;
+    p->leaving = true;
+    UIController::HidePage<UIMainMenu>();
   });
   if (UIController* c = UIController::Instance())
     c->notchSaveArea.RegisterRectTransform(safeArea->GetComponent<RectTransform>());

@@ -28,6 +28,7 @@ class UIMainMenu : public UIPage {
   void IAPStoreButton();
   engine::Button* Play() const { return playButton; }
   engine::Button* Shop() const { return shopButton.Button(); }
+  engine::Button* Cash() const { return cashButton; }
 
  private:
   void Refresh();
@@ -40,6 +41,7 @@ class UIMainMenu : public UIPage {
   engine::Text* playButtonText = nullptr;
   UIMainMenuButton shopButton;
   UIScaleAnimation tapToPlayRect, coinsLabelScalable, livesIndicatorScalable;
+  engine::Button* cashButton = nullptr;
   UIFadeAnimation fade;
   engine::TweenCaseRef showHideStoreAdButtonDelayTweenCase;
   int livesSubscription = 0;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "cash_rewards/platform_account.h"
 #include "economy/currency_init_module.h"
 #include "lives/lives_init_module.h"
 #include "startup/init/initializer_init_module.h"
@@ -26,6 +27,7 @@ const std::vector<Entry>& Entries() {
       {"ScreenSettings", &ScreenSettings::FromData},
       {"CurrencyInitModule", &CurrencyInitModule::FromData},
       {"LivesInitModule", &LivesInitModule::FromData},
+      {"PlatformAccountModule", &PlatformAccountModule::FromData},
   };
   return entries;
 }

@@ -22,11 +22,13 @@
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/timer/gameplay_timer.h"
 #include "screens/controller/ui_controller.h"
+#include "cash_rewards/ui_money_gift.h"
 #include "screens/end/ui_complete.h"
 #include "screens/end/ui_game_over.h"
 #include "screens/game/ui_game.h"
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/ui_taps.h"
 
 using namespace engine;
 using namespace engine::ads;
@@ -136,6 +138,7 @@ TEST_F(Ads, EveryFaultAtEveryRewardedPlacementEndsWithTheGameFreeAndOneRewardAtM
       if (placement == 0) {
         for (PlankBehavior* p : LevelController::GetStageLoader()->Planks)
           if (p->gameObject()->ActiveSelf()) p->DestroyPlank();
+        ASSERT_TRUE(testing_support::PassMoneyGift(*game));
         offer = UIController::GetPage<UIComplete>()->MultiplyButton();
       } else {
         ASSERT_TRUE(LoseLevel());
@@ -192,6 +195,8 @@ TEST_F(Ads, InterstitialsAtLevelStartKeepTheirIntervalAndNeverHoldTheGame) {
       if (f % 120 == 0 && GameController::IsGameActive() && !Net().IsFullScreenShowing())
         for (PlankBehavior* p : LevelController::GetStageLoader()->Planks)
           if (p->gameObject()->ActiveSelf()) p->DestroyPlank();
+      for (Button* b : {UIController::GetPage<UIMoneyGift>()->NoThanksButton(), UIController::GetPage<UIMoneyGift>()->LeaveButton()})
+        if (Usable(b)) b->Click();
       if (UIController::IsDisplayed<UIComplete>() && Usable(UIController::GetPage<UIComplete>()->NextButton()))
         UIController::GetPage<UIComplete>()->NextButton()->Click();
       bool before = Net().IsFullScreenShowing();

@@ -27,6 +27,7 @@
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/save_fixtures.h"
+#include "tests/support/ui_taps.h"
 
 using namespace engine;
 using testing_support::GameHarness;
@@ -106,7 +107,9 @@ TEST(EndToEnd, AWinCountsTheRewardUpAndNextOpensTheNextLevelWithCoinsAndLivesSav
 
   // Level 1: the screw leaves the lower hole for the upper one, and the plank falls.
   Move(game, 1, 0);
-  ASSERT_TRUE(game.StepUntil([] { return UIController::IsDisplayed<UIComplete>(); }, 600));
+  // The money gift comes first; a coin box may pay there, before the level's own reward.
+  ASSERT_TRUE(testing_support::PassMoneyGift(game));
+  coinsBefore = CurrencyController::Get(CurrencyType::Coins);
   auto* complete = UIController::GetPage<UIComplete>();
   EXPECT_EQ(complete->CurrentReward(), 50);
   // The label counts up through values below the reward before the coins are credited.
@@ -134,7 +137,7 @@ TEST(EndToEnd, AWinCountsTheRewardUpAndNextOpensTheNextLevelWithCoinsAndLivesSav
   Move(game, 0, 3);
   Move(game, 1, 0);
   Move(game, 2, 4);
-  ASSERT_TRUE(game.StepUntil([] { return UIController::IsDisplayed<UIComplete>(); }, 900));
+  ASSERT_TRUE(testing_support::PassMoneyGift(game));
   EXPECT_EQ(LevelController::DisplayedLevelIndex(), 2);
 }
 

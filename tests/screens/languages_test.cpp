@@ -14,6 +14,7 @@
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
 #include "screens/controller/ui_controller.h"
+#include "cash_rewards/ui_money_gift.h"
 #include "screens/end/ui_complete.h"
 #include "screens/end/ui_game_over.h"
 #include "screens/game/ui_game.h"
@@ -21,6 +22,7 @@
 #include "screens/ui/ui_kit.h"
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/ui_taps.h"
 #include "tests/support/render_fixtures.h"
 
 using namespace engine;
@@ -100,7 +102,10 @@ TEST(Languages, SimplifiedChinesePagesAreDrawn) {
     game->Step(40);
     for (PlankBehavior* p : LevelController::GetStageLoader()->Planks)
       if (p->gameObject()->ActiveSelf()) p->DestroyPlank();
-    ASSERT_TRUE(game->StepUntil([] { return UIController::IsDisplayed<UIComplete>(); }, 600));
+    ASSERT_TRUE(game->StepUntil([] { return UIController::IsDisplayed<UIMoneyGift>(); }, 600));
+    game->Step(400);
+    EXPECT_TRUE(game->SaveScreenshot(testing_support::OutputPath("zh_hans_money_gift.png")));
+    ASSERT_TRUE(testing_support::PassMoneyGift(*game));
     game->Step(300);
     EXPECT_TRUE(game->SaveScreenshot(testing_support::OutputPath("zh_hans_complete.png")));
   }

@@ -27,6 +27,7 @@
 #include "engine/time/clock.h"
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/ui_taps.h"
 
 using namespace engine;
 using testing_support::GameHarness;
@@ -101,6 +102,7 @@ TEST_F(Pages, TapsAtEveryMomentOfTheLevelCompletePageLeadOnExactlyOnce) {
     SCOPED_TRACE(wait);
     int level = LevelController::DisplayedLevelIndex();
     ClearStage();
+    ASSERT_TRUE(testing_support::PassMoneyGift(*game));
     game->Step(wait);
     // Next and Home hammered on alternate frames, then the play button of the home page.
     for (int f = 0; f < 80; ++f) {
@@ -165,8 +167,9 @@ TEST_F(Pages, AWatchedVideoTriplesTheRewardAndRevivesWithThirtySeconds) {
     ++watched;
     done(true);
   });
-  int coins = CurrencyController::Get(CurrencyType::Coins);
   ClearStage();
+  ASSERT_TRUE(testing_support::PassMoneyGift(*game));
+  int coins = CurrencyController::Get(CurrencyType::Coins);
   auto* complete = UIController::GetPage<UIComplete>();
   TapWhenUsable(complete->MultiplyButton());
   ASSERT_TRUE(game->StepUntil([&] { return CurrencyController::Get(CurrencyType::Coins) == coins + 200; }, 600));

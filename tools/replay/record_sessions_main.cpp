@@ -25,6 +25,7 @@
 #include "startup/loading/loading_graphics.h"
 #include "tests/support/session_recording.h"
 #include "tutorials/pu_tutorial.h"
+#include "tests/support/ui_taps.h"
 #include "tools/autoplay/level_runner.h"
 
 namespace {
@@ -39,7 +40,8 @@ bool StartPlaying(GameHarness& game) {
 
 // The level-complete page's Next, tapped as a player would once it can be pressed.
 bool TapNext(GameHarness& game) {
-  if (!game.StepUntil([] { return UIController::IsDisplayed<UIComplete>(); }, 900)) return false;
+  // Past the money gift by its no-thanks and leave buttons.
+  if (!testing_support::PassMoneyGift(game)) return false;
   engine::Button* next = UIController::GetPage<UIComplete>()->NextButton();
   auto usable = [next] {
     return next && next->gameObject()->ActiveInHierarchy() && next->IsInteractable() &&
