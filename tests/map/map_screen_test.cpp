@@ -21,6 +21,7 @@
 #include "startup/settings/game_data.h"
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/ui_taps.h"
 #include "tests/support/render_fixtures.h"
 
 using namespace engine;
@@ -180,7 +181,7 @@ TEST(LevelMap, AfterAWinTheMapShowsTheNextLevelAsCurrent) {
   ASSERT_TRUE(game.WaitForBoard());
   for (PlankBehavior* p : LevelController::GetStageLoader()->Planks)
     if (p->gameObject()->ActiveSelf()) p->DestroyPlank();
-  ASSERT_TRUE(game.StepUntil([] { return UIController::IsDisplayed<UIComplete>(); }, 600));
+  ASSERT_TRUE(testing_support::PassMoneyGift(game));
   Button* home = UIController::GetPage<UIComplete>()->Home();
   ASSERT_TRUE(game.StepUntil([&] { return home->IsInteractable() && home->gameObject()->ActiveInHierarchy(); }, 600));
   game.Step(90);

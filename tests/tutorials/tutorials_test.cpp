@@ -25,6 +25,7 @@
 #include "puzzle/flow/level_save.h"
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/ui_taps.h"
 #include "tests/support/render_fixtures.h"
 #include "tutorials/first_level_tutorial.h"
 #include "tutorials/pu_tutorial.h"
@@ -361,7 +362,7 @@ TEST(Tutorials, ANewPlayersFirstMinuteRunsFromTheLessonToLevelTwo) {
   game.Tap(TutorialLayer().PointerScreenPoint());
   game.Step(2);
   EXPECT_TRUE(tutorial->IsFinished());
-  ASSERT_TRUE(game.StepUntil([] { return UIController::IsDisplayed<UIComplete>(); }, 900));
+  ASSERT_TRUE(testing_support::PassMoneyGift(game));
   Button* next = UIController::GetPage<UIComplete>()->NextButton();
   ASSERT_TRUE(game.StepUntil([&] { return next->IsInteractable() && next->gameObject()->ActiveInHierarchy() && next->gameObject()->transform().LocalScale().x > 0.99f; }, 900));
   game.Tap(RectCentre(next->GetComponent<RectTransform>()));
