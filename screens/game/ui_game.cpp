@@ -12,7 +12,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "powerups/pu_quick_buttons.h"
+#include "powerups/ui/pu_ui_controller.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/timer/gameplay_timer.h"
@@ -187,7 +187,7 @@ void UIGame::Build() {
   replayButton = replay->AddComponent<Button>();
   ui::AddIcon(ui::Centered(replay, "Icon", {0.5f, 0.5f}, {84, 84}, {0, 6}), ui::ReplayIcon());
   replayButtonFadeAnimation = UIFadeAnimation(ui::AddGroup(replay, 0));
-  PUQuickButtons::Create(safeArea);
+  powerUps = PUUIController::Create(safeArea);
 
   GameObject* hint = ui::Centered(safeArea, "No More Moves", {0.5f, 0}, {860, 170}, {0, 330});
   ui::AddImage(hint, ui::RoundedPanel(), Color(0.1f, 0.08f, 0.22f, 0.85f))->SetRaycastTarget(false);
@@ -215,6 +215,7 @@ void UIGame::Build() {
   cover->SetActive(false);
 
   BuildReplayPopup(root);
+  powerUps->BuildPopups(root);
 }
 
 void UIGame::BuildReplayPopup(GameObject* root) {

@@ -11,6 +11,7 @@
 #include "screens/controller/ui_page.h"
 
 class CurrencyUIPanelSimple;
+class PUUIController;
 class GameplayTimer;
 namespace engine {
 class Button;
@@ -87,6 +88,7 @@ class UIGame : public UIPage {
   ReplayPopupBehavior* ReplayPopup() const { return replayPopupBehavior; }
   engine::Button* ReplayButton() const { return replayButton; }
   CurrencyUIPanelSimple* CoinsPanel() const { return coinsPanel; }
+  PUUIController* PowerUps() const { return powerUps; }
   const engine::Text* LevelText() const { return levelNumberText; }
   bool IsStageCoverShown() const { return stageCoverActive; }
   bool IsNoMoreMovesShown() const;
@@ -118,4 +120,5 @@ class UIGame : public UIPage {
   engine::TweenCaseRef stageCoverCase;
   bool stageCoverActive = false;
   ReplayPopupBehavior* replayPopupBehavior = nullptr;
+  PUUIController* powerUps = nullptr;
 };

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "ads/ads_manager.h"
+#include "economy/currency_controller.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "powerups/pu_behavior.h"
+#include "powerups/pu_controller.h"
+#include "powerups/pu_settings.h"
+#include "powerups/ui/pu_ui_controller.h"
+#include "powerups/ui/pu_ui_purchase_panel.h"
+#include "powerups/ui/pu_ui_unlock_panel.h"
+#include "puzzle/flow/game_controller.h"
+#include "screens/controller/ui_controller.h"
+#include "screens/store/ui_store.h"
+#include "tests/support/board_fixtures.h"
+#include "tests/support/game_harness.h"
+#include "tests/support/panel_taps.h"
+
+using namespace engine;
+using testing_support::GameHarness;
+using testing_support::StageBuilder;
+
+namespace {
+
+StageData PanelsStage() {
+  return StageBuilder()
+      .Hole(-2, 0, true)
+      .Hole(2, 0, true)
+      .Hole(3, -4)
+      .Plank(PlankType::Normal_size_4, 0, {0, 0}, 0, {{-2, 0}, {2, 0}})
+      .Build();
+}
+
+struct PowerUpPanels : ::testing::Test {
+  std::unique_ptr<GameHarness> game;
+  void SetUp() override {
+    auto db = testing_support::MakeDatabase({{PanelsStage()}, {PanelsStage()}, {PanelsStage()}});
+    game = std::make_unique<GameHarness>(testing_support::GameHarnessOptions{.database = db});
+    ASSERT_TRUE(game->Ok());
+    ASSERT_TRUE(game->WaitForBoard());
+    // Level 2: the extra hole is unlocked there, after its announcement.
+    GameController::LoadLevel(1, nullptr);
+    game->Step(2);
+    testing_support::DismissUnlockAnnouncement(*game);
+    ASSERT_TRUE(game->WaitForBoard());
+  }
+  ~PowerUpPanels() override { AdsManager::SetRewardedService(nullptr); }
+  PUUIController* Row() { return PUUIController::Instance(); }
+  PUUIPurchasePanel* Offer() { return Row()->powerUpPurchasePanel; }
+  bool Tap(Button* b) { return testing_support::TapWhenUsable(*game, b); }
+};
+
+}  // namespace
+
+TEST_F(PowerUpPanels, AnEmptyButtonOffersMoreForCoinsOrAVideo) {
+  struct Case {
+    const char* name;
+    PurchaseType option;
+    int coins;
+    int videoAnswer;  // -1: no video asked for
+    int expectedAmount;
+    bool offerStaysOpen;
+    bool shopOpens;
+  };
+  const Case cases[] = {
+      {"coins", PurchaseType::Currency, 150, -1, 1, false, false},
+      {"too few coins", PurchaseType::Currency, 40, -1, 0, true, true},
+      {"video watched", PurchaseType::RewardedVideo, 0, 1, 1, false, false},
+      {"video closed early", PurchaseType::RewardedVideo, 0, 0, 0, true, false},
+  };
+  PUBehavior* hole = PUController::GetPowerUpBehavior(PUType::AddExtraHole);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int asked = 0;
+    AdsManager::SetRewardedService([&](AdsManager::BoolCallback done) {
+      ++asked;
+      done(c.videoAnswer == 1);
+    });
+    hole->settings->purchaseOption = c.option;
+    hole->settings->price = 100;
+    CurrencyController::Set(CurrencyType::Coins, c.coins);
+    PUController::SetPowerUpAmount(PUType::AddExtraHole, 0);
+    // Another power-up selected: the press on the empty one ends that selection.
+    PUController::SelectPowerUp(PUType::RemoveScrew);
+    ASSERT_NE(PUController::SelectedPU(), nullptr);
+    game->Step(2);
+    ASSERT_TRUE(Tap(Row()->GetPanel(PUType::AddExtraHole)->button));
+    ASSERT_TRUE(Offer()->IsOpened());
+    EXPECT_EQ(PUController::SelectedPU(), nullptr);
+    EXPECT_TRUE(UIController::IsPopupOpened()) << "the board ignores touches under the offer";
+    EXPECT_EQ(Offer()->purchaseButton->gameObject()->ActiveSelf(), c.option == PurchaseType::Currency);
+    EXPECT_EQ(Offer()->purchaseRVButton->gameObject()->ActiveSelf(), c.option == PurchaseType::RewardedVideo);
+    ASSERT_TRUE(Tap(c.option == PurchaseType::Currency ? Offer()->purchaseButton : Offer()->purchaseRVButton));
+    game->Step(20);
+    EXPECT_EQ(PUController::Amount(PUType::AddExtraHole), c.expectedAmount);
+    EXPECT_EQ(Offer()->IsOpened(), c.offerStaysOpen);
+    EXPECT_EQ(UIController::IsDisplayed<UIStore>(), c.shopOpens);
+    EXPECT_EQ(asked, c.videoAnswer >= 0 ? 1 : 0);
+    if (c.shopOpens) UIController::DisablePage<UIStore>();
+    if (Offer()->IsOpened()) ASSERT_TRUE(Tap(Offer()->smallCloseButton));
+    EXPECT_FALSE(UIController::IsPopupOpened());
+    if (c.expectedAmount > 0) {
+      EXPECT_EQ(Row()->GetPanel(PUType::AddExtraHole)->amountText->text(), "1");
+      EXPECT_TRUE(Row()->GetPanel(PUType::AddExtraHole)->amountContainerObject->ActiveSelf());
+    }
+  }
+}
+
+TEST_F(PowerUpPanels, LockedButtonsShowTheirLevelAndTheAnnouncementComesOnceWithAPagePerPowerUp) {
+  PUUIBehavior* plank = Row()->GetPanel(PUType::DestroyPlank);  // unlocks at level 4
+  ASSERT_TRUE(plank->IsLocked());
+  EXPECT_EQ(plank->lockText->text(), "LV.4");
+  game->Tap(testing_support::CenterOf(plank->button));
+  game->Step(3);
+  EXPECT_EQ(PUController::SelectedPU(), nullptr) << "a locked button ignores presses";
+  EXPECT_FALSE(Offer()->IsOpened());
+
+  // Two power-ups reaching their level together: two pages, unlocked when the last one closes.
+  PUController::GetPowerUpBehavior(PUType::DestroyPlank)->settings->requiredLevel = 3;
+  PUController::GetPowerUpBehavior(PUType::RemoveScrew)->settings->requiredLevel = 3;
+  std::vector<PUType> unlocked;
+  PUController::Unlocked().Add([&](PUType t) { unlocked.push_back(t); });
+  GameController::LoadLevel(2, nullptr);
+  game->Step(2);
+  PUUIUnlockPanel* announce = Row()->powerUpUnlockPanel;
+  ASSERT_TRUE(announce->IsOpened());
+  EXPECT_EQ(announce->unlockedPowerUps.size(), 2u);
+  ASSERT_TRUE(Tap(announce->closeButton));
+  EXPECT_TRUE(announce->IsOpened()) << "the second page";
+  EXPECT_TRUE(unlocked.empty());
+  ASSERT_TRUE(Tap(announce->closeButton));
+  EXPECT_FALSE(announce->IsOpened());
+  EXPECT_EQ(unlocked, (std::vector<PUType>{PUType::DestroyPlank, PUType::RemoveScrew}));
+  GameController::LoadLevel(2, nullptr);
+  game->Step(2);
+  EXPECT_FALSE(announce->IsOpened()) << "never again once closed";
+}
+
+TEST_F(PowerUpPanels, TheButtonLookupFollowsTheButtonOnTheScreen) {
+  for (PUType type : {PUType::DestroyPlank, PUType::AddExtraHole, PUType::RemoveScrew}) {
+    auto rect = PUUIController::ButtonScreenRect(type);
+    ASSERT_TRUE(rect.has_value());
+    Vec2 c = testing_support::CenterOf(Row()->GetPanel(type)->button);
+    EXPECT_TRUE(rect->Contains(c));
+  }
+  Row()->HidePanel(PUType::RemoveScrew);
+  EXPECT_FALSE(PUUIController::ButtonScreenRect(PUType::RemoveScrew).has_value());
+  Row()->ShowPanels();
+  EXPECT_TRUE(PUUIController::ButtonScreenRect(PUType::RemoveScrew).has_value());
+}
