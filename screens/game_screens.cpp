@@ -12,6 +12,7 @@
 #include "screens/end/ui_game_over.h"
 #include "screens/game/ui_game.h"
 #include "screens/menu/ui_main_menu.h"
+#include "screens/pause/ui_pause.h"
 #include "screens/store/ui_store.h"
 #include "screens/ui/ui_kit.h"
 #include "screens/ui/widgets.h"
@@ -30,6 +31,7 @@ void GameScreens::Build() {
   ui::PageRoot(root, "Level Complete")->AddComponent<UIComplete>()->Build();
   ui::PageRoot(root, "Game Over")->AddComponent<UIGameOver>()->Build();
   ui::PageRoot(root, "Coin Shop")->AddComponent<UIStore>()->Build();
+  ui::PageRoot(root, "Pause")->AddComponent<UIPause>()->Build();
   controller->Init();
   controller->InitPages();
 }
@@ -41,6 +43,7 @@ void GameScreens::OnGameStarted() {
 }
 
 void GameScreens::HideEndPages() {
+  UIController::DisablePage<UIPause>();
   UIController::DisablePage<UIComplete>();
   UIController::DisablePage<UIGameOver>();
 }
@@ -79,6 +82,8 @@ void GameScreens::HideNoMoreMovesIndicator(bool immediately) { game->HideNoMoreM
 
 void GameScreens::OnLevelCompleted() {
   game->HideNoMoreMovesIndicator(true);
+  // A plank still falling may end the level under the pause pop-up.
+  UIController::DisablePage<UIPause>();
   int generation = levelGeneration;
   Ref<GameScreens> self(this);
   Tween::DelayedCall(

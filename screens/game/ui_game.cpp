@@ -17,6 +17,8 @@
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/timer/gameplay_timer.h"
 #include "screens/controller/ui_controller.h"
+#include "screens/pause/ui_pause.h"
+#include "screens/ui/panel_icons.h"
 #include "screens/ui/game_texts.h"
 #include "screens/ui/ui_kit.h"
 #include "screens/ui/widgets.h"
@@ -187,6 +189,10 @@ void UIGame::Build() {
   replayButton = replay->AddComponent<Button>();
   ui::AddIcon(ui::Centered(replay, "Icon", {0.5f, 0.5f}, {84, 84}, {0, 6}), ui::ReplayIcon());
   replayButtonFadeAnimation = UIFadeAnimation(ui::AddGroup(replay, 0));
+  GameObject* pause = ui::Centered(safeArea, "Pause", {1, 0}, {150, 150}, {-125, 125});
+  ui::AddImage(pause, ui::ButtonFace(), ui::kBlue);
+  pauseButton = pause->AddComponent<Button>();
+  ui::AddIcon(ui::Centered(pause, "Icon", {0.5f, 0.5f}, {80, 80}, {0, 6}), ui::PauseIcon());
   powerUps = PUUIController::Create(safeArea);
 
   GameObject* hint = ui::Centered(safeArea, "No More Moves", {0.5f, 0}, {860, 170}, {0, 330});
@@ -263,6 +269,9 @@ void UIGame::Init() {
     if (UIGame* g = self.get()) g->ShowReplayPopup();
   });
   replayButtonFadeAnimation.Hide(0.4f, 0, true);
+  pauseButton->onClick.Add([self] {
+    if (UIGame* g = self.get()) g->PauseButton();
+  });
   replayPopupBehavior->Hook();
   replayPopupBehavior->canvas->SetEnabled(false);
   if (UIController* c = UIController::Instance())
@@ -434,6 +443,12 @@ void UIGame::HideNoMoreMovesIndicator(bool instantly) {
   noMoreMovesCase.FadeTo(0, 0.3f, [ref] {
     if (GameObject* h = ref.get()) h->SetActive(false);
   });
+}
+
+void UIGame::PauseButton() {
+  if (!IsPageDisplayed() || !GameController::IsGameActive() || stageCoverActive || UIController::IsPopupOpened()) return;
+  ui::ButtonFeedback();
+  UIController::ShowPage<UIPause>();
 }
 
 void UIGame::ShowReplayPopup() {

@@ -83,10 +83,13 @@ class UIGame : public UIPage {
   void ShowNoMoreMovesIndicator();
   void HideNoMoreMovesIndicator(bool instantly);
   void ShowReplayPopup();
+  // Opens the pause pop-up while the level is in play and nothing covers it.
+  void PauseButton();
 
   TimerVisualiser* GameplayTimer() const { return timerVisualiser; }
   ReplayPopupBehavior* ReplayPopup() const { return replayPopupBehavior; }
   engine::Button* ReplayButton() const { return replayButton; }
+  engine::Button* Pause() const { return pauseButton; }
   CurrencyUIPanelSimple* CoinsPanel() const { return coinsPanel; }
   PUUIController* PowerUps() const { return powerUps; }
   const engine::Text* LevelText() const { return levelNumberText; }
@@ -110,6 +113,7 @@ class UIGame : public UIPage {
   engine::GameObject* timerObject = nullptr;
   TimerVisualiser* timerVisualiser = nullptr;
   engine::Button* replayButton = nullptr;
+  engine::Button* pauseButton = nullptr;
   UIFadeAnimation replayButtonFadeAnimation;
   engine::CanvasGroup* noMoreMovesIndicator = nullptr;
   UIFadeAnimation noMoreMovesCase;
