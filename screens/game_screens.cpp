@@ -13,6 +13,7 @@
 #include "screens/game/ui_game.h"
 #include "screens/menu/ui_main_menu.h"
 #include "screens/pause/ui_pause.h"
+#include "screens/settings/ui_settings.h"
 #include "screens/store/ui_store.h"
 #include "screens/ui/ui_kit.h"
 #include "screens/ui/widgets.h"
@@ -32,6 +33,7 @@ void GameScreens::Build() {
   ui::PageRoot(root, "Game Over")->AddComponent<UIGameOver>()->Build();
   ui::PageRoot(root, "Coin Shop")->AddComponent<UIStore>()->Build();
   ui::PageRoot(root, "Pause")->AddComponent<UIPause>()->Build();
+  ui::PageRoot(root, "Settings")->AddComponent<UISettings>()->Build();
   controller->Init();
   controller->InitPages();
 }
@@ -113,7 +115,7 @@ bool GameScreens::IsPopupOpened() const {
   // The board takes touches only while a level is in play and nothing covers it.
   return !GameController::IsGameActive() || UIController::IsPopupOpened() || UIController::IsDisplayed<UIComplete>() ||
          UIController::IsDisplayed<UIGameOver>() || UIController::IsDisplayed<UIMainMenu>() ||
-         UIController::IsDisplayed<UIStore>() || Overlay::IsShown() ||
+         UIController::IsDisplayed<UIStore>() || UIController::IsDisplayed<UISettings>() || Overlay::IsShown() ||
          (game && game->IsStageCoverShown());
 }
 

@@ -13,6 +13,7 @@
 #include "puzzle/flow/level_controller.h"
 #include "screens/controller/overlay.h"
 #include "screens/controller/ui_controller.h"
+#include "screens/settings/ui_settings.h"
 #include "screens/store/ui_store.h"
 #include "screens/ui/game_texts.h"
 #include "screens/ui/ui_kit.h"
@@ -27,6 +28,7 @@ void UIMainMenu::Build() {
   fade = UIFadeAnimation(ui::AddGroup(root, 1));
   coinsPanel = ui::CoinCounter(safeArea, {0, 1}, {175, -95});
   ui::LivesBadge(safeArea, {1, 1}, {-180, -95}, &livesCount, &livesStatus);
+  SettingsPanelButton::Create(safeArea, {0, 1}, {100, -230});
 
   GameObject* logo = ui::Centered(safeArea, "Logo", {0.5f, 0.5f}, {760, 420}, {0, 380});
   ui::AddImage(logo, ui::RoundedPanel(), Color(1, 1, 1, 0.12f))->SetRaycastTarget(false);
