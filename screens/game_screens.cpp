@@ -4,6 +4,7 @@
 #include "engine/time/tween.h"
 #include "engine/ui/canvas.h"
 #include "lives/lives_system.h"
+#include "lives/ui/ui_add_lives_panel.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
 #include "screens/controller/overlay.h"
@@ -34,6 +35,7 @@ void GameScreens::Build() {
   ui::PageRoot(root, "Coin Shop")->AddComponent<UIStore>()->Build();
   ui::PageRoot(root, "Pause")->AddComponent<UIPause>()->Build();
   ui::PageRoot(root, "Settings")->AddComponent<UISettings>()->Build();
+  ui::PageRoot(root, "Add Lives")->AddComponent<UIAddLivesPanel>()->Build();
   controller->Init();
   controller->InitPages();
 }

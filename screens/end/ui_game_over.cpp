@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "lives/lives_system.h"
+#include "lives/ui/ui_add_lives_panel.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/timer/gameplay_timer.h"
@@ -184,8 +185,11 @@ void UIGameOver::ReplayButton() {
   if (leaving || waitingForAd || !IsPageDisplayed()) return;
   ui::ButtonFeedback(true);
   if (LivesSystem::Lives() < 1 && !LivesSystem::InfiniteMode()) {
-    // The add-lives panel is the way on once it exists; until then the page stays.
     RefreshLives();
+    Ref<UIGameOver> self(this);
+    UIAddLivesPanel::Show([self](bool lifeReceived) {
+      if (auto* p = self.get(); p && lifeReceived) p->ReplayButton();
+    });
     return;
   }
   leaving = true;

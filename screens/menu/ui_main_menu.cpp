@@ -9,6 +9,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "lives/lives_system.h"
+#include "lives/ui/lives_indicator.h"
+#include "lives/ui/ui_add_lives_panel.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
 #include "screens/controller/overlay.h"
@@ -27,7 +29,7 @@ void UIMainMenu::Build() {
   safeArea = ui::Fill(root, "Safe Area");
   fade = UIFadeAnimation(ui::AddGroup(root, 1));
   coinsPanel = ui::CoinCounter(safeArea, {0, 1}, {175, -95});
-  ui::LivesBadge(safeArea, {1, 1}, {-180, -95}, &livesCount, &livesStatus);
+  LivesIndicator::Create(safeArea, {1, 1}, {-180, -95});
   SettingsPanelButton::Create(safeArea, {0, 1}, {100, -230});
 
   GameObject* logo = ui::Centered(safeArea, "Logo", {0.5f, 0.5f}, {760, 420}, {0, 380});
@@ -74,9 +76,9 @@ void UIMainMenu::Init() {
 }
 
 void UIMainMenu::Refresh() {
-  ui::RefreshLivesBadge(livesCount, livesStatus);
   bool canPlay = LivesSystem::Lives() > 0 || LivesSystem::InfiniteMode() || !LivesSystem::IsInitialized();
-  playButton->SetInteractable(canPlay && !leaving);
+  // Without a life the button stays pressable: it offers one on the add-lives page.
+  playButton->SetInteractable(!leaving);
   if (Text* label = ui::ButtonLabel(playButton)) label->SetText(GameText(canPlay ? "play" : "no_lives"));
 }
 
@@ -109,7 +111,14 @@ void UIMainMenu::PlayHideAnimation() {
 
 void UIMainMenu::PlayButton() {
   if (leaving || !IsPageDisplayed()) return;
-  if (LivesSystem::IsInitialized() && LivesSystem::Lives() < 1 && !LivesSystem::InfiniteMode()) return;
+  if (LivesSystem::IsInitialized() && LivesSystem::Lives() < 1 && !LivesSystem::InfiniteMode()) {
+    ui::ButtonFeedback();
+    Ref<UIMainMenu> self(this);
+    UIAddLivesPanel::Show([self](bool lifeReceived) {
+      if (auto* p = self.get(); p && lifeReceived) p->PlayButton();
+    });
+    return;
+  }
   ui::ButtonFeedback();
   leaving = true;
   playButton->SetInteractable(false);

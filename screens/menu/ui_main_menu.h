@@ -27,8 +27,6 @@ class UIMainMenu : public UIPage {
   engine::GameObject* safeArea = nullptr;
   CurrencyUIPanelSimple* coinsPanel = nullptr;
   engine::Text* levelText = nullptr;
-  engine::Text* livesCount = nullptr;
-  engine::Text* livesStatus = nullptr;
   engine::Button* playButton = nullptr;
   engine::Button* shopButton = nullptr;
   UIScaleAnimation playScale, levelScale;
