@@ -53,7 +53,7 @@ void UIAddLivesPanel::Build() {
   Text* full = ui::AddLabel(fullPart, GameText("add_lives_full"), 52, ui::kInk, ui::kTitleFont);
   full->SetBestFit(28, 52);
   full->SetWrap(false);
-  Text* body = ui::AddLabel(ui::Centered(c.panel, "Body", {0.5f, 0}, {760, 60}, {0, 250}), GameText("add_lives_body"),
+  Text* body = ui::AddLabel(ui::Centered(c.panel, "Body", {0.5f, 0}, {760, 60}, {0, 270}), GameText("add_lives_body"),
                             38, ui::kInk, ui::kBodyFont);
   body->SetBestFit(22, 38);
   body->SetWrap(false);

@@ -21,8 +21,8 @@
 using namespace engine;
 
 namespace {
-constexpr float kSize = 150;
-constexpr float kSpacing = 172;
+constexpr float kSize = 140;
+constexpr float kSpacing = 158;
 constexpr float kFloatingRise = 50;
 const Color kLockedFace(0.45f, 0.47f, 0.55f, 1);
 
@@ -217,7 +217,7 @@ void PUUIBehavior::OnButtonClicked() {
 // ---- The row ----
 
 PUUIController* PUUIController::Create(GameObject* safeArea) {
-  GameObject* row = ui::Centered(safeArea, "Power Ups", {0.5f, 0}, {4 * kSpacing, kSize + 40}, {70, 125});
+  GameObject* row = ui::Centered(safeArea, "Power Ups", {0.5f, 0}, {4 * kSpacing, kSize + 40}, {0, 125});
   auto* c = row->AddComponent<PUUIController>();
   c->containerTransform = row;
   c->floatingTextRectTransform = ui::Centered(safeArea, "Power Up Message", {0.5f, 0}, {760, 70}, {0, 260});

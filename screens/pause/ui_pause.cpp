@@ -27,7 +27,7 @@ bool TimerEnabled() { return GameController::Data().gameplayTimer.Enabled(); }
 // ---- Quit confirmation ----
 
 UILevelQuitPopUp* UILevelQuitPopUp::Create(GameObject* parent) {
-  ui::PopupCard c = ui::BuildPopupCard(parent, "Level Quit", {860, 800}, GameText("quit_title"), ui::kCoral);
+  ui::PopupCard c = ui::BuildPopupCard(parent, "Level Quit", {920, 900}, GameText("quit_title"), ui::kCoral);
   auto* q = c.root->AddComponent<UILevelQuitPopUp>();
   q->cardScale = UIScaleAnimation(c.panel);
   q->backdrop = UIFadeAnimation(c.backdrop);
@@ -91,12 +91,12 @@ void UIPause::Build() {
   GameObject* root = gameObject();
   ui::PopupCard c = ui::BuildPopupCard(root, "Pause", {860, 860}, GameText("pause_title"), ui::kBlue, false);
   closeButton = c.close;
-  GameObject* icon = ui::Centered(c.panel, "Icon", {0.5f, 0.5f}, {170, 170}, {0, 170});
+  GameObject* icon = ui::Centered(c.panel, "Icon", {0.5f, 0.5f}, {170, 170}, {0, 140});
   ui::AddImage(icon, ui::Dot(), ui::kBlue);
   ui::AddIcon(ui::Centered(icon, "Glyph", {0.5f, 0.5f}, {96, 96}), ui::PauseIcon());
-  GameObject* go = ui::Centered(c.panel, "Continue", {0.5f, 0.5f}, {560, 160}, {0, -20});
+  GameObject* go = ui::Centered(c.panel, "Continue", {0.5f, 0.5f}, {560, 160}, {0, -80});
   continueButton = ui::AddButton(go, GameText("pause_continue"), ui::kGreen, 64);
-  GameObject* quit = ui::Centered(c.panel, "Quit", {0.5f, 0.5f}, {560, 160}, {0, -210});
+  GameObject* quit = ui::Centered(c.panel, "Quit", {0.5f, 0.5f}, {560, 160}, {0, -270});
   quitButton = ui::AddButton(quit, GameText("pause_quit"), ui::kCoral, 64);
   levelQuitPopUp = UILevelQuitPopUp::Create(root);
   slide = ui::PanelSlide(c.panel, c.backdrop, 0.3f);

@@ -22,7 +22,8 @@ using namespace engine;
 namespace {
 constexpr float kPanelWidth = 900;
 // The ribbon title above the entries and the margin below them.
-constexpr float kPanelBase = 250;
+constexpr float kPanelHeader = 130;
+constexpr float kPanelFooter = 50;
 constexpr float kToggleRow = 330;
 constexpr float kLinkRow = 150;
 const Color kOffFace(0.62f, 0.63f, 0.7f, 1);
@@ -206,10 +207,9 @@ void UISettings::Build() {
   panelRectTransform = c.panel;
   closeButton = c.close;
   backdrop = c.backdrop->gameObject();
-  contentRectTransform = ui::Element(c.panel, "Content", {0.5f, 1}, {kPanelWidth, 0}, {0, 0});
-  contentRectTransform->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 1});
+  contentRectTransform = ui::Centered(c.panel, "Content", {0.5f, 1}, {kPanelWidth, 0}, {0, 0});
 
-  GameObject* toggles = ui::Element(contentRectTransform, "Toggles", {0.5f, 1}, {kPanelWidth, kToggleRow});
+  GameObject* toggles = ui::Centered(contentRectTransform, "Toggles", {0.5f, 1}, {kPanelWidth, kToggleRow});
   toggles->AddComponent<SettingsElementsGroup>();
   Image *face = nullptr, *icon = nullptr, *mark = nullptr;
   GameObject* soundTile = ToggleTile(toggles, "Sound", -150, ui::SoundIcon(), GameText("settings_sound"), &face, &icon, &mark);
@@ -223,7 +223,7 @@ void UISettings::Build() {
   haptic->stateMark = mark;
 
   auto linkRow = [&](const std::string& name, const std::string& label, Color color) {
-    GameObject* row = ui::Element(contentRectTransform, name, {0.5f, 1}, {kPanelWidth, kLinkRow});
+    GameObject* row = ui::Centered(contentRectTransform, name, {0.5f, 1}, {kPanelWidth, kLinkRow});
     GameObject* b = ui::Centered(row, "Button", {0.5f, 0.5f}, {620, 124});
     ui::AddButton(b, label, color, 50);
     return b;
@@ -246,19 +246,19 @@ void UISettings::Init() {
 }
 
 void UISettings::RecalculatePanelSize() {
-  float height = kPanelBase;
+  float height = kPanelHeader;
   for (int i = 0; i < contentRectTransform->ChildCount(); ++i) {
     GameObject* child = contentRectTransform->GetChild(i);
     auto* group = child->GetComponent<SettingsElementsGroup>();
     bool counts = group ? child->ActiveSelf() && group->IsGroupActive() : child->ActiveSelf();
     if (!counts) continue;
     auto* rt = child->GetComponent<engine::RectTransform>();
-    // Entries stack from below the title down.
-    rt->SetAnchoredPosition({0, -(height - 40) - rt->SizeDelta().y * 0.5f + kPanelBase * 0.5f - 60});
+    // Entries stack downwards from below the title.
+    rt->SetAnchoredPosition({0, -height - rt->SizeDelta().y * 0.5f});
     height += rt->SizeDelta().y;
   }
   auto* panel = panelRectTransform->GetComponent<engine::RectTransform>();
-  panel->SetSizeDelta({panel->SizeDelta().x, height});
+  panel->SetSizeDelta({panel->SizeDelta().x, height + kPanelFooter});
 }
 
 float UISettings::PanelHeight() const {
