@@ -10,13 +10,22 @@
 #include "powerups/pu_settings.h"
 #include "powerups/ui/pu_ui_controller.h"
 #include "powerups/ui/pu_ui_purchase_panel.h"
+#include "powerups/ui/pu_reward_panel.h"
 #include "powerups/ui/pu_ui_unlock_panel.h"
+#include "engine/ui/rect_transform.h"
+#include "puzzle/board/plank_behavior.h"
+#include "puzzle/board/stage_loader.h"
+#include "puzzle/flow/level_controller.h"
+#include "screens/end/ui_complete.h"
+#include "screens/game/ui_game.h"
+#include "screens/ui/ui_kit.h"
 #include "puzzle/flow/game_controller.h"
 #include "screens/controller/ui_controller.h"
 #include "screens/store/ui_store.h"
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/panel_taps.h"
+#include "tests/support/render_fixtures.h"
 
 using namespace engine;
 using testing_support::GameHarness;
@@ -149,4 +158,52 @@ TEST_F(PowerUpPanels, TheButtonLookupFollowsTheButtonOnTheScreen) {
   EXPECT_FALSE(PUUIController::ButtonScreenRect(PUType::RemoveScrew).has_value());
   Row()->ShowPanels();
   EXPECT_TRUE(PUUIController::ButtonScreenRect(PUType::RemoveScrew).has_value());
+}
+
+TEST_F(PowerUpPanels, TheLevelCompletePageShowsTheLevelsPowerUpsOnAFirstWinOnly) {
+  auto db = testing_support::MakeDatabase({{PanelsStage()}, {PanelsStage()}});
+  db->levels[0].powerUpsReward = {{PUType::RemoveScrew, 3}, {PUType::Timer, 1}};
+  game.reset();
+  game = std::make_unique<GameHarness>(testing_support::GameHarnessOptions{.database = db});
+  ASSERT_TRUE(game->WaitForBoard());
+  auto win = [&] {
+    for (PlankBehavior* p : std::vector<PlankBehavior*>(LevelController::GetStageLoader()->Planks))
+      if (p->gameObject()->ActiveSelf()) p->DestroyPlank();
+    return game->StepUntil([] { return UIController::IsDisplayed<UIComplete>(); }, 600);
+  };
+  ASSERT_TRUE(win());
+  game->Step(60);
+  PURewardPanel* panel = UIController::GetPage<UIComplete>()->PowerUpRewards();
+  ASSERT_TRUE(panel->gameObject()->ActiveInHierarchy());
+  ASSERT_EQ(panel->Items().size(), 2u);
+  EXPECT_EQ(panel->Items()[0]->amountText->text(), "x3");
+  EXPECT_EQ(panel->Items()[1]->amountText->text(), "x1");
+  EXPECT_FLOAT_EQ(panel->Items()[1]->gameObject()->transform().LocalScale().x, 1) << "scaled in";
+  EXPECT_TRUE(game->SaveScreenshot(testing_support::OutputPath("panel_complete_power_ups.png")));
+
+  GameController::LoadLevel(0, nullptr);
+  ASSERT_TRUE(game->WaitForBoard());
+  ASSERT_TRUE(win());
+  game->Step(60);
+  EXPECT_FALSE(panel->gameObject()->ActiveInHierarchy()) << "nothing shown for a level won before";
+}
+
+TEST_F(PowerUpPanels, AShopPowerUpRewardAddsEachEntryAndRaisesItsText) {
+  Text* floating = ui::AddLabel(ui::Centered(UIController::GetPage<UIGame>()->gameObject(), "Plus", {0.5f, 0.5f},
+                                             {200, 80}, {0, 40}),
+                                "", 40, Color::White());
+  PUReward reward;
+  reward.powerUpsData = {{.powerUpType = PUType::DestroyPlank, .amount = 2, .purchaseFloatingText = floating},
+                         {.powerUpType = PUType::Timer, .amount = 1}};
+  reward.Init();
+  int plank = PUController::Amount(PUType::DestroyPlank), timer = PUController::Amount(PUType::Timer);
+  reward.ApplyReward();
+  EXPECT_EQ(PUController::Amount(PUType::DestroyPlank), plank + 2);
+  EXPECT_EQ(PUController::Amount(PUType::Timer), timer + 1);
+  EXPECT_EQ(floating->text(), "+2");
+  game->Step(30);
+  EXPECT_GT(floating->GetComponent<RectTransform>()->AnchoredPosition().y, 40) << "rising";
+  game->Step(60);
+  EXPECT_FALSE(floating->gameObject()->ActiveSelf()) << "gone after its second";
+  EXPECT_FLOAT_EQ(floating->GetComponent<RectTransform>()->AnchoredPosition().y, 40) << "back at its start";
 }
