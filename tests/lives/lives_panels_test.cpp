@@ -124,3 +124,22 @@ TEST_F(LivesPanels, TheAddLivesPageGivesALifeForAWatchedVideoOnly) {
   ASSERT_TRUE(testing_support::TapWhenUsable(*game, AddLives()->closeButton));
   EXPECT_TRUE(game->StepUntil([&] { return !UIController::IsDisplayed<UIAddLivesPanel>(); }, 60));
 }
+
+TEST_F(LivesPanels, RapidTapsOnPlayAndCloseWithoutALifeLeaveTheHomePageUsable) {
+  LivesSystem::TakeLife(LivesSystem::Lives());
+  Button* play = UIController::GetPage<UIMainMenu>()->Play();
+  for (int f = 0; f < 60; ++f) {
+    game->Tap(testing_support::CenterOf(f % 2 ? AddLives()->closeButton : play));
+    game->Step(1 + f % 4);
+  }
+  game->Step(40);
+  if (UIController::IsDisplayed<UIAddLivesPanel>()) ASSERT_TRUE(testing_support::TapWhenUsable(*game, AddLives()->closeButton));
+  ASSERT_TRUE(game->StepUntil([] { return !UIController::IsDisplayed<UIAddLivesPanel>(); }, 60));
+  EXPECT_FALSE(UIController::IsPopupOpened());
+  EXPECT_TRUE(UIController::IsDisplayed<UIMainMenu>());
+  EXPECT_FALSE(GameController::IsGameActive()) << "no level without a life";
+  AdsManager::SetRewardedService([](AdsManager::BoolCallback done) { done(true); });
+  ASSERT_TRUE(testing_support::TapWhenUsable(*game, play));
+  ASSERT_TRUE(testing_support::TapWhenUsable(*game, AddLives()->button));
+  EXPECT_TRUE(game->WaitForBoard());
+}

@@ -207,3 +207,30 @@ TEST_F(PowerUpPanels, AShopPowerUpRewardAddsEachEntryAndRaisesItsText) {
   EXPECT_FALSE(floating->gameObject()->ActiveSelf()) << "gone after its second";
   EXPECT_FLOAT_EQ(floating->GetComponent<RectTransform>()->AnchoredPosition().y, 40) << "back at its start";
 }
+
+TEST_F(PowerUpPanels, RapidTapsOnTheOfferAndTheAnnouncementLeaveNothingOpen) {
+  PUController::SetPowerUpAmount(PUType::AddExtraHole, 0);
+  Button* empty = Row()->GetPanel(PUType::AddExtraHole)->button;
+  for (int wait = 0; wait < 12; wait += 3) {
+    SCOPED_TRACE(wait);
+    for (int f = 0; f < 24; ++f) {
+      Button* b = f % 3 == 0 ? empty : f % 3 == 1 ? Offer()->smallCloseButton : Offer()->bigCloseButton;
+      game->Tap(testing_support::CenterOf(b));
+      game->Step(1 + (f + wait) % 2);
+    }
+    game->Step(wait + 20);
+    if (Offer()->IsOpened()) ASSERT_TRUE(Tap(Offer()->bigCloseButton));
+    EXPECT_FALSE(UIController::IsPopupOpened());
+    EXPECT_EQ(PUController::Amount(PUType::AddExtraHole), 0) << "closing buys nothing";
+  }
+  // The announcement tapped through while its card scales in.
+  Row()->powerUpUnlockPanel->Show({PUController::GetPowerUpBehavior(PUType::RemoveScrew)->settings,
+                                   PUController::GetPowerUpBehavior(PUType::Timer)->settings});
+  for (int f = 0; f < 6; ++f) {
+    game->Tap(testing_support::CenterOf(Row()->powerUpUnlockPanel->closeButton));
+    game->Step(1);
+  }
+  game->Step(20);
+  EXPECT_FALSE(Row()->powerUpUnlockPanel->IsOpened());
+  EXPECT_TRUE(game->WaitForBoard()) << "the board takes touches again";
+}
