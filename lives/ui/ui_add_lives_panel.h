@@ -45,14 +45,9 @@ class UIAddLivesPanel : public UIPage {
   void OnDestroy() override;
 
  private:
-  struct Popup : IPopupWindow {
-    UIAddLivesPanel* page = nullptr;
-    bool IsOpened() const override { return page->IsOpened(); }
-    void OnBack() override { page->OnBack(); }
-  };
   void Close(bool lifeReceived);
   void WatchVideo();
-  Popup popup;
+  ui::PageAsPopup<UIAddLivesPanel> popup;
   ui::PanelSlide slide;
   std::function<void(bool)> panelClosed;
   engine::Event<const LivesStatus&>::Id subscription{};

@@ -57,12 +57,7 @@ class UIPause : public UIPage {
   void OnDestroy() override;
 
  private:
-  struct Popup : IPopupWindow {
-    UIPause* page = nullptr;
-    bool IsOpened() const override { return page->IsOpened(); }
-    void OnBack() override { page->OnBack(); }
-  };
-  Popup popup;
+  ui::PageAsPopup<UIPause> popup;
   ui::PanelSlide slide;
   // The count-down was running when the pause took it; only then does continuing restart it.
   bool heldTimer = false;

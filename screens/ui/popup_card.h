@@ -11,6 +11,7 @@
 #include "engine/render/sprite.h"
 #include "engine/time/tween.h"
 #include "screens/controller/ui_animations.h"
+#include "screens/controller/ui_page.h"
 
 namespace engine {
 class Button;
@@ -29,6 +30,17 @@ struct PopupCard {
   engine::GameObject* panel = nullptr;
   engine::Text* title = nullptr;
   engine::Button* close = nullptr;
+};
+
+// A page that is also a pop-up while displayed, as the controller's pop-up list holds it (a page's
+// back key answers whether it was handled, a pop-up's does not, so one object cannot be both).
+template <class Page>
+struct PageAsPopup : IPopupWindow {
+  Page* page = nullptr;
+  bool IsOpened() const override { return page && page->IsPageDisplayed(); }
+  void OnBack() override {
+    if (page) page->OnBack();
+  }
 };
 
 // withCanvas: a pop-up inside a page gets its own canvas; a page root already has one.
