@@ -32,7 +32,7 @@ LivesIndicator* LivesIndicator::Create(GameObject* parent, Vec2 anchor, Vec2 pos
   l->durationText->SetWrap(false);
   l->durationRectTransform = duration->GetComponent<RectTransform>();
   l->fullTransformData = {{108 + 84, 0}, {168, 96}};
-  l->defaultTransformData = {{108 + 64, 0}, {128, 96}};
+  l->defaultTransformData = {{108 + 52, 0}, {104, 96}};
   l->addButton = ui::Centered(g, "Add", {1, 0.5f}, {76, 76}, {-46, 0})->AddComponent<Button>();
   ui::AddImage(l->addButton->gameObject(), ui::Dot(), ui::kGreen);
   ui::AddIcon(ui::Centered(l->addButton->gameObject(), "Plus", {0.5f, 0.5f}, {40, 40}), ui::PlusIcon())
