@@ -13,6 +13,8 @@
 #include "powerups/ui/pu_ui_purchase_panel.h"
 #include "powerups/ui/pu_ui_unlock_panel.h"
 #include "puzzle/flow/level_controller.h"
+#include "screens/controller/ui_controller.h"
+#include "screens/game/ui_game.h"
 #include "screens/ui/game_texts.h"
 #include "screens/ui/panel_icons.h"
 #include "screens/ui/ui_kit.h"
@@ -24,6 +26,11 @@ namespace {
 constexpr float kSize = 140;
 constexpr float kSpacing = 158;
 constexpr float kFloatingRise = 50;
+
+// The in-game countdown shows what is left of a freeze.
+void SetFreezeFill(float fill) {
+  if (UIGame* page = UIController::GetPage<UIGame>()) page->SetTimerFreezeFill(fill);
+}
 const Color kLockedFace(0.45f, 0.47f, 0.55f, 1);
 
 struct PUUIState {
@@ -130,6 +137,7 @@ void PUUIBehavior::Redraw() {
     timerBackground->SetFillAmount(1);
     timerText->SetText(behavior->GetTimer()->Seconds());
     iconImage->SetColor(Color(1, 1, 1, 0.3f));
+    SetFreezeFill(1);
   }
   if (settings->visualiseActiveState) RedrawBusyVisuals(behavior->IsBusy());
   if (behavior->IsSelectable()) selectedOutlineObject->SetActive(behavior->IsSelected());
@@ -147,9 +155,11 @@ void PUUIBehavior::UpdateTimer() {
   }
   timerBackground->SetFillAmount(fill);
   timerText->SetText(timer->Seconds());
+  SetFreezeFill(fill);
 }
 
 void PUUIBehavior::StopTimer() {
+  if (isTimerActive) SetFreezeFill(0);
   isTimerActive = false;
   timerObject->SetActive(false);
   iconImage->SetColor(Color::White());
@@ -184,7 +194,10 @@ void PUUIBehavior::SetBlockState(int levelNumber) {
   Redraw();
 }
 
-void PUUIBehavior::OnStageStarted() { StopTimer(); }
+void PUUIBehavior::OnStageStarted() {
+  StopTimer();
+  SetFreezeFill(0);
+}
 
 void PUUIBehavior::OnLevelFinished() {
   if (behavior && behavior->IsActive()) {

@@ -176,6 +176,13 @@ void UIGame::Build() {
 
   timerObject = ui::Centered(safeArea, "Timer", {1, 1}, {230, 96}, {-145, -95});
   ui::AddImage(timerObject, ui::Pill(), Color(0.05f, 0.04f, 0.15f, 0.45f))->SetRaycastTarget(false);
+  // A bar under the time: what is left of a freeze.
+  timerFreezeFill = ui::AddImage(ui::Centered(timerObject, "Freeze", {0.5f, 0}, {170, 10}, {12, 12}), nullptr,
+                                 Color(0.55f, 0.85f, 1, 1));
+  timerFreezeFill->SetType(Image::Type::Filled);
+  timerFreezeFill->SetFillMethod(Image::FillMethod::Horizontal);
+  timerFreezeFill->SetRaycastTarget(false);
+  timerFreezeFill->gameObject()->SetActive(false);
   ui::AddIcon(ui::Centered(timerObject, "Icon", {0, 0.5f}, {64, 64}, {46, 2}), ui::ClockIcon());
   GameObject* timeText = ui::Fill(timerObject, "Time");
   timeText->GetComponent<RectTransform>()->Stretch(78, 0, 16, 0);
@@ -313,6 +320,15 @@ void UIGame::PlayHideAnimation() {
   if (noMoreMovesIndicator->gameObject()->ActiveSelf()) HideNoMoreMovesIndicator(true);
 }
 
+void UIGame::SetTimerFreezeFill(float fill) {
+  timerFreezeFill->gameObject()->SetActive(fill > 0);
+  timerFreezeFill->SetFillAmount(fill);
+}
+
+float UIGame::TimerFreezeFill() const {
+  return timerFreezeFill->gameObject()->ActiveSelf() ? timerFreezeFill->FillAmount() : 0;
+}
+
 void UIGame::UpdateLevelNumber(int levelNumber) {
   levelNumberText->SetText(Format(GameText(LEVEL_LABEL_ID), levelNumber));
 }
@@ -360,6 +376,8 @@ void UIGame::GideLevelStages() {
 }
 
 void UIGame::SetActiveStage(int index) {
+  // A new stage: no countdown of an abandoned freeze stays on the buttons or the timer.
+  powerUps->OnStageStarted();
   if (index >= 0 && index < static_cast<int>(stages.size())) stages[static_cast<size_t>(index)]->SetColor(kDotActive);
   timerVisualiser->Redraw();
 }

@@ -76,6 +76,9 @@ class UIGame : public UIPage {
   void PlayHideAnimation() override;
 
   void UpdateLevelNumber(int levelNumber);
+  // How much of a timer freeze is left, drawn over the countdown (0 hides it).
+  void SetTimerFreezeFill(float fill);
+  float TimerFreezeFill() const;
   void SpawnLevelStages(int stages);
   void SetActiveStage(int stageIndex);
   void GideLevelStages();
@@ -112,6 +115,7 @@ class UIGame : public UIPage {
   std::vector<engine::GameObject*> dotPool, spacerPool;
   engine::GameObject* timerObject = nullptr;
   TimerVisualiser* timerVisualiser = nullptr;
+  engine::Image* timerFreezeFill = nullptr;
   engine::Button* replayButton = nullptr;
   engine::Button* pauseButton = nullptr;
   UIFadeAnimation replayButtonFadeAnimation;

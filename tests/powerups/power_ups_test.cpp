@@ -18,6 +18,7 @@
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/timer/gameplay_timer.h"
 #include "screens/controller/ui_controller.h"
+#include "screens/game/ui_game.h"
 #include "screens/store/ui_store.h"
 #include "startup/save/save_controller.h"
 #include "tests/support/board_fixtures.h"
@@ -180,11 +181,15 @@ TEST_F(PowerUps, TimerFreezeHoldsTheCountAndIsAbandonedWhenTheStageGoes) {
   EXPECT_FALSE(PUController::UsePowerUp(PUType::Timer)) << "busy while it runs";
   PUBehavior* freeze = PUController::GetPowerUpBehavior(PUType::Timer);
   ASSERT_NE(freeze->GetTimer(), nullptr);
-  game->Step(540);  // 9 s
+  UIGame* page = UIController::GetPage<UIGame>();
+  game->Step(300);  // 5 s
+  EXPECT_NEAR(page->TimerFreezeFill(), 0.5f, 0.05f) << "the countdown shows the half left";
+  game->Step(240);
   EXPECT_FLOAT_EQ(timer->CurrentTime(), frozen);
   EXPECT_EQ(freeze->GetTimer()->Seconds(), "1");
   game->Step(120);
   EXPECT_FALSE(freeze->IsBusy());
+  EXPECT_EQ(page->TimerFreezeFill(), 0);
   EXPECT_LT(timer->CurrentTime(), frozen - 0.5f) << "the count goes on after the freeze";
 
   // Frozen when the stage clears: the next stage's count is not touched by the old freeze.
@@ -194,6 +199,8 @@ TEST_F(PowerUps, TimerFreezeHoldsTheCountAndIsAbandonedWhenTheStageGoes) {
   EXPECT_FALSE(freeze->IsBusy());
   EXPECT_EQ(freeze->GetTimer(), nullptr);
   ASSERT_TRUE(game->StepUntil([] { return LevelController::StageId() == 1 && Board().StageLoaded(); }, 300));
+  game->Step(2);  // the screens hear of the new stage
+  EXPECT_EQ(page->TimerFreezeFill(), 0) << "no freeze drawn over the next stage's count";
   game->Step(60);
   EXPECT_TRUE(timer->IsActive());
 }
