@@ -18,6 +18,7 @@ install(TARGETS screws RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The fonts go with their licence texts, which sit next to them.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/fonts ${CMAKE_SOURCE_DIR}/assets/levels
                   ${CMAKE_SOURCE_DIR}/assets/settings ${CMAKE_SOURCE_DIR}/assets/sounds
+                  ${CMAKE_SOURCE_DIR}/assets/web
         DESTINATION ${SCREWS_DATA_DESTINATION})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/map DESTINATION ${SCREWS_DATA_DESTINATION})
 

@@ -8,6 +8,7 @@
 #include "engine/time/tween.h"
 #include "engine/ui/canvas.h"
 #include "lives/lives_system.h"
+#include "lives/ui/ui_add_lives_panel.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
 #include "screens/controller/overlay.h"
@@ -17,6 +18,8 @@
 #include "screens/game/ui_game.h"
 #include "screens/map/map_behavior.h"
 #include "screens/menu/ui_main_menu.h"
+#include "screens/pause/ui_pause.h"
+#include "screens/settings/ui_settings.h"
 #include "screens/store/ui_store.h"
 #include "screens/ui/ui_kit.h"
 #include "screens/ui/widgets.h"
@@ -42,6 +45,9 @@ void GameScreens::Build() {
   ui::PageRoot(root, "Coin Shop")->AddComponent<UIStore>()->Build();
   ui::PageRoot(root, "Payout Platform")->AddComponent<UIChooesPlatform>()->Build();
   ui::PageRoot(root, "Withdraw")->AddComponent<UIWithdraw>()->Build();
+  ui::PageRoot(root, "Pause")->AddComponent<UIPause>()->Build();
+  ui::PageRoot(root, "Settings")->AddComponent<UISettings>()->Build();
+  ui::PageRoot(root, "Add Lives")->AddComponent<UIAddLivesPanel>()->Build();
   controller->Init();
   controller->InitPages();
 }
@@ -55,6 +61,7 @@ void GameScreens::OnGameStarted() {
 void GameScreens::HideEndPages() {
   UIController::DisablePage<UIMoneyGift>();
   UIController::DisablePage<UIBigMoneyAward>();
+  UIController::DisablePage<UIPause>();
   UIController::DisablePage<UIComplete>();
   UIController::DisablePage<UIGameOver>();
 }
@@ -99,6 +106,8 @@ void GameScreens::HideNoMoreMovesIndicator(bool immediately) { game->HideNoMoreM
 
 void GameScreens::OnLevelCompleted() {
   game->HideNoMoreMovesIndicator(true);
+  // A plank still falling may end the level under the pause pop-up.
+  UIController::DisablePage<UIPause>();
   int generation = levelGeneration;
   Ref<GameScreens> self(this);
   Tween::DelayedCall(
@@ -131,7 +140,7 @@ bool GameScreens::IsPopupOpened() const {
          UIController::IsDisplayed<UIMoneyGift>() || UIController::IsDisplayed<UIBigMoneyAward>() ||
          UIController::IsDisplayed<UIGameOver>() || UIController::IsDisplayed<UIMainMenu>() ||
          UIController::IsDisplayed<UIStore>() || UIController::IsDisplayed<UIChooesPlatform>() ||
-         UIController::IsDisplayed<UIWithdraw>() || Overlay::IsShown() ||
+         UIController::IsDisplayed<UIWithdraw>() || UIController::IsDisplayed<UISettings>() || Overlay::IsShown() ||
          (game && game->IsStageCoverShown());
 }
 

@@ -17,6 +17,7 @@
 #include "lives/lives_system.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
+#include "powerups/ui/pu_reward_panel.h"
 #include "puzzle/level/level_data.h"
 #include "screens/controller/overlay.h"
 #include "screens/controller/ui_controller.h"
@@ -48,6 +49,7 @@ void UIComplete::Build() {
   rewardAmountText->SetBestFit(44, 100);
   rewardAmountText->SetWrap(false);
   rewardLabel = UIScaleAnimation(reward);
+  powerUpRewards = PURewardPanel::Create(card, {0.5f, 0.5f}, {0, -82});
 
   GameObject* multiply = ui::Centered(card, "Multiply", {0.5f, 0}, {560, 160}, {0, 180});
   multiplyRewardButton = ui::AddButton(multiply, GameText("multiply_reward"), ui::kOrange, 66);
@@ -75,6 +77,7 @@ void UIComplete::WriteReward(int amount) {
 }
 
 void UIComplete::Init() {
+  powerUpRewards->Init();
   const std::string& format = GameText("reward_amount");
   size_t at = format.find("{0}");
   rewardPrefix = at == std::string::npos ? format : format.substr(0, at);
@@ -115,6 +118,9 @@ void UIComplete::PlayShowAnimation() {
   coinsPanelUI->Activate();
 
   currentReward = LevelController::GetCurrentLevelReward();
+  // The level's power-ups come on a first completion only.
+  const std::vector<PUPrice>* powerUps = LevelController::GetPUReward();
+  powerUpRewards->Show(powerUps ? *powerUps : std::vector<PUPrice>{}, 0.5f);
   backgroundFade.FadeTo(0.6f, 0.3f);
   levelCompleteLabel.Show(1.1f, 0.5f);
   coinsPanelScalable.Show(1.1f, 0.5f);

@@ -10,6 +10,7 @@
 #include "screens/controller/ui_page.h"
 
 class CurrencyUIPanelSimple;
+class PURewardPanel;
 namespace engine {
 class Button;
 class CanvasGroup;
@@ -39,6 +40,9 @@ class UIComplete : public UIPage {
   CurrencyUIPanelSimple* CoinsPanel() const { return coinsPanelUI; }
   int CurrentReward() const { return currentReward; }
 
+ public:
+  PURewardPanel* PowerUpRewards() const { return powerUpRewards; }
+
  private:
   void AfterCredit();
   // "+N" from the authored reward text, without a formatting pass per frame of the count-up.
@@ -49,6 +53,7 @@ class UIComplete : public UIPage {
   engine::GameObject* safeAreaTransform = nullptr;
   UIFadeAnimation backgroundFade;
   UIScaleAnimation levelCompleteLabel, rewardLabel, coinsPanelScalable;
+  PURewardPanel* powerUpRewards = nullptr;
   engine::Text* rewardAmountText = nullptr;
   CurrencyUIPanelSimple* coinsPanelUI = nullptr;
   engine::Button* multiplyRewardButton = nullptr;

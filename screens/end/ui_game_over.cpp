@@ -11,6 +11,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "lives/lives_system.h"
+#include "lives/ui/lives_indicator.h"
+#include "lives/ui/ui_add_lives_panel.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/timer/gameplay_timer.h"
@@ -27,7 +29,7 @@ void UIGameOver::Build() {
   GameObject* root = gameObject();
   backgroundFade = UIFadeAnimation(ui::Backdrop(root, 0));
   safeAreaRectTransform = ui::Fill(root, "Safe Area");
-  livesIndicator = ui::LivesBadge(safeAreaRectTransform, {1, 1}, {-180, -95}, &livesCount, &livesStatus);
+  livesIndicator = LivesIndicator::Create(safeAreaRectTransform, {1, 1}, {-180, -95})->gameObject();
 
   GameObject* card = ui::Centered(safeAreaRectTransform, "Card", {0.5f, 0.5f}, {920, 880}, {0, 100});
   ui::AddImage(card, ui::RoundedPanel(), ui::kCream);
@@ -85,7 +87,6 @@ void UIGameOver::SetButtons(bool interactable) {
 }
 
 void UIGameOver::RefreshLives() {
-  ui::RefreshLivesBadge(livesCount, livesStatus);
   noLivesText->gameObject()->SetActive(LivesSystem::Lives() < 1 && !LivesSystem::InfiniteMode());
 }
 
@@ -184,8 +185,11 @@ void UIGameOver::ReplayButton() {
   if (leaving || waitingForAd || !IsPageDisplayed()) return;
   ui::ButtonFeedback(true);
   if (LivesSystem::Lives() < 1 && !LivesSystem::InfiniteMode()) {
-    // The add-lives panel is the way on once it exists; until then the page stays.
     RefreshLives();
+    Ref<UIGameOver> self(this);
+    UIAddLivesPanel::Show([self](bool lifeReceived) {
+      if (auto* p = self.get(); p && lifeReceived) p->ReplayButton();
+    });
     return;
   }
   leaving = true;

@@ -41,8 +41,6 @@ class UIGameOver : public UIPage {
   UIScaleAnimation levelFailed, menuButtonScalable, replayButtonScalable, reviveButtonScalable;
   UIFadeAnimation backgroundFade;
   engine::GameObject* livesIndicator = nullptr;
-  engine::Text* livesCount = nullptr;
-  engine::Text* livesStatus = nullptr;
   engine::Text* noLivesText = nullptr;
   int livesSubscription = 0;
   engine::TweenCaseRef continuePingPongCase;

@@ -12,11 +12,13 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "powerups/pu_quick_buttons.h"
+#include "powerups/ui/pu_ui_controller.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/timer/gameplay_timer.h"
 #include "screens/controller/ui_controller.h"
+#include "screens/pause/ui_pause.h"
+#include "screens/ui/panel_icons.h"
 #include "screens/ui/game_texts.h"
 #include "screens/ui/ui_kit.h"
 #include "screens/ui/widgets.h"
@@ -174,6 +176,13 @@ void UIGame::Build() {
 
   timerObject = ui::Centered(safeArea, "Timer", {1, 1}, {230, 96}, {-145, -95});
   ui::AddImage(timerObject, ui::Pill(), Color(0.05f, 0.04f, 0.15f, 0.45f))->SetRaycastTarget(false);
+  // A bar under the time: what is left of a freeze.
+  timerFreezeFill = ui::AddImage(ui::Centered(timerObject, "Freeze", {0.5f, 0}, {170, 10}, {12, 12}), nullptr,
+                                 Color(0.55f, 0.85f, 1, 1));
+  timerFreezeFill->SetType(Image::Type::Filled);
+  timerFreezeFill->SetFillMethod(Image::FillMethod::Horizontal);
+  timerFreezeFill->SetRaycastTarget(false);
+  timerFreezeFill->gameObject()->SetActive(false);
   ui::AddIcon(ui::Centered(timerObject, "Icon", {0, 0.5f}, {64, 64}, {46, 2}), ui::ClockIcon());
   GameObject* timeText = ui::Fill(timerObject, "Time");
   timeText->GetComponent<RectTransform>()->Stretch(78, 0, 16, 0);
@@ -187,7 +196,11 @@ void UIGame::Build() {
   replayButton = replay->AddComponent<Button>();
   ui::AddIcon(ui::Centered(replay, "Icon", {0.5f, 0.5f}, {84, 84}, {0, 6}), ui::ReplayIcon());
   replayButtonFadeAnimation = UIFadeAnimation(ui::AddGroup(replay, 0));
-  PUQuickButtons::Create(safeArea);
+  GameObject* pause = ui::Centered(safeArea, "Pause", {1, 0}, {150, 150}, {-125, 125});
+  ui::AddImage(pause, ui::ButtonFace(), ui::kBlue);
+  pauseButton = pause->AddComponent<Button>();
+  ui::AddIcon(ui::Centered(pause, "Icon", {0.5f, 0.5f}, {80, 80}, {0, 6}), ui::PauseIcon());
+  powerUps = PUUIController::Create(safeArea);
 
   GameObject* hint = ui::Centered(safeArea, "No More Moves", {0.5f, 0}, {860, 170}, {0, 330});
   ui::AddImage(hint, ui::RoundedPanel(), Color(0.1f, 0.08f, 0.22f, 0.85f))->SetRaycastTarget(false);
@@ -215,6 +228,7 @@ void UIGame::Build() {
   cover->SetActive(false);
 
   BuildReplayPopup(root);
+  powerUps->BuildPopups(root);
 }
 
 void UIGame::BuildReplayPopup(GameObject* root) {
@@ -262,6 +276,9 @@ void UIGame::Init() {
     if (UIGame* g = self.get()) g->ShowReplayPopup();
   });
   replayButtonFadeAnimation.Hide(0.4f, 0, true);
+  pauseButton->onClick.Add([self] {
+    if (UIGame* g = self.get()) g->PauseButton();
+  });
   replayPopupBehavior->Hook();
   replayPopupBehavior->canvas->SetEnabled(false);
   if (UIController* c = UIController::Instance())
@@ -301,6 +318,15 @@ void UIGame::PlayHideAnimation() {
   if (TimerEnabled()) timerVisualiser->Hide();
   replayPopupBehavior->Hide();
   if (noMoreMovesIndicator->gameObject()->ActiveSelf()) HideNoMoreMovesIndicator(true);
+}
+
+void UIGame::SetTimerFreezeFill(float fill) {
+  timerFreezeFill->gameObject()->SetActive(fill > 0);
+  timerFreezeFill->SetFillAmount(fill);
+}
+
+float UIGame::TimerFreezeFill() const {
+  return timerFreezeFill->gameObject()->ActiveSelf() ? timerFreezeFill->FillAmount() : 0;
 }
 
 void UIGame::UpdateLevelNumber(int levelNumber) {
@@ -350,6 +376,8 @@ void UIGame::GideLevelStages() {
 }
 
 void UIGame::SetActiveStage(int index) {
+  // A new stage: no countdown of an abandoned freeze stays on the buttons or the timer.
+  powerUps->OnStageStarted();
   if (index >= 0 && index < static_cast<int>(stages.size())) stages[static_cast<size_t>(index)]->SetColor(kDotActive);
   timerVisualiser->Redraw();
 }
@@ -433,6 +461,12 @@ void UIGame::HideNoMoreMovesIndicator(bool instantly) {
   noMoreMovesCase.FadeTo(0, 0.3f, [ref] {
     if (GameObject* h = ref.get()) h->SetActive(false);
   });
+}
+
+void UIGame::PauseButton() {
+  if (!IsPageDisplayed() || !GameController::IsGameActive() || stageCoverActive || UIController::IsPopupOpened()) return;
+  ui::ButtonFeedback();
+  UIController::ShowPage<UIPause>();
 }
 
 void UIGame::ShowReplayPopup() {

@@ -11,6 +11,7 @@
 #include "screens/controller/ui_page.h"
 
 class CurrencyUIPanelSimple;
+class PUUIController;
 class GameplayTimer;
 namespace engine {
 class Button;
@@ -75,6 +76,9 @@ class UIGame : public UIPage {
   void PlayHideAnimation() override;
 
   void UpdateLevelNumber(int levelNumber);
+  // How much of a timer freeze is left, drawn over the countdown (0 hides it).
+  void SetTimerFreezeFill(float fill);
+  float TimerFreezeFill() const;
   void SpawnLevelStages(int stages);
   void SetActiveStage(int stageIndex);
   void GideLevelStages();
@@ -82,11 +86,15 @@ class UIGame : public UIPage {
   void ShowNoMoreMovesIndicator();
   void HideNoMoreMovesIndicator(bool instantly);
   void ShowReplayPopup();
+  // Opens the pause pop-up while the level is in play and nothing covers it.
+  void PauseButton();
 
   TimerVisualiser* GameplayTimer() const { return timerVisualiser; }
   ReplayPopupBehavior* ReplayPopup() const { return replayPopupBehavior; }
   engine::Button* ReplayButton() const { return replayButton; }
+  engine::Button* Pause() const { return pauseButton; }
   CurrencyUIPanelSimple* CoinsPanel() const { return coinsPanel; }
+  PUUIController* PowerUps() const { return powerUps; }
   const engine::Text* LevelText() const { return levelNumberText; }
   bool IsStageCoverShown() const { return stageCoverActive; }
   bool IsNoMoreMovesShown() const;
@@ -107,7 +115,9 @@ class UIGame : public UIPage {
   std::vector<engine::GameObject*> dotPool, spacerPool;
   engine::GameObject* timerObject = nullptr;
   TimerVisualiser* timerVisualiser = nullptr;
+  engine::Image* timerFreezeFill = nullptr;
   engine::Button* replayButton = nullptr;
+  engine::Button* pauseButton = nullptr;
   UIFadeAnimation replayButtonFadeAnimation;
   engine::CanvasGroup* noMoreMovesIndicator = nullptr;
   UIFadeAnimation noMoreMovesCase;
@@ -118,4 +128,5 @@ class UIGame : public UIPage {
   engine::TweenCaseRef stageCoverCase;
   bool stageCoverActive = false;
   ReplayPopupBehavior* replayPopupBehavior = nullptr;
+  PUUIController* powerUps = nullptr;
 };

@@ -11,11 +11,14 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "lives/lives_system.h"
+#include "lives/ui/lives_indicator.h"
+#include "lives/ui/ui_add_lives_panel.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
 #include "screens/controller/overlay.h"
 #include "screens/controller/ui_controller.h"
 #include "screens/map/map_behavior.h"
+#include "screens/settings/ui_settings.h"
 #include "screens/store/ui_store.h"
 #include "screens/ui/game_texts.h"
 #include "screens/ui/ui_kit.h"
@@ -39,8 +42,9 @@ void UIMainMenu::Build() {
   fade = UIFadeAnimation(ui::AddGroup(root, 1));
   coinsPanel = ui::CoinCounter(safeArea, {0, 1}, {175, -95});
   coinsLabelScalable = UIScaleAnimation(coinsPanel->gameObject());
-  GameObject* lives = ui::LivesBadge(safeArea, {1, 1}, {-180, -95}, &livesCount, &livesStatus);
-  livesIndicatorScalable = UIScaleAnimation(lives);
+  LivesIndicator* lives = LivesIndicator::Create(safeArea, {1, 1}, {-180, -95});
+  livesIndicatorScalable = UIScaleAnimation(lives->gameObject());
+  SettingsPanelButton::Create(safeArea, {0, 1}, {100, -230});
 
   GameObject* play = ui::Centered(safeArea, "Play", {0.5f, 0}, {620, 200}, {0, 250});
   playButton = ui::AddButton(play, Format(GameText("level_label"), 1), ui::kGreen, 84);
@@ -58,7 +62,7 @@ void UIMainMenu::Build() {
   ui::AddIcon(ui::Centered(shop, "Coin", {0.5f, 0.5f}, {100, 100}, {0, 26}), ui::CoinIcon());
   shopButton = UIMainMenuButton(shop->GetComponent<RectTransform>(), shopFace);
 
-  GameObject* cash = ui::Centered(safeArea, "Cash", {0, 1}, {300, 120}, {175, -240});
+  GameObject* cash = ui::Centered(safeArea, "Cash", {0, 1}, {300, 120}, {330, -230});
   cashButton = ui::AddButton(cash, GameText("cash_button"), ui::kGreen, 50);
   ui::ButtonLabel(cashButton)->gameObject()->GetComponent<RectTransform>()->Stretch(110, 14, 20, 0);
   ui::AddIcon(ui::Centered(cash, "Note", {0, 0.5f}, {100, 72}, {68, 8}), cash_art::Banknote());
@@ -91,9 +95,9 @@ bool UIMainMenu::CanPlay() const {
 }
 
 void UIMainMenu::Refresh() {
-  ui::RefreshLivesBadge(livesCount, livesStatus);
   bool canPlay = CanPlay();
-  playButton->SetInteractable(canPlay && !leaving);
+  // Without a life the button stays pressable: it offers one on the add-lives page.
+  playButton->SetInteractable(!leaving);
   playButtonText->SetText(canPlay ? Format(GameText("level_label"), LevelController::MaxReachedLevelIndex() + 1)
                                   : GameText("no_lives"));
 }
@@ -145,8 +149,15 @@ void UIMainMenu::OnLevelOnMapSelected(int levelId) { OnPlayTriggered(levelId); }
 
 void UIMainMenu::OnPlayTriggered(int levelId) {
   if (leaving || !IsPageDisplayed()) return;
-  // Without a life the button says so and stays off; a map tap does nothing.
-  if (!CanPlay()) return;
+  if (!CanPlay()) {
+    // Without a life, the button or a map tap offers one; the level starts once it is had.
+    ui::ButtonFeedback();
+    Ref<UIMainMenu> self(this);
+    UIAddLivesPanel::Show([self, levelId](bool lifeReceived) {
+      if (auto* p = self.get(); p && lifeReceived) p->OnPlayTriggered(levelId);
+    });
+    return;
+  }
   ui::ButtonFeedback();
   leaving = true;
   playButton->SetInteractable(false);

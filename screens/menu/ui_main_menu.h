@@ -35,8 +35,6 @@ class UIMainMenu : public UIPage {
   bool CanPlay() const;
   engine::GameObject* safeArea = nullptr;
   CurrencyUIPanelSimple* coinsPanel = nullptr;
-  engine::Text* livesCount = nullptr;
-  engine::Text* livesStatus = nullptr;
   engine::Button* playButton = nullptr;
   engine::Text* playButtonText = nullptr;
   UIMainMenuButton shopButton;

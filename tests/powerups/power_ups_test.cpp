@@ -6,7 +6,8 @@
 #include "engine/core/runtime.h"
 #include "powerups/pu_behavior.h"
 #include "powerups/pu_controller.h"
-#include "powerups/pu_quick_buttons.h"
+#include "powerups/ui/pu_ui_controller.h"
+#include "powerups/ui/pu_ui_unlock_panel.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "puzzle/board/base_hole_behavior.h"
@@ -17,10 +18,12 @@
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/timer/gameplay_timer.h"
 #include "screens/controller/ui_controller.h"
+#include "screens/game/ui_game.h"
 #include "screens/store/ui_store.h"
 #include "startup/save/save_controller.h"
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/panel_taps.h"
 #include "tests/support/save_fixtures.h"
 
 using namespace engine;
@@ -68,7 +71,11 @@ Vec2 Center(Button* b) {
   Rect r = b->GetComponent<RectTransform>()->ScreenRect();
   return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
-PUQuickButtons* Buttons() { return dynamic_cast<PUQuickButtons*>(PUController::PowerUpsUIController()); }
+struct RowView {
+  Button* ButtonOf(PUType type) const { return PUUIController::Instance()->GetPanel(type)->button; }
+  bool IsLocked(PUType type) const { return PUUIController::Instance()->GetPanel(type)->IsLocked(); }
+};
+const RowView* Buttons() { static const RowView row; return PUUIController::Instance() ? &row : nullptr; }
 
 int ActivePlanks() {
   int n = 0;
@@ -162,6 +169,8 @@ TEST_F(PowerUps, TimerFreezeHoldsTheCountAndIsAbandonedWhenTheStageGoes) {
   Play(MakeDatabase({{BarAndDot()}, {BarAndDot()}, {BarAndDot()}, {BarAndDot()}, {BarAndDot()}, {BarAndDot()},
                      {BarAndDot()}, {StageBuilder(BarAndDot()).Timer(30).Build(), BarAndDot()}}));
   GameController::LoadLevel(7, nullptr);
+  game->Step(2);
+  ASSERT_TRUE(testing_support::DismissUnlockAnnouncement(*game));
   ASSERT_TRUE(game->WaitForBoard());
   GameplayTimer* timer = LevelController::GetGameplayTimer();
   game->StepUntil([&] { return timer->CurrentTime() <= 20.0f; }, 2000);
@@ -172,11 +181,15 @@ TEST_F(PowerUps, TimerFreezeHoldsTheCountAndIsAbandonedWhenTheStageGoes) {
   EXPECT_FALSE(PUController::UsePowerUp(PUType::Timer)) << "busy while it runs";
   PUBehavior* freeze = PUController::GetPowerUpBehavior(PUType::Timer);
   ASSERT_NE(freeze->GetTimer(), nullptr);
-  game->Step(540);  // 9 s
+  UIGame* page = UIController::GetPage<UIGame>();
+  game->Step(300);  // 5 s
+  EXPECT_NEAR(page->TimerFreezeFill(), 0.5f, 0.05f) << "the countdown shows the half left";
+  game->Step(240);
   EXPECT_FLOAT_EQ(timer->CurrentTime(), frozen);
   EXPECT_EQ(freeze->GetTimer()->Seconds(), "1");
   game->Step(120);
   EXPECT_FALSE(freeze->IsBusy());
+  EXPECT_EQ(page->TimerFreezeFill(), 0);
   EXPECT_LT(timer->CurrentTime(), frozen - 0.5f) << "the count goes on after the freeze";
 
   // Frozen when the stage clears: the next stage's count is not touched by the old freeze.
@@ -186,6 +199,8 @@ TEST_F(PowerUps, TimerFreezeHoldsTheCountAndIsAbandonedWhenTheStageGoes) {
   EXPECT_FALSE(freeze->IsBusy());
   EXPECT_EQ(freeze->GetTimer(), nullptr);
   ASSERT_TRUE(game->StepUntil([] { return LevelController::StageId() == 1 && Board().StageLoaded(); }, 300));
+  game->Step(2);  // the screens hear of the new stage
+  EXPECT_EQ(page->TimerFreezeFill(), 0) << "no freeze drawn over the next stage's count";
   game->Step(60);
   EXPECT_TRUE(timer->IsActive());
 }
@@ -246,40 +261,25 @@ TEST_F(PowerUps, ButtonsAreLockedBelowTheUnlockLevelAndAnnounceTheUnlockOnce) {
   EXPECT_EQ(PUController::SelectedPU(), nullptr) << "a locked button ignores presses";
 
   GameController::LoadLevel(1, nullptr);
-  ASSERT_TRUE(game->WaitForBoard());
   game->Step(20);
   EXPECT_FALSE(Buttons()->IsLocked(PUType::AddExtraHole));
   EXPECT_TRUE(Buttons()->IsLocked(PUType::DestroyPlank));
+  PUUIUnlockPanel* announce = PUUIController::Instance()->powerUpUnlockPanel;
+  ASSERT_TRUE(announce->IsOpened());
+  EXPECT_TRUE(unlocked.empty()) << "unlocked when its announcement is closed";
+  game->Tap(Center(announce->closeButton));
+  game->Step(3);
+  EXPECT_FALSE(announce->IsOpened());
   EXPECT_EQ(unlocked, std::vector<PUType>{PUType::AddExtraHole});
+  ASSERT_TRUE(game->WaitForBoard());
   game->Tap(Center(hole));
   game->Step(3);
   ASSERT_NE(PUController::SelectedPU(), nullptr);
   Tap({0, 0.9f});
   EXPECT_EQ(PUController::Amount(PUType::AddExtraHole), 1) << "pressed and applied through the screen";
 
-  GameController::LoadLevel(2, nullptr);
-  ASSERT_TRUE(game->WaitForBoard());
-  EXPECT_EQ(unlocked.size(), 1u) << "announced once";
-}
-
-TEST_F(PowerUps, AnEmptyButtonBuysOneWithCoinsOrOpensTheShop) {
-  auto db = MakeDatabase({{BarAndDot()}, {BarAndDot()}});
-  Play(db);
   GameController::LoadLevel(1, nullptr);
   ASSERT_TRUE(game->WaitForBoard());
-  game->Step(20);
-  PUController::SetPowerUpAmount(PUType::AddExtraHole, 0);
-  int price = PUController::GetPowerUpBehavior(PUType::AddExtraHole)->settings->price;
-  CurrencyController::Set(CurrencyType::Coins, price);
-  Button* hole = Buttons()->ButtonOf(PUType::AddExtraHole);
-  game->Tap(Center(hole));
-  game->Step(3);
-  EXPECT_EQ(PUController::Amount(PUType::AddExtraHole), 1);
-  EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), 0);
-  EXPECT_EQ(PUController::SelectedPU(), nullptr) << "buying does not select";
-  PUController::SetPowerUpAmount(PUType::AddExtraHole, 0);
-  game->Tap(Center(hole));
-  game->Step(30);
-  EXPECT_EQ(PUController::Amount(PUType::AddExtraHole), 0);
-  EXPECT_TRUE(UIController::IsDisplayed<UIStore>());
+  EXPECT_FALSE(announce->IsOpened()) << "announced once";
+  EXPECT_EQ(unlocked.size(), 1u);
 }

@@ -263,8 +263,9 @@ TEST_F(BoardTest, PressesAreIgnoredBeforePhysicsStartsWhilePickingIsOffOrACardIs
   Tap(HoleAt(0));
   EXPECT_EQ(ScrewBehavior::SelectedScrew(), nullptr);
   LevelController::SetRaycastEnabled(true);
-  // A new level: its screws cannot be tapped in its first 0.2 s.
-  GameController::LoadLevel(1, nullptr);
+  // A level loaded again: its screws cannot be tapped in its first 0.2 s. (Level 2 would open with
+  // the announcement of the power-up it unlocks.)
+  GameController::LoadLevel(0, nullptr);
   game->Step(2);
   Tap(HoleAt(0), 1);
   EXPECT_EQ(ScrewBehavior::SelectedScrew(), nullptr);

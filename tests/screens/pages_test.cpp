@@ -15,6 +15,7 @@
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/timer/gameplay_timer.h"
+#include "lives/ui/ui_add_lives_panel.h"
 #include "screens/controller/overlay.h"
 #include "screens/controller/ui_animations.h"
 #include "screens/controller/ui_controller.h"
@@ -147,17 +148,27 @@ TEST_F(Pages, TapsAtEveryMomentOfTheGameOverPageReplayOnceForOneLife) {
   }
 }
 
-TEST_F(Pages, WithNoLivesLeftReplayStaysOnTheGameOverPage) {
+TEST_F(Pages, WithNoLivesLeftReplayAndPlayOfferALifeForAVideo) {
   Play(Levels(2));
   LivesSystem::TakeLife(5);
   auto* over = UIController::GetPage<UIGameOver>();
+  auto* addLives = UIController::GetPage<UIAddLivesPanel>();
   ASSERT_TRUE(game->StepUntil([] { return UIController::IsDisplayed<UIGameOver>(); }, 300));
   TapWhenUsable(over->Replay());
+  ASSERT_TRUE(game->StepUntil([&] { return Usable(addLives->closeButton); }, 60));
+  TapWhenUsable(addLives->closeButton);
   game->Step(40);
-  EXPECT_TRUE(UIController::IsDisplayed<UIGameOver>());
+  EXPECT_FALSE(UIController::IsDisplayed<UIAddLivesPanel>());
+  EXPECT_TRUE(UIController::IsDisplayed<UIGameOver>()) << "closed without a life: the page stays";
   TapWhenUsable(over->Menu());
   ASSERT_TRUE(game->StepUntil([] { return UIController::IsDisplayed<UIMainMenu>(); }, 120));
-  EXPECT_FALSE(UIController::GetPage<UIMainMenu>()->Play()->IsInteractable());
+  AdsManager::SetRewardedService([](AdsManager::BoolCallback done) { done(true); });
+  TapWhenUsable(UIController::GetPage<UIMainMenu>()->Play());
+  ASSERT_TRUE(game->StepUntil([&] { return Usable(addLives->button); }, 60));
+  TapWhenUsable(addLives->button);
+  ASSERT_TRUE(game->WaitForBoard()) << "the life from the video starts the level";
+  EXPECT_EQ(LivesSystem::Lives(), 1);
+  EXPECT_FALSE(UIController::IsDisplayed<UIAddLivesPanel>());
 }
 
 TEST_F(Pages, AWatchedVideoTriplesTheRewardAndRevivesWithThirtySeconds) {

@@ -1,5 +1,9 @@
 #include "tests/support/game_harness.h"
 
+#include "powerups/ui/pu_ui_controller.h"
+#include "powerups/ui/pu_ui_unlock_panel.h"
+#include "tests/support/panel_taps.h"
+
 #include "ads/ads_manager.h"
 #include "tutorials/tutorial_controller.h"
 #include "engine/ads/ad_network.h"
@@ -118,15 +122,26 @@ bool GameHarness::StepUntil(const std::function<bool()>& done, int maxFrames) {
 }
 
 bool GameHarness::WaitForBoard(int maxFrames) {
-  return StepUntil(
-      [] {
-        StageLoader* loader = LevelController::GetStageLoader();
-        LevelScreens* screens = GameController::Screens();
-        return LevelController::IsLevelLoaded() && loader && loader->StageLoaded() && loader->PhysicsStarted() &&
-               LevelController::IsRaycastEnabled() && GameController::IsGameActive() &&
-               !(screens && screens->IsPopupOpened());
-      },
-      maxFrames);
+  auto announcing = [] {
+    PUUIController* row = PUUIController::Instance();
+    return row && row->powerUpUnlockPanel && row->powerUpUnlockPanel->IsOpened();
+  };
+  auto ready = [] {
+    StageLoader* loader = LevelController::GetStageLoader();
+    LevelScreens* screens = GameController::Screens();
+    return LevelController::IsLevelLoaded() && loader && loader->StageLoaded() && loader->PhysicsStarted() &&
+           LevelController::IsRaycastEnabled() && GameController::IsGameActive() &&
+           !(screens && screens->IsPopupOpened());
+  };
+  // The announcement of a power-up available from this level is read and closed, as a player does.
+  for (int round = 0; round < 4; ++round) {
+    int start = engine::Time::FrameCount();
+    bool done = StepUntil([&] { return ready() || announcing(); }, maxFrames);
+    maxFrames -= engine::Time::FrameCount() - start;
+    if (!done || !announcing()) return done && ready();
+    DismissUnlockAnnouncement(*this);
+  }
+  return ready();
 }
 
 bool GameHarness::WaitForRest(int maxFrames) {

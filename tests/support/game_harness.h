@@ -55,7 +55,8 @@ class GameHarness {
 
   void Step(int frames = 1);
   bool StepUntil(const std::function<bool()>& done, int maxFrames);
-  // Until a level is on the board and its physics has started.
+  // Until a level is on the board and its physics has started; the announcement of a power-up that
+  // becomes available there is read and closed on the way, as a player does.
   bool WaitForBoard(int maxFrames = 600);
   // Until the board is still: no plank moving (or timeout).
   bool WaitForRest(int maxFrames = 600);
