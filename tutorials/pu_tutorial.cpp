@@ -7,8 +7,8 @@
 #include "engine/ui/rect_transform.h"
 #include "powerups/pu_behavior.h"
 #include "powerups/pu_controller.h"
-#include "powerups/pu_quick_buttons.h"
 #include "powerups/pu_settings.h"
+#include "powerups/ui/pu_ui_controller.h"
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/timer/gameplay_timer.h"
 #include "screens/ui/game_texts.h"
@@ -42,10 +42,11 @@ void PUTutorial::SetButtonLookup(ButtonLookup lookup) { Shared().lookup = std::m
 
 RectTransform* PUTutorial::ButtonOf(PUType type) {
   if (auto& lookup = Shared().lookup) return lookup(type);
-  // The stand-in row of power-up buttons until the power-up bar answers.
-  auto* row = dynamic_cast<PUQuickButtons*>(PUController::PowerUpsUIController());
-  Button* b = row ? row->ButtonOf(type) : nullptr;
-  return b ? b->GetComponent<RectTransform>() : nullptr;
+  // The power-up bar's button of that kind, while it is shown.
+  PUUIController* bar = PUUIController::Instance();
+  PUUIBehavior* panel = bar ? bar->GetPanel(type) : nullptr;
+  if (!panel || !panel->button || !panel->gameObject()->ActiveInHierarchy()) return nullptr;
+  return panel->button->GetComponent<RectTransform>();
 }
 
 void PUTutorial::Init() {

@@ -118,7 +118,7 @@ TEST_F(LivesPanels, TheAddLivesPageGivesALifeForAWatchedVideoOnly) {
   // The indicator's +, one life short, opens the page; closing it answers nothing to anyone.
   game->Step(2);
   ASSERT_TRUE(testing_support::TapWhenUsable(*game, Indicator()->addButton));
-  ASSERT_TRUE(game->StepUntil([&] { return testing_support::IsUsable(AddLives()->closeButton); }, 60));
+  ASSERT_TRUE(game->StepUntil([&] { return testing_support::ButtonUsable(AddLives()->closeButton); }, 60));
   EXPECT_TRUE(Shown(AddLives()->timerPart));
   EXPECT_FALSE(Shown(AddLives()->fullPart));
   ASSERT_TRUE(testing_support::TapWhenUsable(*game, AddLives()->closeButton));
@@ -129,7 +129,7 @@ TEST_F(LivesPanels, RapidTapsOnPlayAndCloseWithoutALifeLeaveTheHomePageUsable) {
   LivesSystem::TakeLife(LivesSystem::Lives());
   Button* play = UIController::GetPage<UIMainMenu>()->Play();
   for (int f = 0; f < 60; ++f) {
-    game->Tap(testing_support::CenterOf(f % 2 ? AddLives()->closeButton : play));
+    game->Tap(testing_support::ButtonCenter(f % 2 ? AddLives()->closeButton : play));
     game->Step(1 + f % 4);
   }
   game->Step(40);

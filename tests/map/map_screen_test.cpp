@@ -20,6 +20,7 @@
 #include "screens/menu/ui_main_menu.h"
 #include "startup/settings/game_data.h"
 #include "tests/support/board_fixtures.h"
+#include "lives/ui/ui_add_lives_panel.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/ui_taps.h"
 #include "tests/support/render_fixtures.h"
@@ -142,18 +143,23 @@ TEST(LevelMap, OpensWithTheCurrentLevelInView) {
   }
 }
 
-TEST(LevelMap, PlayWithNoLivesLeftIsRefusedFromTheButtonAndTheMap) {
+TEST(LevelMap, PlayWithNoLivesLeftOffersALifeFromTheButtonAndTheMap) {
   MapGame m(3);
   LivesSystem::TakeLife(LivesSystem::Lives());
   m.game->Step(2);
   auto* menu = UIController::GetPage<UIMainMenu>();
-  EXPECT_FALSE(menu->Play()->IsInteractable());
-  m.game->Tap(MapScreenCentre(menu->Play()->GetComponent<RectTransform>()));
-  m.game->Tap(m.LevelPoint(1));
-  m.game->Step(60);
-  EXPECT_FALSE(LevelController::IsLevelLoaded());
-  EXPECT_TRUE(UIController::IsDisplayed<UIMainMenu>());
-  EXPECT_TRUE(m.Map()->IsShown());
+  auto* addLives = UIController::GetPage<UIAddLivesPanel>();
+  for (bool fromMap : {false, true}) {
+    SCOPED_TRACE(fromMap ? "map level" : "play button");
+    m.game->Tap(fromMap ? m.LevelPoint(1) : MapScreenCentre(menu->Play()->GetComponent<RectTransform>()));
+    ASSERT_TRUE(m.game->StepUntil([&] { return testing_support::ButtonUsable(addLives->closeButton); }, 300));
+    EXPECT_FALSE(LevelController::IsLevelLoaded());
+    ASSERT_TRUE(testing_support::TapWhenUsable(*m.game, addLives->closeButton));
+    m.game->Step(60);
+    EXPECT_FALSE(LevelController::IsLevelLoaded());
+    EXPECT_TRUE(UIController::IsDisplayed<UIMainMenu>());
+    EXPECT_TRUE(m.Map()->IsShown());
+  }
 }
 
 TEST(LevelMap, TappingALevelPlaysThatLevelAndOnlyReachedOnesPlay) {

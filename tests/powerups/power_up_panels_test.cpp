@@ -121,7 +121,7 @@ TEST_F(PowerUpPanels, LockedButtonsShowTheirLevelAndTheAnnouncementComesOnceWith
   PUUIBehavior* plank = Row()->GetPanel(PUType::DestroyPlank);  // unlocks at level 4
   ASSERT_TRUE(plank->IsLocked());
   EXPECT_EQ(plank->lockText->text(), "LV.4");
-  game->Tap(testing_support::CenterOf(plank->button));
+  game->Tap(testing_support::ButtonCenter(plank->button));
   game->Step(3);
   EXPECT_EQ(PUController::SelectedPU(), nullptr) << "a locked button ignores presses";
   EXPECT_FALSE(Offer()->IsOpened());
@@ -151,7 +151,7 @@ TEST_F(PowerUpPanels, TheButtonLookupFollowsTheButtonOnTheScreen) {
   for (PUType type : {PUType::DestroyPlank, PUType::AddExtraHole, PUType::RemoveScrew}) {
     auto rect = PUUIController::ButtonScreenRect(type);
     ASSERT_TRUE(rect.has_value());
-    Vec2 c = testing_support::CenterOf(Row()->GetPanel(type)->button);
+    Vec2 c = testing_support::ButtonCenter(Row()->GetPanel(type)->button);
     EXPECT_TRUE(rect->Contains(c));
   }
   Row()->HidePanel(PUType::RemoveScrew);
@@ -169,7 +169,7 @@ TEST_F(PowerUpPanels, TheLevelCompletePageShowsTheLevelsPowerUpsOnAFirstWinOnly)
   auto win = [&] {
     for (PlankBehavior* p : std::vector<PlankBehavior*>(LevelController::GetStageLoader()->Planks))
       if (p->gameObject()->ActiveSelf()) p->DestroyPlank();
-    return game->StepUntil([] { return UIController::IsDisplayed<UIComplete>(); }, 600);
+    return testing_support::PassMoneyGift(*game);
   };
   ASSERT_TRUE(win());
   game->Step(60);
@@ -215,7 +215,7 @@ TEST_F(PowerUpPanels, RapidTapsOnTheOfferAndTheAnnouncementLeaveNothingOpen) {
     SCOPED_TRACE(wait);
     for (int f = 0; f < 24; ++f) {
       Button* b = f % 3 == 0 ? empty : f % 3 == 1 ? Offer()->smallCloseButton : Offer()->bigCloseButton;
-      game->Tap(testing_support::CenterOf(b));
+      game->Tap(testing_support::ButtonCenter(b));
       game->Step(1 + (f + wait) % 2);
     }
     game->Step(wait + 20);
@@ -227,7 +227,7 @@ TEST_F(PowerUpPanels, RapidTapsOnTheOfferAndTheAnnouncementLeaveNothingOpen) {
   Row()->powerUpUnlockPanel->Show({PUController::GetPowerUpBehavior(PUType::RemoveScrew)->settings,
                                    PUController::GetPowerUpBehavior(PUType::Timer)->settings});
   for (int f = 0; f < 6; ++f) {
-    game->Tap(testing_support::CenterOf(Row()->powerUpUnlockPanel->closeButton));
+    game->Tap(testing_support::ButtonCenter(Row()->powerUpUnlockPanel->closeButton));
     game->Step(1);
   }
   game->Step(20);

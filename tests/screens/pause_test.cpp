@@ -126,7 +126,7 @@ TEST_F(PausePanel, RapidTapsThroughPauseAndQuitLeaveOnePageAndNoPopup) {
     // Pause, continue and pause again hammered on consecutive frames.
     for (int f = 0; f < 30; ++f) {
       Button* b = f % 3 == 0 ? page->Pause() : f % 3 == 1 ? Pause()->continueButton : Pause()->closeButton;
-      game->Tap(testing_support::CenterOf(b));
+      game->Tap(testing_support::ButtonCenter(b));
       game->Step(1);
     }
     game->Step(wait);
@@ -139,7 +139,7 @@ TEST_F(PausePanel, RapidTapsThroughPauseAndQuitLeaveOnePageAndNoPopup) {
     // Quit and confirm hammered together.
     for (int f = 0; f < 20; ++f) {
       Button* b = f % 2 ? Pause()->levelQuitPopUp->confirmButton : Pause()->quitButton;
-      game->Tap(testing_support::CenterOf(b));
+      game->Tap(testing_support::ButtonCenter(b));
       game->Step(1);
     }
     ASSERT_TRUE(game->StepUntil([] { return UIController::IsDisplayed<UIMainMenu>() && !Overlay::IsShown(); }, 300));

@@ -47,7 +47,7 @@ struct SettingsPage : ::testing::Test {
   bool Open() {
     auto* gear = UIController::GetPage<UIMainMenu>()->gameObject()->GetComponentInChildren<SettingsPanelButton>();
     return gear && Tap(gear->Button()) &&
-           game->StepUntil([this] { return testing_support::IsUsable(Page()->closeButton); }, 120);
+           game->StepUntil([this] { return testing_support::ButtonUsable(Page()->closeButton); }, 120);
   }
   bool Close() {
     return Tap(Page()->closeButton) && game->StepUntil([] { return !UIController::IsDisplayed<UISettings>(); }, 120);
@@ -143,7 +143,7 @@ TEST_F(SettingsPage, ATouchOnTheBackdropClosesThePageAndTapsDuringItsSlidesLeave
   EXPECT_TRUE(game->StepUntil([] { return !UIController::IsDisplayed<UISettings>(); }, 60));
   auto* gear = UIController::GetPage<UIMainMenu>()->gameObject()->GetComponentInChildren<SettingsPanelButton>();
   for (int f = 0; f < 60; ++f) {
-    game->Tap(f % 2 ? testing_support::CenterOf(Page()->closeButton) : testing_support::CenterOf(gear->Button()));
+    game->Tap(f % 2 ? testing_support::ButtonCenter(Page()->closeButton) : testing_support::ButtonCenter(gear->Button()));
     game->Step(1 + f % 3);
   }
   game->Step(60);

@@ -10,32 +10,14 @@
 
 namespace testing_support {
 
-engine::Vec2 CenterOf(engine::Button* button) {
-  engine::Rect r = button->GetComponent<engine::RectTransform>()->ScreenRect();
-  return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-}
-
-bool IsUsable(engine::Button* b) {
-  return b && b->gameObject()->ActiveInHierarchy() && b->IsInteractable() &&
-         b->GetComponent<engine::RectTransform>()->GetCanvas()->IsVisible() &&
-         b->gameObject()->transform().LocalScale().x > 0.99f;
-}
-
-bool TapWhenUsable(GameHarness& game, engine::Button* button, int maxFrames) {
-  if (!game.StepUntil([button] { return IsUsable(button); }, maxFrames)) return false;
-  game.Tap(CenterOf(button));
-  game.Step(2);
-  return true;
-}
-
 bool DismissUnlockAnnouncement(GameHarness& game) {
   PUUIController* row = PUUIController::Instance();
   PUUIUnlockPanel* panel = row ? row->powerUpUnlockPanel : nullptr;
   if (!panel || !panel->IsOpened()) return false;
   // One page per power-up; a page's button scales in with it.
   for (int page = 0; page < 8 && panel->IsOpened(); ++page) {
-    if (!game.StepUntil([panel] { return IsUsable(panel->closeButton); }, 300)) break;
-    game.Tap(CenterOf(panel->closeButton));
+    if (!game.StepUntil([panel] { return ButtonUsable(panel->closeButton); }, 300)) break;
+    game.Tap(ButtonCenter(panel->closeButton));
     game.Step(2);
   }
   return true;

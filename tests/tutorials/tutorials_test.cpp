@@ -332,7 +332,9 @@ TEST(Tutorials, TwoPowerUpsUnlockedOnOneLevelAreTaughtOneAfterTheOther) {
   TutorialController::GetTutorial(TutorialID::FirstLevel)->FinishTutorial();
   TutorialCanvasController::ResetTutorialCanvas();
   TutorialCanvasController::HideMessage();
-  // Level 4 reached with neither the plank nor the hole taught: the bar's first one goes first.
+  // Both unlock on level 4, announced together: the bar's first one is taught first.
+  PUController::GetPowerUpBehavior(PUType::AddExtraHole)->settings->requiredLevel = 4;
+  PUController::GetPowerUpBehavior(PUType::DestroyPlank)->settings->requiredLevel = 4;
   LevelController::Save()->MaxReachedLevelIndex = 3;
   GameController::LoadLevel(3, nullptr);
   ASSERT_TRUE(game.WaitForBoard());

@@ -92,8 +92,8 @@ std::string FollowPowerUpLesson(GameHarness& game) {
 // power-up lessons are followed where they come up.
 std::string WinLevels(GameHarness& game, int count) {
   for (int n = 1; n <= count; ++n) {
-    // A won level leads the flow on to the next one.
-    game.StepUntil([] { return GameController::IsGameActive() && LevelController::IsLevelLoaded(); }, 900);
+    // A won level leads the flow on to the next one (a power-up announcement read and closed).
+    game.WaitForBoard(900);
     if (std::string problem = FollowPowerUpLesson(game); !problem.empty()) return "level " + std::to_string(n) + ": " + problem;
     if (GameController::IsGameActive()) {
       LevelRun run = PlayLevel(game, n, {});
