@@ -160,7 +160,36 @@ AdFault AdNetwork::FaultOf(const UnitState& u) const {
   return faultOverride_ != AdFault::None ? faultOverride_ : u.settings.fault;
 }
 AdInfo AdNetwork::InfoOf(const UnitState& u) const {
-  return AdInfo{u.settings.id, u.settings.format, "Simulated", u.placement, u.settings.revenue};
+  AdInfo info{u.settings.id, u.settings.format, "Simulated", u.placement, u.settings.revenue, {}};
+  nlohmann::json j = {
+      {"network_firm_id", 0},
+      {"adsource_id", "sim-source-" + u.settings.id},
+      {"adsource_index", 0},
+      {"adsource_price", u.settings.revenue * 1000},  // eCPM
+      {"adsource_isheaderbidding", 0},
+      {"id", u.settings.id + "-" + std::to_string(u.generation)},
+      {"publisher_revenue", u.settings.revenue},
+      {"currency", "USD"},
+      {"country", settings_.country},
+      {"adunit_id", u.settings.id},
+      {"adunit_format", FormatName(u.settings.format)},
+      {"precision", "publisher_defined"},
+      {"network_type", "Network"},
+      {"network_placement_id", u.settings.id},
+      {"ecpm_level", 1},
+      {"segment_id", 0},
+      {"scenario_id", u.placement},
+      {"scenario_reward_name", u.settings.format == AdFormat::Rewarded ? "reward" : ""},
+      {"scenario_reward_number", u.settings.format == AdFormat::Rewarded ? 1 : 0},
+      {"abtest_id", 0},
+      {"sub_channel", ""},
+      {"channel", ""},
+      {"custom_rule", nlohmann::json::object()},
+      {"ext_info", nlohmann::json::object()},
+      {"reward_custom_data", ""},
+  };
+  info.callbackJson = j.dump();
+  return info;
 }
 
 void AdNetwork::Post(float delay, std::function<void()> fn) {

@@ -63,6 +63,8 @@ struct AdInfo {
   std::string network = "Simulated";
   std::string placement;
   double revenue = 0;
+  // The impression as the network reports it: a JSON object with the mediation callback-info keys.
+  std::string callbackJson;
 };
 
 // Every callback runs on the game thread inside Tick, never inside the call that caused it.
