@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ads/ads_mask.h"
 #include "ads/ads_settings.h"
 #include "ads/mediation_ad_manager.h"
 #include "ads/ui_ads_show_manager.h"
@@ -12,6 +13,7 @@
 #include "engine/storage/player_prefs.h"
 #include "engine/time/tween.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
 using namespace engine;
@@ -92,6 +94,11 @@ void AdsManager::Init(const AdsSettings& settings) {
   canvas->SetMatchWidthOrHeight(1);
   canvas->SetSortOrder(1900);  // above the pages, below the ads themselves
   g->AddComponent<GraphicRaycaster>();
+  // The mask first, so that the lock screen and the tip draw over it.
+  GameObject* maskObject = GameObject::Create("AdsMask", g);
+  maskObject->AddComponent<RectTransform>()->Stretch();
+  auto* maskImage = maskObject->AddComponent<Image>();
+  maskObject->AddComponent<AdsMask>()->mask = maskImage;
   auto* show = g->AddComponent<UIAdsShowManager>();
   show->interstitialTimeout = settings.interstitialTimeout;
   show->rewardedVideoTimeout = settings.rewardedVideoTimeout;
@@ -199,7 +206,7 @@ bool AdsHelper::IsInterstitialAdReady(const std::string& name) {
 bool AdsHelper::ShowInterstitialAd(const std::string& name, const std::string& scene, std::function<void()> onClosed) {
   auto* m = MediationAdManager::Instance();
   if (!m || !m->IsReady(AdFormat::Interstitial, name)) return false;
-  return m->ShowFullScreen(AdFormat::Interstitial, name, scene, [onClosed](bool, const ads::AdInfo*) {
+  return m->ShowFullScreen(AdFormat::Interstitial, name, scene, [onClosed](bool, const AdsCallbackInfo*) {
     if (onClosed) onClosed();
   });
 }
@@ -210,7 +217,7 @@ bool AdsHelper::IsSplashAdReady(const std::string& name) {
 bool AdsHelper::ShowSplashAd(const std::string& name, const std::string& scene, std::function<void()> onClosed) {
   auto* m = MediationAdManager::Instance();
   if (!m || !m->IsReady(AdFormat::Splash, name)) return false;
-  return m->ShowFullScreen(AdFormat::Splash, name, scene, [onClosed](bool, const ads::AdInfo*) {
+  return m->ShowFullScreen(AdFormat::Splash, name, scene, [onClosed](bool, const AdsCallbackInfo*) {
     if (onClosed) onClosed();
   });
 }
@@ -222,7 +229,7 @@ void AdsHelper::ShowRewardedAd(std::function<void(bool)> callback, const std::st
   if (!MediationAdManager::Instance()) return;
   UIAdsShowManager* show = UIAdsShowManager::Instance();
   if (!show) return;
-  show->ShowRewardedVideo([callback](bool rewarded, const ads::AdInfo*) {
+  show->ShowRewardedVideo([callback](bool rewarded, const AdsCallbackInfo*) {
     if (callback) callback(rewarded);
   }, name, "");
 }

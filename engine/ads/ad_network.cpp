@@ -329,6 +329,19 @@ void AdNetwork::FinishFullScreen(UnitState& u) {
   });
 }
 
+bool AdNetwork::Close(const std::string& id) {
+  UnitState* u = State(id);
+  if (!u || u->status != UnitStatus::Showing || IsFullScreen(u->settings.format)) return false;
+  u->status = UnitStatus::Idle;  // the fill is spent
+  ++u->generation;
+  if (view_) view_->Close(id);
+  AdInfo info = InfoOf(*u);
+  Deliver(*u, 0, [this, info] {
+    if (callbacks_.closed) callbacks_.closed(info);
+  });
+  return true;
+}
+
 bool AdNetwork::Click(const std::string& id) {
   UnitState* u = State(id);
   if (!u || u->status != UnitStatus::Showing) return false;

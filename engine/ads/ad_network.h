@@ -122,6 +122,8 @@ class AdNetwork {
   // What a player does: the close button of the top full-screen ad (false when none can close now),
   // and a tap on an ad.
   bool CloseFullScreen();
+  // The close button of a showing native: it leaves and its close callback follows.
+  bool Close(const std::string& unitId);
   bool Click(const std::string& unitId);
   bool IsFullScreenShowing() const;
   // Seconds left on the top full-screen ad's countdown; 0 when none.

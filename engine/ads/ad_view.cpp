@@ -155,6 +155,13 @@ void AdView::Open(const AdUnitSettings& unit, const std::string& placement) {
                               {220 * s + 40, f.height * 0.6f}, {-(140 * s + 40), 0});
     }
     panel.body->onClick.Add([network, id] { network->Click(id); });
+    if (unit.format == AdFormat::Native) {
+      // A native covers the game until the player closes it.
+      float c = std::fmin(96.0f, f.height * 0.3f);
+      panel.close = MakeButton(g, "Close", "X", c * 0.5f, Color(0, 0, 0, 0.55f), {1, 1}, {c, c},
+                               {-c * 0.5f - 8, -c * 0.5f - 8});
+      panel.close->onClick.Add([network, id] { network->Close(id); });
+    }
     panel.root = g;
   }
   panels_.push_back(std::move(panel));
