@@ -108,6 +108,17 @@ void AdsManager::Init(const AdsSettings& settings) {
   m.InitAdsManager();
 }
 
+float AdsManager::BannerStripHeight(float screenHeight) {
+  auto* rt = Runtime::CurrentOrNull();
+  auto* s = rt ? rt->FindStatic<AdsState>() : nullptr;
+  if (!s || !s->initialized || !s->settings.bannerInPlay) return 0;
+  const AdEntry* banner = s->settings.Find(AdFormat::Banner, "");
+  if (!banner) return 0;
+  for (const auto& u : s->settings.network.units)
+    if (u.id == banner->unitId) return (u.frame.y + u.frame.height) * screenHeight / ads::kAdCanvasHeight;
+  return 0;
+}
+
 double AdsManager::LastInterstitialTime() { return State().lastInterstitialTime; }
 
 void AdsManager::Update() {

@@ -35,6 +35,10 @@ class AdsManager {
   static void ResetInterstitialDelayTime();
   static bool IsForcedAdEnabled() { return true; }
 
+  // Pixels at the bottom of a screen of the given height that the pages keep free for the banner:
+  // the top of its authored frame while the game shows a banner in play, else 0.
+  static float BannerStripHeight(float screenHeight);
+
   // Game time before which the automatic interstitial may not show.
   static double LastInterstitialTime();
   // Runs the queued results; the ad layer's object calls it every frame.

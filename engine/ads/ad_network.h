@@ -28,7 +28,12 @@ const char* FaultName(AdFault fault);
 bool ParseFault(std::string_view name, AdFault& out);
 bool IsFullScreen(AdFormat format);
 
-// Where a banner or native sits, in points of the 1080 x 1920 reference canvas, from its bottom-left.
+// The ads are drawn on a 1080 x 1920 reference canvas scaled to the screen's height.
+inline constexpr float kAdCanvasWidth = 1080;
+inline constexpr float kAdCanvasHeight = 1920;
+
+// Where a banner or native sits, in points of the reference canvas, from its bottom-left; on a wider
+// screen the reference width stays centred.
 struct AdFrame {
   float x = 0, y = 0, width = 1080, height = 160;
 };

@@ -77,7 +77,7 @@ AdView::AdView(AdNetwork& network) : network_(network) {
   GameObject* g = GameObject::Create("[ADS]");
   g->DontDestroyOnLoad();
   auto* canvas = g->AddComponent<Canvas>();
-  canvas->SetReferenceResolution({1080, 1920});
+  canvas->SetReferenceResolution({kAdCanvasWidth, kAdCanvasHeight});
   canvas->SetMatchWidthOrHeight(1);
   canvas->SetSortOrder(2000);  // above every page and the scene cover
   g->AddComponent<GraphicRaycaster>();
@@ -95,6 +95,18 @@ const AdView::Panel* AdView::Find(const std::string& id) const {
   return nullptr;
 }
 bool AdView::IsOpen(const std::string& id) const { return Find(id) != nullptr; }
+Rect AdView::ScreenRect(const std::string& id) const {
+  const Panel* p = Find(id);
+  GameObject* g = p ? p->root.get() : nullptr;
+  auto* rt = g ? g->GetComponent<RectTransform>() : nullptr;
+  return rt ? rt->ScreenRect() : Rect{};
+}
+bool AdView::Owns(const GameObject* object) const {
+  const GameObject* root = root_.get();
+  for (const Transform* t = object ? &object->transform() : nullptr; t && root; t = t->Parent())
+    if (t->gameObject() == root) return true;
+  return false;
+}
 Button* AdView::CloseButton(const std::string& id) const {
   const Panel* p = Find(id);
   return p ? p->close.get() : nullptr;
@@ -137,7 +149,8 @@ void AdView::Open(const AdUnitSettings& unit, const std::string& placement) {
   } else {
     const AdFrame& f = unit.frame;
     bool native = unit.format != AdFormat::Banner;
-    GameObject* g = Box(parent, ("Ad " + unit.id).c_str(), {0, 0}, {f.width, f.height}, {f.x, f.y}, {0, 0},
+    GameObject* g = Box(parent, ("Ad " + unit.id).c_str(), {0.5f, 0}, {f.width, f.height},
+                        {f.x - kAdCanvasWidth * 0.5f, f.y}, {0, 0},
                         native ? Color::Hex(0xFFFFFF) : Color::Hex(0x20324A));
     float s = std::fmin(1.0f, f.height / 160.0f);
     TestMark(g, {0, 1}, {0, 1}, std::fmax(0.5f, s));

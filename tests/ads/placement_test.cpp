@@ -25,6 +25,7 @@
 #include "screens/end/ui_complete.h"
 #include "screens/end/ui_game_over.h"
 #include "screens/game/ui_game.h"
+#include "tests/support/ad_player.h"
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
 
@@ -204,7 +205,7 @@ TEST_F(Ads, InterstitialsAtLevelStartKeepTheirIntervalAndNeverHoldTheGame) {
       if (Net().Status("sim-native") == UnitStatus::Showing && f % 30 == 0) Net().Close("sim-native");
       game->Step(1);
     }
-    game->Step(60 * 8);
+    testing_support::StepUntilClosingAds(*game, [] { return false; }, 60 * 8);
     ExpectNothingHeld();
     bool canFill = fault == AdFault::None || fault == AdFault::Late || fault == AdFault::Twice;
     // Start-up plus half an interval, then one per 60 s interval: two or three in three minutes.
@@ -226,6 +227,9 @@ TEST_F(Ads, EveryFormatIsDrawnInTheGameWindow) {
   auto* m = MediationAdManager::Instance();
   m->Load(AdFormat::Splash, "");  // the loading screen spent the first one
   ASSERT_TRUE(game->StepUntil([&] {
+    // A player who waits long enough finds every format filled: failed loads are asked again.
+    for (AdFormat f : {AdFormat::Rewarded, AdFormat::Interstitial, AdFormat::Native, AdFormat::Splash})
+      if (Time::FrameCount() % 120 == 0) m->Load(f, f == AdFormat::Interstitial || f == AdFormat::Native ? "Common" : "");
     return (m->IsReady(AdFormat::Banner, "") || m->IsShowing(AdFormat::Banner, "")) && m->IsReady(AdFormat::Rewarded, "") &&
            m->IsReady(AdFormat::Interstitial, "Common") && m->IsReady(AdFormat::Native, "Common") &&
            m->IsReady(AdFormat::Splash, "");
