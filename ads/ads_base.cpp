@@ -138,6 +138,19 @@ void MediationBase::EndFullScreen(bool rewarded, const AdsCallbackInfo* info) {
 
 void MediationBase::Tick(float unscaledDt, float scaledDt) {
   AdsBase::Tick(unscaledDt, scaledDt);
+  // A load the network never answers would keep the placement busy for good: give up on it and
+  // treat it as a failed load.
+  if (isInitialize && Net().Status(siteId) == UnitStatus::Loading) {
+    loadWait_ += unscaledDt;
+    if (loadWait_ >= kLoadAnswerTimeout) {
+      loadWait_ = 0;
+      Write("no answer to the load of " + siteId + "; given up");
+      Net().Remove(siteId);
+      OnLoadFailed("no answer");
+    }
+  } else {
+    loadWait_ = 0;
+  }
   // The ad left the screen but its close never came (or is very late): answer with what is known.
   if (!active_ || Net().Status(siteId) == UnitStatus::Showing) return;
   quietFor_ += unscaledDt;

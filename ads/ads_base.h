@@ -114,6 +114,9 @@ class MediationBase : public AdsBase {
  public:
   using ShowCallback = std::function<void(bool rewarded, const AdsCallbackInfo* info)>;
 
+  // Seconds a load may go unanswered before it counts as failed.
+  static constexpr float kLoadAnswerTimeout = 30;
+
   int failBaseDelayTime = 30;
   int failDelayTime = 15;
   int MaxDelayTime = 600;
@@ -147,5 +150,6 @@ class MediationBase : public AdsBase {
   bool active_ = false;
   bool rewardSeen_ = false;
   float quietFor_ = 0;
+  float loadWait_ = 0;
   ShowCallback showCallback_;
 };

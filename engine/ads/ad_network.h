@@ -102,6 +102,10 @@ class AdNetwork {
   const AdNetworkSettings& Settings() const { return settings_; }
   // Forces one fault on every unit (the command line's choice); None keeps the authored ones.
   void SetFaultOverride(AdFault fault) { faultOverride_ = fault; }
+  // Soak runs: every unit fills at this rate (negative keeps the authored rates), and each load and
+  // show draws a fault at random with the given chance.
+  void SetFillOverride(float fillRate) { fillOverride_ = fillRate; }
+  void SetRandomFaults(float chance) { randomFaultChance_ = chance; }
   void SetCallbacks(AdCallbacks callbacks) { callbacks_ = std::move(callbacks); }
   Random& random() { return random_; }
 
@@ -131,6 +135,9 @@ class AdNetwork {
   bool Close(const std::string& unitId);
   bool Click(const std::string& unitId);
   bool IsFullScreenShowing() const;
+  // Ads of the format that came on screen, and rewards earned, since the network started.
+  int ShownCount(AdFormat format) const { return shown_[static_cast<int>(format)]; }
+  int RewardCount() const { return rewards_; }
   // Seconds left on the top full-screen ad's countdown; 0 when none.
   float CountdownLeft() const;
 
@@ -145,6 +152,7 @@ class AdNetwork {
   UnitState* State(const std::string& unitId);
   const UnitState* State(const std::string& unitId) const;
   AdFault FaultOf(const UnitState& u) const;
+  void DrawFault(UnitState& u);
   AdInfo InfoOf(const UnitState& u) const;
   // Queues fn after delay seconds; with the unit's fault a callback may come late or twice.
   void Post(float delay, std::function<void()> fn);
@@ -155,6 +163,10 @@ class AdNetwork {
   AdNetworkSettings settings_;
   AdCallbacks callbacks_;
   AdFault faultOverride_ = AdFault::None;
+  float fillOverride_ = -1;
+  int shown_[6] = {};
+  int rewards_ = 0;
+  float randomFaultChance_ = 0;
   Random random_;
   bool initialized_ = false;
   int consent_ = 0;

@@ -142,6 +142,18 @@ TEST(Wrappers, FailedLoadsBackOffAndClosedAdsReloadByFormat) {
   EXPECT_EQ(wet.events, (std::vector<std::string>{"ad_rewardclose", "ad_interclose", "ad_nativeclopse"}));
 }
 
+TEST(Wrappers, ALoadTheNetworkNeverAnswersCountsAsFailedAndIsTriedAgain) {
+  WrapperRig rig(1, AdFault::NeverCallsBack);
+  auto* rv = rig.W<MediationRewardVideo>(AdFormat::Rewarded);
+  rig.Seconds(29);
+  EXPECT_EQ(AdNetwork::Current().Status("rv"), UnitStatus::Loading);
+  EXPECT_EQ(rv->failedCount, 0);
+  rig.Seconds(2);
+  EXPECT_EQ(rv->failedCount, 1);
+  EXPECT_EQ(AdNetwork::Current().Status("rv"), UnitStatus::Idle);
+  EXPECT_TRUE(rv->HasPendingRequest());
+}
+
 TEST(Wrappers, ARewardedVideoAnswersOncePerShowAndNeverInsideItsInterval) {
   WrapperRig rig(1, AdFault::Twice, 20);
   rig.Seconds(12);  // past half the interval

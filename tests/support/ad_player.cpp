@@ -1,5 +1,7 @@
 #include "tests/support/ad_player.h"
 
+#include "ads/mediation_ad_manager.h"
+#include "ads/ui_ads_show_manager.h"
 #include "engine/ads/ad_network.h"
 #include "engine/ads/ad_view.h"
 #include "engine/core/game_object.h"
@@ -43,5 +45,16 @@ bool StepUntilClosingAds(GameHarness& game, const std::function<bool()>& done, i
   }
   return done();
 }
+
+bool AdsOutOfTheWay() {
+  AdNetwork& net = AdNetwork::Current();
+  for (const AdUnitSettings& u : net.Settings().units)
+    if (u.format != AdFormat::Banner && u.format != AdFormat::NativeBanner && net.Status(u.id) == UnitStatus::Showing)
+      return false;
+  UIAdsShowManager* show = UIAdsShowManager::Instance();
+  return !(show && (show->IsLocked() || show->IsRun())) && !AdPause::Held();
+}
+
+bool ClearAds(GameHarness& game, int maxFrames) { return StepUntilClosingAds(game, AdsOutOfTheWay, maxFrames); }
 
 }  // namespace testing_support

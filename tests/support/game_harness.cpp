@@ -84,6 +84,8 @@ GameHarness::GameHarness(GameHarnessOptions options) {
   setup.locale = options.locale;
   AdsManager::SetAllowed(options.ads);
   engine::ads::AdNetwork::Current().SetFaultOverride(static_cast<engine::ads::AdFault>(options.adFault));
+  engine::ads::AdNetwork::Current().SetFillOverride(options.adFillRate);
+  engine::ads::AdNetwork::Current().SetRandomFaults(options.adRandomFaults);
   RegisterGameScenes(rt, setup);
   rt.LoadScene(0);
 }

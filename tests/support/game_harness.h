@@ -34,6 +34,10 @@ struct GameHarnessOptions {
   bool ads = false;
   // With ads on: a fault forced on every unit.
   int adFault = 0;
+  // With ads on: one fill rate for every unit (negative keeps the authored ones), and the chance that
+  // a load or show draws a random fault.
+  float adFillRate = -1;
+  float adRandomFaults = 0;
 };
 
 // The shipped stage with the most planks (then holes), as a one-level database: the heaviest board
