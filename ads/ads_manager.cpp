@@ -5,6 +5,7 @@
 #include "ads/ads_mask.h"
 #include "ads/ads_settings.h"
 #include "ads/mediation_ad_manager.h"
+#include "ads/mediation_wrappers.h"
 #include "ads/ui_ads_show_manager.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/events/event_manager.h"
 
 using namespace engine;
 using engine::ads::AdFormat;
@@ -244,6 +246,65 @@ void AdsHelper::ShowRewardedAd(std::function<void(bool)> callback, const std::st
     if (callback) callback(rewarded);
   }, name, "");
 }
+void AdsHelper::InitAdsManager(bool) {
+  if (auto* m = MediationAdManager::Instance()) m->InitAdsManager();
+}
+bool AdsHelper::IsAdsCacheRequest(eAdsType type, const std::string& name) {
+  auto* m = MediationAdManager::Instance();
+  AdsBase* e = m ? m->GetAdBase(type, name) : nullptr;
+  return e && e->isCacheRequest;
+}
+void AdsHelper::SetAdsCacheRequest(bool isCacheRequest, eAdsType type, const std::string& name) {
+  auto* m = MediationAdManager::Instance();
+  if (AdsBase* e = m ? m->GetAdBase(type, name) : nullptr) e->isCacheRequest = isCacheRequest;
+}
+void AdsHelper::EnterScenario(eAdsType type, const std::string& name, const std::string& scene) {
+  auto* m = MediationAdManager::Instance();
+  if (AdsBase* e = m && !scene.empty() ? m->GetAdBase(type, name) : nullptr) e->EnterScenario(scene);
+}
+bool AdsHelper::IsBannerReady(const std::string& name) {
+  auto* m = MediationAdManager::Instance();
+  auto* b = m ? m->Get<MediationBanner>(AdFormat::Banner, name) : nullptr;
+  return b && b->IsAdLoaded;
+}
+void AdsHelper::LoadBanner(const std::string& name) {
+  if (auto* m = MediationAdManager::Instance()) m->Load(AdFormat::Banner, name);
+}
+void AdsHelper::ShowRectBanner(const std::string& scene) {
+  auto* m = MediationAdManager::Instance();
+  if (!m) return;
+  m->ShowBanner(AdFormat::Banner, "RectBanner", scene);
+  if (State().isBannerShow) m->HideBanner(AdFormat::Banner, "");
+}
+void AdsHelper::HideRectBanner() {
+  auto* m = MediationAdManager::Instance();
+  if (!m) return;
+  m->HideBanner(AdFormat::Banner, "RectBanner");
+  if (State().isBannerShow) m->ShowBanner(AdFormat::Banner, "");
+}
+bool AdsHelper::IsRectBannerShowing() {
+  auto* m = MediationAdManager::Instance();
+  return m && m->IsShowing(AdFormat::Banner, "RectBanner");
+}
+void AdsHelper::LoadNativeAd(const std::string& name) {
+  if (auto* m = MediationAdManager::Instance()) m->Load(AdFormat::Native, name);
+}
+void AdsHelper::LoadInterstitialAd(const std::string& name) {
+  if (auto* m = MediationAdManager::Instance()) m->Load(AdFormat::Interstitial, name);
+}
+void AdsHelper::ShowInterstitialAdWithLock(const std::string& name, const std::string& scene,
+                                           std::function<void(bool)> callback) {
+  if (!MediationAdManager::Instance()) return;
+  if (UIAdsShowManager* show = UIAdsShowManager::Instance()) show->ShowInterstitial(name, std::move(callback), scene, true);
+}
+void AdsHelper::LoadRewardedAd(const std::string& name) {
+  if (auto* m = MediationAdManager::Instance()) m->Load(AdFormat::Rewarded, name);
+}
+void AdsHelper::WatchVideGetProb(std::function<void(bool)> callback) {
+  if (IsRewardedAdReady("")) return ShowRewardedAd(std::move(callback), "");
+  if (EventManager::Exists()) EventManager::Instance()->SendEvent("send_notification", {{"messageid", std::string("Ads_Loading")}});
+}
+
 bool AdsHelper::IsUserConsent() {
   auto* m = MediationAdManager::Instance();
   return m && m->UserConsentWasSet();

@@ -4,6 +4,7 @@
 
 #include "ads/ad_bundle_manager.h"
 #include "ads/ads_analytics.h"
+#include "ads/ads_manager.h"
 #include "ads/ads_mask.h"
 #include "ads/mediation_ad_manager.h"
 #include "ads/mediation_wrappers.h"
@@ -271,4 +272,33 @@ TEST(Wrappers, TheMaskCoversWhileAnAdIsUpAndFallsWhenTheGameRunsAgain) {
   rt.clock().SetTimeScale(1);
   rt.StepFrames(3);
   EXPECT_FALSE(fresh->IsShown());
+}
+
+TEST(Wrappers, TheRectBannerTakesTheBannersPlaceAndAVideoNotReadyOnlyNotifies) {
+  {
+  WrapperRig rig(1);
+  rig.Seconds(3);
+  AdsHelper::ShowBanner("");
+  rig.Seconds(0.5f);
+  ASSERT_TRUE(rig.m->IsShowing(AdFormat::Banner, ""));
+  AdsHelper::ShowRectBanner("store");
+  rig.Seconds(0.5f);
+  EXPECT_TRUE(AdsHelper::IsRectBannerShowing());
+  EXPECT_FALSE(rig.m->IsShowing(AdFormat::Banner, ""));
+  AdsHelper::HideRectBanner();
+  rig.Seconds(0.5f);
+  EXPECT_FALSE(AdsHelper::IsRectBannerShowing());
+  EXPECT_TRUE(rig.m->IsShowing(AdFormat::Banner, ""));
+  }
+  WrapperRig dry(0);
+  dry.Seconds(3);
+  std::vector<std::string> notes;
+  EventManager::Instance()->RegisterEventHandler("send_notification", [&](const std::string&, const EventData& d) {
+    notes.push_back(std::any_cast<std::string>(d.at("messageid")));
+  });
+  bool called = false;
+  AdsHelper::WatchVideGetProb([&](bool) { called = true; });
+  dry.Seconds(1);
+  EXPECT_EQ(notes, std::vector<std::string>{"Ads_Loading"});
+  EXPECT_FALSE(called);
 }
