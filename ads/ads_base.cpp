@@ -57,6 +57,13 @@ void AdsBase::Init() {
   curTime = ShowInterval * 0.5f;
 }
 
+void AdsBase::InitAs(eAdsType type) {
+  AdsBase::Init();
+  if (isInitialize) return;
+  adsType = type;
+  isInitialize = true;
+}
+
 AdNetwork& AdsBase::Net() const { return AdNetwork::Current(); }
 
 void AdsBase::Write(const std::string& line) const {
@@ -109,6 +116,32 @@ bool MediationBase::IsNeedLoad() const {
 void MediationBase::RetryLater() {
   UpdataFailed();
   RequestAds(static_cast<float>(curFailedDelayTime));
+}
+
+bool MediationBase::RequestFullScreenLoad(const char* requestEvent) {
+  if (!isInitialize) Init();
+  if (isShotDown || !IsNeedLoad()) return false;
+  if (!active_) isShowing = false;
+  Net().Load(siteId);
+  AdsAnalytics::ReportAdsEvent(requestEvent, adsUnitName, nullptr, "");
+  return true;
+}
+
+void MediationBase::ReportLoaded(const char* loadedEvent) {
+  AdsAnalytics::ReportAdsEvent(loadedEvent, adsUnitName, nullptr, "");
+  ClearFailedCount();
+}
+
+void MediationBase::ReportShown(const char* showEvent, const AdInfo& info) {
+  if (!active_) return;
+  AdsCallbackInfo ci = InfoOf(info);
+  AdsAnalytics::ReportAdsEvent(showEvent, adsUnitName, &ci, curSceneName);
+}
+
+void MediationBase::FailShow(const std::string& error) {
+  if (!active_) return;
+  Write(siteId + " failed to show: " + error);
+  EndFullScreen(false, nullptr);
 }
 
 bool MediationBase::BeginFullScreen(const std::string& scene, ShowCallback callback) {

@@ -98,6 +98,8 @@ class AdsBase {
   engine::ads::AdFormat Format() const { return NetworkFormat(adsType); }
 
  protected:
+  // A wrapper's Init: the base's, then on the first call only the format and the initialised flag.
+  void InitAs(eAdsType type);
   engine::ads::AdNetwork& Net() const;
   void Write(const std::string& line) const;
   // The impression info of a network answer.
@@ -146,6 +148,13 @@ class MediationBase : public AdsBase {
   void EndFullScreen(bool rewarded, const AdsCallbackInfo* info);
   // Back-off after a failed load, and the retry when the entry is cached.
   void RetryLater();
+  // The full-screen formats' shared steps, each told under the format's event name.
+  // Asks the network for the placement unless shut down or already ready or loading.
+  bool RequestFullScreenLoad(const char* requestEvent);
+  void ReportLoaded(const char* loadedEvent);
+  void ReportShown(const char* showEvent, const engine::ads::AdInfo& info);
+  // The ad did not play: the show is answered "not shown" at once.
+  void FailShow(const std::string& error);
 
   bool active_ = false;
   bool rewardSeen_ = false;

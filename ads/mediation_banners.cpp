@@ -13,11 +13,8 @@ constexpr float kNativeReloadAfterClose = 10;
 
 // --- Banner
 
-void MediationBanner::Init() {
-  AdsBase::Init();
-  if (isInitialize) return;  // the banner keeps its authored format (Banner or RectBanner)
-  isInitialize = true;
-}
+// The banner keeps its authored format (Banner or RectBanner).
+void MediationBanner::Init() { InitAs(adsType); }
 
 const char* MediationBanner::EventName(int step) const {
   static const char* const banner[] = {BANNER_REQUEST, BANNER_LOADED, BANNER_SHOW, BANNER_CLICK, BANNER_CLOSE};
@@ -126,12 +123,7 @@ void MediationBanner::OnClosed(const AdInfo&) {
 
 // --- Native
 
-void MediationNative::Init() {
-  AdsBase::Init();
-  if (isInitialize) return;
-  adsType = eAdsType::Native;
-  isInitialize = true;
-}
+void MediationNative::Init() { InitAs(eAdsType::Native); }
 
 void MediationNative::LoadAds() {
   if (!isInitialize) Init();
@@ -203,12 +195,7 @@ void MediationNative::Tick(float unscaledDt, float scaledDt) {
 
 // --- Native banner
 
-void MediationNativeBanner::Init() {
-  AdsBase::Init();
-  if (isInitialize) return;
-  adsType = eAdsType::NativeBanner;
-  isInitialize = true;
-}
+void MediationNativeBanner::Init() { InitAs(eAdsType::NativeBanner); }
 
 void MediationNativeBanner::LoadAds() {
   if (!isInitialize) Init();

@@ -12,20 +12,10 @@ constexpr float kReloadAfterClose = 30;
 
 // --- Rewarded video
 
-void MediationRewardVideo::Init() {
-  AdsBase::Init();
-  if (isInitialize) return;
-  adsType = eAdsType::RewardedVideo;
-  isInitialize = true;
-}
+void MediationRewardVideo::Init() { InitAs(eAdsType::RewardedVideo); }
 
 void MediationRewardVideo::LoadAds() {
-  if (!isInitialize) Init();
-  if (isShotDown || !IsNeedLoad()) return;
-  isReward = false;
-  if (!active_) isShowing = false;
-  Net().Load(siteId);
-  ReportAdsEvent(REWARD_REQUEST, adsUnitName, nullptr, "");
+  if (RequestFullScreenLoad(REWARD_REQUEST)) isReward = false;
 }
 
 bool MediationRewardVideo::IsAdsReady() const { return !isShotDown && Net().IsReady(siteId); }
@@ -42,27 +32,19 @@ bool MediationRewardVideo::ShowRewardVideo(ShowCallback callback, const std::str
   return true;
 }
 
-void MediationRewardVideo::OnLoaded(const AdInfo&) {
-  ReportAdsEvent(REWARD_LOADED, adsUnitName, nullptr, "");
-  ClearFailedCount();
-}
+void MediationRewardVideo::OnLoaded(const AdInfo&) { ReportLoaded(REWARD_LOADED); }
 
 void MediationRewardVideo::OnLoadFailed(const std::string& error) {
   MediationLog::Log("rewarded video load failed: " + error);
   RetryLater();
 }
 
-void MediationRewardVideo::OnShown(const AdInfo& info) {
-  if (!active_) return;
-  AdsCallbackInfo ci = InfoOf(info);
-  ReportAdsEvent(REWARD_SHOW, adsUnitName, &ci, curSceneName);
-}
+void MediationRewardVideo::OnShown(const AdInfo& info) { ReportShown(REWARD_SHOW, info); }
 
 // The game does not wait on a video that will not play: the page is told "no reward" at once.
 void MediationRewardVideo::OnShowFailed(const AdInfo&, const std::string& error) {
   if (!active_) return;
-  Write("video failed to play: " + error);
-  EndFullScreen(false, nullptr);
+  FailShow(error);
   RetryLater();
 }
 
@@ -87,20 +69,9 @@ void MediationRewardVideo::OnClosed(const AdInfo& info) {
 
 // --- Interstitial
 
-void MediationInterstitial::Init() {
-  AdsBase::Init();
-  if (isInitialize) return;
-  adsType = eAdsType::Interstitial;
-  isInitialize = true;
-}
+void MediationInterstitial::Init() { InitAs(eAdsType::Interstitial); }
 
-void MediationInterstitial::LoadAds() {
-  if (!isInitialize) Init();
-  if (isShotDown || !IsNeedLoad()) return;
-  if (!active_) isShowing = false;
-  Net().Load(siteId);
-  ReportAdsEvent(INTER_REQUEST, adsUnitName, nullptr, "");
-}
+void MediationInterstitial::LoadAds() { RequestFullScreenLoad(INTER_REQUEST); }
 
 bool MediationInterstitial::IsAdsReady() const { return !isShotDown && Net().IsReady(siteId); }
 
@@ -114,26 +85,18 @@ bool MediationInterstitial::ShowInterstitial(const std::string& sceneName, ShowC
   return true;
 }
 
-void MediationInterstitial::OnLoaded(const AdInfo&) {
-  ReportAdsEvent(INTER_LOADED, adsUnitName, nullptr, "");
-  ClearFailedCount();
-}
+void MediationInterstitial::OnLoaded(const AdInfo&) { ReportLoaded(INTER_LOADED); }
 
 void MediationInterstitial::OnLoadFailed(const std::string& error) {
   MediationLog::Log("interstitial load failed: " + error);
   RetryLater();
 }
 
-void MediationInterstitial::OnShown(const AdInfo& info) {
-  if (!active_) return;
-  AdsCallbackInfo ci = InfoOf(info);
-  ReportAdsEvent(INTER_SHOW, adsUnitName, &ci, curSceneName);
-}
+void MediationInterstitial::OnShown(const AdInfo& info) { ReportShown(INTER_SHOW, info); }
 
 void MediationInterstitial::OnShowFailed(const AdInfo&, const std::string& error) {
   if (!active_) return;
-  Write("interstitial failed to show: " + error);
-  EndFullScreen(false, nullptr);
+  FailShow(error);
   RetryLater();
 }
 
@@ -151,21 +114,12 @@ void MediationInterstitial::OnClosed(const AdInfo& info) {
 
 // --- Splash
 
-void MediationSplash::Init() {
-  AdsBase::Init();
-  if (isInitialize) return;
-  adsType = eAdsType::Splash;
-  isInitialize = true;
-}
+void MediationSplash::Init() { InitAs(eAdsType::Splash); }
 
 void MediationSplash::LoadAds() {
-  if (!isInitialize) Init();
-  if (isShotDown || !IsNeedLoad()) return;
+  if (!RequestFullScreenLoad(SPLASH_REQUEST)) return;
   haveLoaded = true;
   isNeedShow = AutoShow;
-  if (!active_) isShowing = false;
-  Net().Load(siteId);
-  ReportAdsEvent(SPLASH_REQUEST, adsUnitName, nullptr, "");
 }
 
 bool MediationSplash::isAdsReady() const { return !isShotDown && Net().IsReady(siteId); }
@@ -205,16 +159,11 @@ void MediationSplash::OnLoadFailed(const std::string& error) {
 
 void MediationSplash::OnShown(const AdInfo& info) {
   if (!active_) return;
-  AdsCallbackInfo ci = InfoOf(info);
-  ReportAdsEvent(SPLASH_SHOW, adsUnitName, &ci, curSceneName);
-  if (listener_) listener_->onAdShow(siteId, ci);
+  ReportShown(SPLASH_SHOW, info);
+  if (listener_) listener_->onAdShow(siteId, InfoOf(info));
 }
 
-void MediationSplash::OnShowFailed(const AdInfo&, const std::string& error) {
-  if (!active_) return;
-  Write("splash failed to show: " + error);
-  EndFullScreen(false, nullptr);
-}
+void MediationSplash::OnShowFailed(const AdInfo&, const std::string& error) { FailShow(error); }
 
 void MediationSplash::OnClicked(const AdInfo& info) {
   ReportAdsEvent(SPLASH_CLICK, adsUnitName, nullptr, curSceneName);
