@@ -19,6 +19,7 @@
 #include "screens/end/ui_complete.h"
 #include "screens/end/ui_game_over.h"
 #include "screens/game/ui_game.h"
+#include "screens/menu/ui_main_menu.h"
 #include "tests/support/ad_player.h"
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
@@ -107,5 +108,17 @@ TEST(BannerStrip, EveryPageKeepsItsButtonsOutOfTheBannersStrip) {
     game.Step(90);  // past the page's pop-in
     ExpectClearOfBanner(game, "game over");
     EXPECT_TRUE(game.SaveScreenshot(dir + "/banner_game_over_" + tag + ".png"));
+
+    // Home, over the level map.
+    game.Tap(UIController::GetPage<UIGameOver>()->Menu()->GetComponent<RectTransform>()->ScreenRect().Center());
+    Button* play = nullptr;
+    ASSERT_TRUE(testing_support::StepUntilClosingAds(game, [&] {
+      UIMainMenu* menu = UIController::GetPage<UIMainMenu>();
+      play = menu && UIController::IsDisplayed<UIMainMenu>() ? menu->Play() : nullptr;
+      return play && Tappable(play) && testing_support::AdsOutOfTheWay();
+    }, 60 * 30));
+    game.Step(60);
+    ExpectClearOfBanner(game, "main menu");
+    EXPECT_TRUE(game.SaveScreenshot(dir + "/banner_menu_" + tag + ".png"));
   }
 }
