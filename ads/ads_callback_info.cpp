@@ -1,6 +1,7 @@
 #include "ads/ads_callback_info.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -21,7 +22,8 @@ double ParseDouble(const json& v) {
   char* end = nullptr;
   errno = 0;
   double d = std::strtod(t.c_str(), &end);
-  if (t.empty() || *end != '\0' || errno == ERANGE) throw std::invalid_argument("not a number: " + t);
+  // Text such as "nan" or "inf" is no amount of money.
+  if (t.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(d)) throw std::invalid_argument("not a number: " + t);
   return d;
 }
 int ParseInt(const json& v) {

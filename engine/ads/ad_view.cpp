@@ -151,7 +151,7 @@ void AdView::Open(const AdUnitSettings& unit, const std::string& placement) {
     bool native = unit.format != AdFormat::Banner;
     GameObject* g = Box(parent, ("Ad " + unit.id).c_str(), {0.5f, 0}, {f.width, f.height},
                         {f.x - kAdCanvasWidth * 0.5f, f.y}, {0, 0},
-                        native ? Color::Hex(0xFFFFFF) : Color::Hex(0x20324A));
+                        native ? Color::Hex(0xEEF1F5) : Color::Hex(0x20324A));  // a card on the white mask
     float s = std::fmin(1.0f, f.height / 160.0f);
     TestMark(g, {0, 1}, {0, 1}, std::fmax(0.5f, s));
     Color ink = native ? Color::Hex(0x1D1D1D) : Color::White();

@@ -48,6 +48,7 @@ TEST(AdRecords, CallbackInfoReadsEveryKeyAndStopsAtTheFirstBadRequiredOne) {
   const Case cases[] = {
       {R"({"network_firm_id": 1, "adsource_id": "a", "adsource_price": 2, "id": "i", "currency": "USD"})", "id"},
       {R"({"network_firm_id": 1, "adsource_id": "a", "adsource_price": "cheap", "id": "i"})", "adsource_id"},
+      {R"({"network_firm_id": 1, "adsource_id": "a", "adsource_price": "nan", "id": "i"})", "adsource_id"},
       {R"({"adsource_id": "a"})", "none"},
       {R"([1, 2])", "none"},
   };
