@@ -23,6 +23,8 @@ class AdPause {
   static bool Held();
 };
 
+class MediationSplashListener;
+
 class MediationAdManager {
  public:
   using ShowCallback = MediationBase::ShowCallback;
@@ -72,6 +74,46 @@ class MediationAdManager {
   // Loaded callback of one entry (the loading screen waits on the splash this way).
   void SetLoadedListener(engine::ads::AdFormat format, const std::string& name, std::function<void()> fn);
 
+  // The per-format operations by the names the placement layer knows; each does nothing (answers
+  // false or null) before initialisation, after ShotDownAll, or for an unknown entry.
+  bool IsRewardVideoReady(const std::string& adUnitName) const;
+  void LoadRewardVideo(const std::string& adUnitName);
+  // A non-null callback replaces the entry's stored one.
+  bool ShowRewardVideo(ShowCallback rewardedCallback, const std::string& adUnitName, const std::string& sceneName);
+  bool IsInterstitialReady(const std::string& adUnitName) const;
+  void LoadInterstitial(const std::string& adUnitName);
+  bool ShowInterstitial(const std::string& adUnitName, const std::string& sceneName);
+  bool IsSplashReady(const std::string& adUnitName) const;
+  void LoadSplash(const std::string& adUnitName);
+  bool ShowSplash(const std::string& adUnitName, const std::string& sceneName);
+  void RemoveSplash(const std::string& adUnitName);
+  void SetSplashAdListener(MediationSplashListener* listener, const std::string& adUnitName);
+  bool IsNativeAdLoaded(const std::string& adUnitName) const;
+  bool IsNativeAdReady(const std::string& adUnitName) const;
+  void LoadNativeAd(const std::string& adUnitName);
+  void ShowNativeAd(const std::string& adUnitName, const std::string& sceneName);
+  void RemoveNativeAd(const std::string& adUnitName);
+  void RemoveAllNativeAd();
+  bool IsBannerLoaded(const std::string& adUnitName) const;
+  bool IsBannerShowed(const std::string& adUnitName) const;
+  bool IsBannerShowing(const std::string& adUnitName) const;
+  void LoadBanner(const std::string& adUnitName);
+  void RemoveBanner(const std::string& adUnitName);
+  void SetAdSize(int width, int height, const std::string& adUnitName);
+  void SetBannerLoadedCallback(std::function<void(const std::string&)> callback, const std::string& adUnitName);
+  void ShowRectBanner(int x, int y, int width, int height, bool isUsePixels, const std::string& adUnitName);
+  // Marks the banner loaded and tells its loaded callback (no guard: a test hook).
+  void TestRecvBannerAds(const std::string& adUnitName);
+  void RemoveAllAds();
+  void EnterScenario(eAdsType type, const std::string& adUnitName, const std::string& sceneName);
+  void SetShowInterval(const std::string& adUnitName, eAdsType type, float seconds);
+  void SetBannerAutoShow(bool show, const std::string& adUnitName);
+  std::vector<AdsBase*> GetAllAdBaseByType(eAdsType type) const;
+  // The network's consent level (0 accepted, 1 refused here); no guard.
+  int GetGDPRLevel() const;
+  void SetGDPRLevel(int level);
+  void ShowGDPRAuth();
+
   void Tick(float unscaledDt);
   // What the layer did, newest last (loads, fills, shows, closes, rewards, revenue).
   const std::vector<std::string>& Log() const { return log_; }
@@ -80,6 +122,11 @@ class MediationAdManager {
  private:
   explicit MediationAdManager(AdsSettings settings);
   AdsBase* Find(engine::ads::AdFormat format, const std::string& name) const;
+  // Find behind the guard of the per-format operations.
+  template <class T>
+  T* Guarded(engine::ads::AdFormat format, const std::string& name) const {
+    return isInitialize_ && !settings_.IsShotDownAll ? Get<T>(format, name) : nullptr;
+  }
   template <class Fn>
   void ForPlacement(const std::string& unitId, Fn fn);
   void InitAllAds();

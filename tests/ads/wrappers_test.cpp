@@ -302,3 +302,29 @@ TEST(Wrappers, TheRectBannerTakesTheBannersPlaceAndAVideoNotReadyOnlyNotifies) {
   EXPECT_EQ(notes, std::vector<std::string>{"Ads_Loading"});
   EXPECT_FALSE(called);
 }
+
+TEST(Wrappers, NothingAnswersBeforeTheEntriesStartOrAfterTheyAreShutDown) {
+  WrapperRig rig(1);
+  rig.Seconds(3);
+  ASSERT_TRUE(rig.m->IsRewardVideoReady(""));
+  ASSERT_TRUE(rig.m->IsInterstitialReady(""));
+  rig.m->ShotDownAll();
+  int answers = 0;
+  EXPECT_FALSE(rig.m->IsRewardVideoReady(""));
+  EXPECT_FALSE(rig.m->ShowRewardVideo([&](bool, const AdsCallbackInfo*) { ++answers; }, "", ""));
+  EXPECT_FALSE(rig.m->IsInterstitialReady(""));
+  EXPECT_FALSE(rig.m->ShowInterstitial("", ""));
+  EXPECT_FALSE(rig.m->IsBannerLoaded(""));
+  rig.m->ShowBanner(AdFormat::Banner, "");
+  rig.Seconds(5);
+  EXPECT_FALSE(AdNetwork::Current().IsFullScreenShowing());
+  EXPECT_FALSE(rig.m->IsShowing(AdFormat::Banner, ""));
+  EXPECT_EQ(answers, 0);
+  // A name no entry has is no entry.
+  WrapperRig other(1);
+  other.Seconds(3);
+  EXPECT_FALSE(other.m->IsRewardVideoReady("nobody"));
+  EXPECT_FALSE(other.m->ShowRewardVideo([&](bool, const AdsCallbackInfo*) { ++answers; }, "nobody", ""));
+  other.Seconds(5);
+  EXPECT_EQ(answers, 0);
+}
