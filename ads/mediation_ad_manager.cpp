@@ -220,13 +220,26 @@ void MediationAdManager::InitAllAds() {
   isInitialize_ = true;
   for (auto& w : adsList) {
     w->Init();
-    w->SetPauseHook([this] { Write("app paused by an ad"); });
-    w->SetResumeHook([this] { Write("app resumed after an ad"); });
+    w->SetPauseHook([this] { OnPauseEvent(); });
+    w->SetResumeHook([this] { OnResumeEvent(); });
     if (w->adsType == eAdsType::Splash && w->isCacheRequest) w->LoadAds();
     if (auto* b = dynamic_cast<MediationBanner*>(w.get())) b->isShowing = b->AutoShow;
   }
+  OnInitEvent();
   preloadNext_ = 0;
   preloadWait_ = 0;
+}
+
+void MediationAdManager::OnPauseEvent() {
+  if (!isInitialize_ || settings_.IsShotDownAll) return;
+  MediationLog::Log("~~~~~ MediationAdManager OnPauseEvent!!!!");
+  OnAppPauseEvent();
+}
+
+void MediationAdManager::OnResumeEvent() {
+  if (!isInitialize_ || settings_.IsShotDownAll) return;
+  MediationLog::Log("~~~~~ MediationAdManager OnResumeEvent!!!!");
+  OnAppResumeEvent();
 }
 
 bool MediationAdManager::IsReady(AdFormat f, const std::string& name) const {

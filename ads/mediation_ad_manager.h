@@ -13,6 +13,7 @@
 #include "ads/ad_bundle_manager.h"
 #include "ads/ads_base.h"
 #include "ads/ads_settings.h"
+#include "engine/core/event.h"
 
 // Holds the game's time scale at 0 while anything that covers it (a full-screen ad, a native, the ad
 // lock screen) is up, and gives the old scale back when the last one goes.
@@ -29,6 +30,10 @@ class MediationAdManager {
  public:
   using ShowCallback = MediationBase::ShowCallback;
   static constexpr const char* userConsent = "UserConsent";
+
+  // After the entries start, when a full-screen ad pauses the game and when it gives it back. They
+  // live with the manager (and so with the runtime), not in process-wide statics.
+  engine::Event<> OnInitEvent, OnAppPauseEvent, OnAppResumeEvent;
 
   // The runtime's manager once AdsManager created it, else null.
   static MediationAdManager* Instance();
@@ -113,6 +118,9 @@ class MediationAdManager {
   int GetGDPRLevel() const;
   void SetGDPRLevel(int level);
   void ShowGDPRAuth();
+  // Fired by an entry's pause and resume hooks; they reach the events above while the layer runs.
+  void OnPauseEvent();
+  void OnResumeEvent();
 
   void Tick(float unscaledDt);
   // What the layer did, newest last (loads, fills, shows, closes, rewards, revenue).

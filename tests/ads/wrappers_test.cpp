@@ -159,6 +159,9 @@ TEST(Wrappers, ARewardedVideoAnswersOncePerShowAndNeverInsideItsInterval) {
   WrapperRig rig(1, AdFault::Twice, 20);
   rig.Seconds(12);  // past half the interval
   auto* rv = rig.W<MediationRewardVideo>(AdFormat::Rewarded);
+  std::string pauses;
+  rig.m->OnAppPauseEvent.Add([&] { pauses += "p"; });
+  rig.m->OnAppResumeEvent.Add([&] { pauses += "r"; });
   std::vector<bool> answers;
   auto cb = [&](bool rewarded, const AdsCallbackInfo* info) {
     answers.push_back(rewarded);
@@ -169,6 +172,7 @@ TEST(Wrappers, ARewardedVideoAnswersOncePerShowAndNeverInsideItsInterval) {
   AdNetwork::Current().CloseFullScreen();
   rig.Seconds(1);
   EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_EQ(pauses, "pr");
   EXPECT_EQ(rig.events, (std::vector<std::string>{"ad_rewardclose", "ad_onreward"}));
   // Inside the interval: nothing plays and nothing answers.
   rv->LoadAds();
