@@ -56,17 +56,21 @@ void ExpectClearOfBanner(GameHarness& game, const char* page) {
   for (Button* b : buttons) {
     if (view->Owns(b->gameObject()) || !Tappable(b)) continue;
     Rect r = b->GetComponent<RectTransform>()->ScreenRect();
-    if (GameController::IsGameActive())
-      for (BaseHoleBehavior* h : LevelController::GetStageLoader()->BaseHoles)
+    if (GameController::IsGameActive()) {
+      for (BaseHoleBehavior* h : LevelController::GetStageLoader()->BaseHoles) {
         EXPECT_FALSE(r.Contains(game.ScreenPoint(h->Position()))) << b->gameObject()->Name() << " over a hole";
+      }
+    }
     EXPECT_FALSE(r.Overlaps(banner)) << b->gameObject()->Name() << " at y " << r.y << ".." << r.yMax()
                                      << ", banner " << banner.y << ".." << banner.yMax();
     ++checked;
   }
   EXPECT_GT(checked, 0) << "no button was on screen";
-  if (GameController::IsGameActive())
-    for (BaseHoleBehavior* h : LevelController::GetStageLoader()->BaseHoles)
+  if (GameController::IsGameActive()) {
+    for (BaseHoleBehavior* h : LevelController::GetStageLoader()->BaseHoles) {
       EXPECT_FALSE(banner.Contains(game.ScreenPoint(h->Position()))) << "a hole under the banner";
+    }
+  }
 }
 }  // namespace
 
