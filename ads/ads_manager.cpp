@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "ads/ads_mask.h"
 #include "ads/ads_settings.h"
 #include "ads/mediation_ad_manager.h"
+#include "ads/mediation_wrappers.h"
 #include "ads/ui_ads_show_manager.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -12,7 +14,9 @@
 #include "engine/storage/player_prefs.h"
 #include "engine/time/tween.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/events/event_manager.h"
 
 using namespace engine;
 using engine::ads::AdFormat;
@@ -92,6 +96,11 @@ void AdsManager::Init(const AdsSettings& settings) {
   canvas->SetMatchWidthOrHeight(1);
   canvas->SetSortOrder(1900);  // above the pages, below the ads themselves
   g->AddComponent<GraphicRaycaster>();
+  // The mask first, so that the lock screen and the tip draw over it.
+  GameObject* maskObject = GameObject::Create("AdsMask", g);
+  maskObject->AddComponent<RectTransform>()->Stretch();
+  auto* maskImage = maskObject->AddComponent<Image>();
+  maskObject->AddComponent<AdsMask>()->mask = maskImage;
   auto* show = g->AddComponent<UIAdsShowManager>();
   show->interstitialTimeout = settings.interstitialTimeout;
   show->rewardedVideoTimeout = settings.rewardedVideoTimeout;
@@ -99,6 +108,17 @@ void AdsManager::Init(const AdsSettings& settings) {
   g->AddComponent<AdsUpdater>();
   Runtime::Current().AddTeardown([] { MediationAdManager::Destroy(); });
   m.InitAdsManager();
+}
+
+float AdsManager::BannerStripHeight(float screenHeight) {
+  auto* rt = Runtime::CurrentOrNull();
+  auto* s = rt ? rt->FindStatic<AdsState>() : nullptr;
+  if (!s || !s->initialized || !s->settings.bannerInPlay) return 0;
+  const AdEntry* banner = s->settings.Find(AdFormat::Banner, "");
+  if (!banner) return 0;
+  for (const auto& u : s->settings.network.units)
+    if (u.id == banner->unitId) return (u.frame.y + u.frame.height) * screenHeight / ads::kAdCanvasHeight;
+  return 0;
 }
 
 double AdsManager::LastInterstitialTime() { return State().lastInterstitialTime; }
@@ -199,7 +219,7 @@ bool AdsHelper::IsInterstitialAdReady(const std::string& name) {
 bool AdsHelper::ShowInterstitialAd(const std::string& name, const std::string& scene, std::function<void()> onClosed) {
   auto* m = MediationAdManager::Instance();
   if (!m || !m->IsReady(AdFormat::Interstitial, name)) return false;
-  return m->ShowFullScreen(AdFormat::Interstitial, name, scene, [onClosed](bool, const ads::AdInfo*) {
+  return m->ShowFullScreen(AdFormat::Interstitial, name, scene, [onClosed](bool, const AdsCallbackInfo*) {
     if (onClosed) onClosed();
   });
 }
@@ -210,7 +230,7 @@ bool AdsHelper::IsSplashAdReady(const std::string& name) {
 bool AdsHelper::ShowSplashAd(const std::string& name, const std::string& scene, std::function<void()> onClosed) {
   auto* m = MediationAdManager::Instance();
   if (!m || !m->IsReady(AdFormat::Splash, name)) return false;
-  return m->ShowFullScreen(AdFormat::Splash, name, scene, [onClosed](bool, const ads::AdInfo*) {
+  return m->ShowFullScreen(AdFormat::Splash, name, scene, [onClosed](bool, const AdsCallbackInfo*) {
     if (onClosed) onClosed();
   });
 }
@@ -222,10 +242,69 @@ void AdsHelper::ShowRewardedAd(std::function<void(bool)> callback, const std::st
   if (!MediationAdManager::Instance()) return;
   UIAdsShowManager* show = UIAdsShowManager::Instance();
   if (!show) return;
-  show->ShowRewardedVideo([callback](bool rewarded, const ads::AdInfo*) {
+  show->ShowRewardedVideo([callback](bool rewarded, const AdsCallbackInfo*) {
     if (callback) callback(rewarded);
   }, name, "");
 }
+void AdsHelper::InitAdsManager(bool) {
+  if (auto* m = MediationAdManager::Instance()) m->InitAdsManager();
+}
+bool AdsHelper::IsAdsCacheRequest(eAdsType type, const std::string& name) {
+  auto* m = MediationAdManager::Instance();
+  AdsBase* e = m ? m->GetAdBase(type, name) : nullptr;
+  return e && e->isCacheRequest;
+}
+void AdsHelper::SetAdsCacheRequest(bool isCacheRequest, eAdsType type, const std::string& name) {
+  auto* m = MediationAdManager::Instance();
+  if (AdsBase* e = m ? m->GetAdBase(type, name) : nullptr) e->isCacheRequest = isCacheRequest;
+}
+void AdsHelper::EnterScenario(eAdsType type, const std::string& name, const std::string& scene) {
+  auto* m = MediationAdManager::Instance();
+  if (AdsBase* e = m && !scene.empty() ? m->GetAdBase(type, name) : nullptr) e->EnterScenario(scene);
+}
+bool AdsHelper::IsBannerReady(const std::string& name) {
+  auto* m = MediationAdManager::Instance();
+  auto* b = m ? m->Get<MediationBanner>(AdFormat::Banner, name) : nullptr;
+  return b && b->IsAdLoaded;
+}
+void AdsHelper::LoadBanner(const std::string& name) {
+  if (auto* m = MediationAdManager::Instance()) m->Load(AdFormat::Banner, name);
+}
+void AdsHelper::ShowRectBanner(const std::string& scene) {
+  auto* m = MediationAdManager::Instance();
+  if (!m) return;
+  m->ShowBanner(AdFormat::Banner, "RectBanner", scene);
+  if (State().isBannerShow) m->HideBanner(AdFormat::Banner, "");
+}
+void AdsHelper::HideRectBanner() {
+  auto* m = MediationAdManager::Instance();
+  if (!m) return;
+  m->HideBanner(AdFormat::Banner, "RectBanner");
+  if (State().isBannerShow) m->ShowBanner(AdFormat::Banner, "");
+}
+bool AdsHelper::IsRectBannerShowing() {
+  auto* m = MediationAdManager::Instance();
+  return m && m->IsShowing(AdFormat::Banner, "RectBanner");
+}
+void AdsHelper::LoadNativeAd(const std::string& name) {
+  if (auto* m = MediationAdManager::Instance()) m->Load(AdFormat::Native, name);
+}
+void AdsHelper::LoadInterstitialAd(const std::string& name) {
+  if (auto* m = MediationAdManager::Instance()) m->Load(AdFormat::Interstitial, name);
+}
+void AdsHelper::ShowInterstitialAdWithLock(const std::string& name, const std::string& scene,
+                                           std::function<void(bool)> callback) {
+  if (!MediationAdManager::Instance()) return;
+  if (UIAdsShowManager* show = UIAdsShowManager::Instance()) show->ShowInterstitial(name, std::move(callback), scene, true);
+}
+void AdsHelper::LoadRewardedAd(const std::string& name) {
+  if (auto* m = MediationAdManager::Instance()) m->Load(AdFormat::Rewarded, name);
+}
+void AdsHelper::WatchVideGetProb(std::function<void(bool)> callback) {
+  if (IsRewardedAdReady("")) return ShowRewardedAd(std::move(callback), "");
+  if (EventManager::Exists()) EventManager::Instance()->SendEvent("send_notification", {{"messageid", std::string("Ads_Loading")}});
+}
+
 bool AdsHelper::IsUserConsent() {
   auto* m = MediationAdManager::Instance();
   return m && m->UserConsentWasSet();

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "ads/ads_base.h"
+
 struct AdsSettings;
 
 class AdsManager {
@@ -35,6 +37,10 @@ class AdsManager {
   static void ResetInterstitialDelayTime();
   static bool IsForcedAdEnabled() { return true; }
 
+  // Pixels at the bottom of a screen of the given height that the pages keep free for the banner:
+  // the top of its authored frame while the game shows a banner in play, else 0.
+  static float BannerStripHeight(float screenHeight);
+
   // Game time before which the automatic interstitial may not show.
   static double LastInterstitialTime();
   // Runs the queued results; the ad layer's object calls it every frame.
@@ -60,6 +66,26 @@ class AdsHelper {
                            std::function<void()> onClosed = nullptr);
   static bool IsRewardedAdReady(const std::string& adUnitName);
   static void ShowRewardedAd(std::function<void(bool)> callback, const std::string& adUnitName);
+  static void InitAdsManager(bool acceptTrackingAuthorization = true);
+  static bool IsAdsCacheRequest(eAdsType type, const std::string& adUnitName);
+  static void SetAdsCacheRequest(bool isCacheRequest, eAdsType type, const std::string& adUnitName);
+  // Forwarded only with a scene name.
+  static void EnterScenario(eAdsType type, const std::string& adUnitName, const std::string& sceneName);
+  static bool IsBannerReady(const std::string& adUnitName);
+  static void LoadBanner(const std::string& adUnitName);
+  // The "RectBanner" unit; the normal banner makes way for it while the game wants that one shown.
+  static void ShowRectBanner(const std::string& sceneName);
+  static void HideRectBanner();
+  static bool IsRectBannerShowing();
+  static void LoadNativeAd(const std::string& adUnitName);
+  static void LoadInterstitialAd(const std::string& adUnitName);
+  // Waits behind the lock screen up to the interstitial timeout, as rewarded videos do.
+  static void ShowInterstitialAdWithLock(const std::string& adUnitName, const std::string& sceneName,
+                                         std::function<void(bool)> callback);
+  static void LoadRewardedAd(const std::string& adUnitName);
+  // Shows the "" video when one is ready; otherwise sends "send_notification" with
+  // {"messageid": "Ads_Loading"} and leaves the callback uncalled.
+  static void WatchVideGetProb(std::function<void(bool)> callback);
   static bool IsUserConsent();
   static void SetUserConsent(bool accept);
   static bool IsAdRemoved() { return false; }

@@ -1,7 +1,11 @@
 #include "ads/mediation_ad_manager.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "ads/ads_log.h"
+#include "ads/mediation_wrappers.h"
 #include "engine/core/log.h"
-#include "framework/events/event_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/storage/player_prefs.h"
 
@@ -20,8 +24,46 @@ struct ManagerState {
 };
 ManagerState& Managers() { return Runtime::Current().Static<ManagerState>(); }
 
-constexpr const char* kConsentKey = "UserConsent";
 constexpr size_t kLogLines = 200;
+constexpr float kPreloadSpacing = 0.25f;
+
+bool InEu(const std::string& country) {
+  static const char* const kEu[] = {"AT", "BE", "BG", "HR", "CY", "CZ", "DK", "EE", "FI", "FR", "DE", "GR", "HU", "IE",
+                                    "IT", "LV", "LT", "LU", "MT", "NL", "PL", "PT", "RO", "SK", "SI", "ES", "SE"};
+  return std::find(std::begin(kEu), std::end(kEu), country) != std::end(kEu);
+}
+
+std::unique_ptr<AdsBase> MakeWrapper(const AdEntry& e) {
+  switch (e.format) {
+    case AdFormat::Rewarded: return std::make_unique<MediationRewardVideo>();
+    case AdFormat::Interstitial: return std::make_unique<MediationInterstitial>();
+    case AdFormat::Splash: {
+      auto s = std::make_unique<MediationSplash>();
+      s->AutoShow = e.autoShow;
+      return s;
+    }
+    case AdFormat::Native: {
+      auto n = std::make_unique<MediationNative>();
+      n->AutoShow = e.autoShow;
+      return n;
+    }
+    case AdFormat::NativeBanner: {
+      auto n = std::make_unique<MediationNativeBanner>();
+      n->AutoShow = e.autoShow;
+      n->UsePixel = e.usePixel;
+      return n;
+    }
+    default: {
+      auto b = std::make_unique<MediationBanner>();
+      b->AutoShow = e.autoShow;
+      b->AdsWidth = e.width;
+      b->AdsHeight = e.height;
+      b->UsePixel = e.usePixel;
+      b->AdsPosition = static_cast<MediationAdPosition>(e.position);
+      return b;
+    }
+  }
+}
 }  // namespace
 
 void AdPause::Acquire() {
@@ -37,21 +79,6 @@ void AdPause::Release() {
   if (--p.holders == 0) Runtime::Current().clock().SetTimeScale(p.savedScale > 0 ? p.savedScale : 1);
 }
 bool AdPause::Held() { return Pause().holders > 0; }
-
-struct MediationAdManager::Wrapper {
-  AdEntry entry;
-  float retryIn = -1;   // seconds until a failed load is tried again
-  float reloadIn = -1;  // seconds until a shown ad is replaced
-  bool wantShown = false;
-  std::string scene;
-  // The show in progress; callbacks that arrive when none is active are stale and dropped.
-  bool active = false;
-  bool rewardSeen = false;
-  float quietFor = 0;
-  ShowCallback callback;
-  double lastShow = -1;
-  std::function<void()> loadedListener;
-};
 
 MediationAdManager* MediationAdManager::Instance() {
   auto* rt = Runtime::CurrentOrNull();
@@ -70,204 +97,225 @@ void MediationAdManager::Destroy() {
   if (auto* s = Runtime::Current().FindStatic<ManagerState>()) s->manager.reset();
 }
 
-MediationAdManager::MediationAdManager(AdsSettings settings) : settings_(std::move(settings)) {
+MediationAdManager::MediationAdManager(AdsSettings settings)
+    : settings_(std::move(settings)), bundles_(settings_.adBundleConfigs) {
   for (const AdEntry& e : settings_.entries) {
-    auto w = std::make_unique<Wrapper>();
-    w->entry = e;
-    wrappers_.push_back(std::move(w));
+    std::unique_ptr<AdsBase> w = MakeWrapper(e);
+    w->Author(e, this);
+    adsList.push_back(std::move(w));
   }
+  loadedListeners_.resize(adsList.size());
+  // The debug switch drives both logs of the ad layer.
+  MediationLog::SetDebugOn(settings_.IsAdsDebug);
+  AdsLog::SetLevel(settings_.IsAdsDebug ? static_cast<int>(LogLevel::Normal) : static_cast<int>(LogLevel::None));
 }
 
 void MediationAdManager::Write(std::string line) {
+  MediationLog::Log(line);
   if (log_.size() >= kLogLines) log_.erase(log_.begin());
   log_.push_back(std::move(line));
 }
 
-MediationAdManager::Wrapper* MediationAdManager::Find(AdFormat f, const std::string& name) {
-  for (auto& w : wrappers_)
-    if (w->entry.format == f && w->entry.name == name) return w.get();
+AdsBase* MediationAdManager::Find(AdFormat f, const std::string& name) const {
+  for (auto& w : adsList)
+    if (w->Format() == f && w->adsUnitName == name) return w.get();
   return nullptr;
 }
-const MediationAdManager::Wrapper* MediationAdManager::Find(AdFormat f, const std::string& name) const {
-  for (auto& w : wrappers_)
-    if (w->entry.format == f && w->entry.name == name) return w.get();
+AdsBase* MediationAdManager::GetAdBase(eAdsType type, const std::string& name) const {
+  for (auto& w : adsList)
+    if (w->adsType == type && w->adsUnitName == name) return w.get();
   return nullptr;
 }
-MediationAdManager::Wrapper* MediationAdManager::ByUnit(const std::string& unitId) {
-  for (auto& w : wrappers_)
-    if (w->entry.unitId == unitId) return w.get();
+AdsBase* MediationAdManager::GetAdBaseById(eAdsType type, const std::string& id) const {
+  for (auto& w : adsList)
+    if (w->adsType == type && w->siteId == id) return w.get();
   return nullptr;
+}
+int MediationAdManager::GetIPUCount(eAdsType type) const {
+  int sum = 0;
+  for (auto& w : adsList)
+    if (w->adsType == type) sum += w->ipuCount;
+  return sum;
+}
+
+// Every wrapper bound to the placement hears the network's answer for it.
+template <class Fn>
+void MediationAdManager::ForPlacement(const std::string& unitId, Fn fn) {
+  for (size_t i = 0; i < adsList.size(); ++i)
+    if (adsList[i]->isInitialize && adsList[i]->siteId == unitId) fn(*adsList[i], i);
+}
+
+void MediationAdManager::ShotDownAll() {
+  settings_.IsShotDownAll = true;
+  for (auto& w : adsList) w->ShotDownAds(true);
 }
 
 void MediationAdManager::InitAdsManager() {
+  if (settings_.IsShotDownAll) return ShotDownAll();
   AdNetwork& net = AdNetwork::Current();
-  if (net.IsInitialized()) return;
+  if (isNeedInitAds_ || net.IsInitialized()) return;
+  isNeedInitAds_ = true;
   AdCallbacks cb;
   cb.loaded = [this](const AdInfo& info) {
     Write("loaded " + info.unitId);
-    for (auto& w : wrappers_) {
-      if (w->entry.unitId != info.unitId) continue;
-      w->retryIn = -1;
-      // A repeated loaded callback finds the banner already up and leaves it.
-      if (w->wantShown && !IsFullScreen(w->entry.format) && AdNetwork::Current().IsReady(w->entry.unitId))
-        AdNetwork::Current().Show(w->entry.unitId, w->scene);
-      if (w->loadedListener) w->loadedListener();
-    }
+    ForPlacement(info.unitId, [&](AdsBase& w, size_t i) {
+      w.OnLoaded(info);
+      if (loadedListeners_[i]) loadedListeners_[i]();
+    });
   };
   cb.loadFailed = [this](const std::string& unitId, const std::string& error) {
     Write("load failed " + unitId + ": " + error);
-    for (auto& w : wrappers_)
-      if (w->entry.unitId == unitId && w->retryIn < 0) w->retryIn = settings_.loadRetryDelay;
+    ForPlacement(unitId, [&](AdsBase& w, size_t) { w.OnLoadFailed(error); });
   };
-  cb.shown = [this](const AdInfo& info) { Write("shown " + info.unitId + " " + info.placement); };
+  cb.shown = [this](const AdInfo& info) {
+    Write("shown " + info.unitId + " " + info.placement);
+    ForPlacement(info.unitId, [&](AdsBase& w, size_t) { w.OnShown(info); });
+  };
   cb.revenuePaid = [this](const AdInfo& info) { Write("revenue " + info.unitId + " " + std::to_string(info.revenue)); };
-  cb.clicked = [this](const AdInfo& info) { Write("clicked " + info.unitId); };
+  cb.clicked = [this](const AdInfo& info) {
+    Write("clicked " + info.unitId);
+    ForPlacement(info.unitId, [&](AdsBase& w, size_t) { w.OnClicked(info); });
+  };
   cb.showFailed = [this](const AdInfo& info, const std::string& error) {
     Write("show failed " + info.unitId + ": " + error);
-    for (auto& w : wrappers_) {
-      if (w->entry.unitId != info.unitId) continue;
-      if (w->active) Resolve(*w, false, &info);
-      if (w->retryIn < 0) w->retryIn = settings_.loadRetryDelay;
-    }
+    ForPlacement(info.unitId, [&](AdsBase& w, size_t) { w.OnShowFailed(info, error); });
   };
   cb.rewarded = [this](const AdInfo& info) {
     Write("rewarded " + info.unitId);
-    for (auto& w : wrappers_)
-      if (w->entry.unitId == info.unitId && w->active) w->rewardSeen = true;
+    ForPlacement(info.unitId, [&](AdsBase& w, size_t) { w.OnRewarded(info); });
   };
   cb.closed = [this](const AdInfo& info) {
     Write("closed " + info.unitId);
-    for (auto& w : wrappers_) {
-      if (w->entry.unitId != info.unitId || !w->active) continue;
-      bool rewarded = w->rewardSeen;
-      Resolve(*w, rewarded, &info);
-      // The pages' hooks hear of a closed full-screen ad on the bus.
-      if (EventManager* bus = EventManager::Instance()) {
-        if (info.format == AdFormat::Interstitial)
-          bus->SendEvent("ad_interclose", {{"unit", info.unitId}});
-        else if (info.format == AdFormat::Rewarded)
-          bus->SendEvent("ad_rewardclose", {{"unit", info.unitId}, {"rewarded", rewarded}});
-      }
-      w->reloadIn = w->entry.format == AdFormat::Interstitial ? settings_.interstitialReloadDelay : 0;
-    }
+    ForPlacement(info.unitId, [&](AdsBase& w, size_t) { w.OnClosed(info); });
   };
   net.SetCallbacks(std::move(cb));
-  net.Initialize(settings_.network, [this](bool ok) {
+  AdNetworkSettings network = settings_.network;
+  if (settings_.AdTestMode) {
+    network.appId.clear();
+    network.appKey.clear();
+    bundles_.GetTopAppIdAndKey(static_cast<eAdPlatform>(settings_.AdPlatform), network.appId, network.appKey);
+  }
+  net.Initialize(std::move(network), [this](bool ok) {
+    // A refused start does not stop the layer: its loads fail and back off.
+    isInitializeSdkCompleted_ = true;
     Write(ok ? "initialised" : "initialisation refused: app id or key missing");
-    if (!ok) return;
-    AdNetwork::Current().SetConsentLevel(UserConsentWasSet() ? (PlayerPrefs::GetInt(kConsentKey) ? 2 : 1) : 0);
-    AdNetwork::Current().QueryUserLocation([this](const std::string& c) { Write("location " + c); });
-    for (auto& w : wrappers_) AdNetwork::Current().Load(w->entry.unitId);
+    if (UserConsentWasSet())
+      AdNetwork::Current().SetConsentLevel(PlayerPrefs::GetInt(userConsent) == 1 ? 2 : 1);
+    AdNetwork::Current().QueryUserLocation([this](const std::string& c) { DidGetUserLocation(c); });
   });
 }
 
-bool MediationAdManager::IsInitialized() const { return AdNetwork::Current().IsInitialized(); }
+void MediationAdManager::DidGetUserLocation(const std::string& country) {
+  Write("location " + country);
+  if (InEu(country) && !UserConsentWasSet())
+    AdNetwork::Current().ShowConsentDialog([this](int level) { SetUserConsent(level == 2); });
+  InitAllAds();
+}
+
+void MediationAdManager::InitAllAds() {
+  if (adsList.empty()) {
+    MediationLog::LogE("No ads config!!!");
+    return;
+  }
+  isInitialize_ = true;
+  for (auto& w : adsList) {
+    w->Init();
+    w->SetPauseHook([this] { OnPauseEvent(); });
+    w->SetResumeHook([this] { OnResumeEvent(); });
+    if (w->adsType == eAdsType::Splash && w->isCacheRequest) w->LoadAds();
+    if (auto* b = dynamic_cast<MediationBanner*>(w.get())) b->isShowing = b->AutoShow;
+  }
+  OnInitEvent();
+  preloadNext_ = 0;
+  preloadWait_ = 0;
+}
+
+void MediationAdManager::OnPauseEvent() {
+  if (!isInitialize_ || settings_.IsShotDownAll) return;
+  MediationLog::Log("~~~~~ MediationAdManager OnPauseEvent!!!!");
+  OnAppPauseEvent();
+}
+
+void MediationAdManager::OnResumeEvent() {
+  if (!isInitialize_ || settings_.IsShotDownAll) return;
+  MediationLog::Log("~~~~~ MediationAdManager OnResumeEvent!!!!");
+  OnAppResumeEvent();
+}
 
 bool MediationAdManager::IsReady(AdFormat f, const std::string& name) const {
-  const Wrapper* w = Find(f, name);
-  return w && AdNetwork::Current().IsReady(w->entry.unitId);
+  AdsBase* w = Find(f, name);
+  return isInitialize_ && w && !w->isShotDown && AdNetwork::Current().IsReady(w->siteId);
 }
 
 void MediationAdManager::Load(AdFormat f, const std::string& name) {
-  if (Wrapper* w = Find(f, name)) AdNetwork::Current().Load(w->entry.unitId);
+  if (!isInitialize_ || settings_.IsShotDownAll) return;
+  if (AdsBase* w = Find(f, name)) w->LoadAds();
 }
 
 bool MediationAdManager::ShowFullScreen(AdFormat f, const std::string& name, const std::string& scene,
                                         ShowCallback callback) {
-  Wrapper* w = Find(f, name);
-  if (!w || w->active || !IsFullScreen(f)) return false;
-  AdNetwork& net = AdNetwork::Current();
-  if (!net.IsReady(w->entry.unitId)) {
-    net.Load(w->entry.unitId);
+  if (!isInitialize_ || settings_.IsShotDownAll) return false;
+  AdsBase* w = Find(f, name);
+  if (!w) return false;
+  if (!AdNetwork::Current().IsReady(w->siteId)) {
+    w->LoadAds();
     return false;
   }
-  if (f == AdFormat::Interstitial) {
-    // One show per interval, the first no earlier than half an interval after start-up.
-    float interval = settings_.interstitialShowInterval;
-    double earliest = w->lastShow < 0 ? interval * 0.5 : w->lastShow + interval;
-    if (time_ < earliest) return false;
-  }
-  if (!net.Show(w->entry.unitId, scene)) return false;
-  w->lastShow = time_;
-  w->active = true;
-  w->rewardSeen = false;
-  w->quietFor = 0;
-  w->callback = std::move(callback);
-  AdPause::Acquire();
-  return true;
-}
-
-void MediationAdManager::Resolve(Wrapper& w, bool rewarded, const AdInfo* info) {
-  if (!w.active) return;
-  w.active = false;
-  AdPause::Release();
-  auto cb = std::move(w.callback);
-  w.callback = nullptr;
-  if (cb) cb(rewarded, info);
-}
-
-void MediationAdManager::ShowBanner(AdFormat f, const std::string& name, const std::string& scene) {
-  Wrapper* w = Find(f, name);
-  if (!w || IsFullScreen(f)) return;
-  w->wantShown = true;
-  w->scene = scene;
-  AdNetwork& net = AdNetwork::Current();
-  if (net.IsReady(w->entry.unitId))
-    net.Show(w->entry.unitId, scene);
-  else if (net.Status(w->entry.unitId) != UnitStatus::Showing)
-    net.Load(w->entry.unitId);
-}
-
-void MediationAdManager::HideBanner(AdFormat f, const std::string& name) {
-  Wrapper* w = Find(f, name);
-  if (!w) return;
-  w->wantShown = false;
-  AdNetwork::Current().Hide(w->entry.unitId);
-}
-
-bool MediationAdManager::IsShowing(AdFormat f, const std::string& name) const {
-  const Wrapper* w = Find(f, name);
-  return w && AdNetwork::Current().Status(w->entry.unitId) == UnitStatus::Showing;
-}
-
-bool MediationAdManager::IsFullScreenActive() const {
-  for (auto& w : wrappers_)
-    if (w->active) return true;
+  if (auto* r = dynamic_cast<MediationRewardVideo*>(w)) return r->ShowRewardVideo(std::move(callback), scene);
+  if (auto* i = dynamic_cast<MediationInterstitial*>(w)) return i->ShowInterstitial(scene, std::move(callback));
+  if (auto* s = dynamic_cast<MediationSplash*>(w)) return s->ShowSplash(scene, std::move(callback));
   return false;
 }
 
-bool MediationAdManager::UserConsentWasSet() const { return PlayerPrefs::HasKey(kConsentKey); }
+void MediationAdManager::ShowBanner(AdFormat f, const std::string& name, const std::string& scene) {
+  if (!isInitialize_ || settings_.IsShotDownAll || IsFullScreen(f)) return;
+  if (AdsBase* w = Find(f, name)) w->ShowAds(scene);
+}
+
+void MediationAdManager::HideBanner(AdFormat f, const std::string& name) {
+  if (!isInitialize_ || settings_.IsShotDownAll) return;
+  AdsBase* w = Find(f, name);
+  if (auto* b = dynamic_cast<MediationBanner*>(w))
+    b->HideBannerAds();
+  else if (w)
+    w->RemoveAds();
+}
+
+bool MediationAdManager::IsShowing(AdFormat f, const std::string& name) const {
+  const AdsBase* w = Find(f, name);
+  return w && AdNetwork::Current().Status(w->siteId) == UnitStatus::Showing;
+}
+
+bool MediationAdManager::IsFullScreenActive() const {
+  for (auto& w : adsList)
+    if (auto* m = dynamic_cast<const MediationBase*>(w.get()); m && m->IsShowActive()) return true;
+  return false;
+}
+
+bool MediationAdManager::UserConsentWasSet() const { return PlayerPrefs::HasKey(userConsent); }
 void MediationAdManager::SetUserConsent(bool accept) {
-  PlayerPrefs::SetInt(kConsentKey, accept ? 1 : 0);
-  AdNetwork::Current().SetConsentLevel(accept ? 2 : 1);
+  PlayerPrefs::SetInt(userConsent, accept ? static_cast<int>(UserConsent::Accept) : static_cast<int>(UserConsent::Deny));
+  if (isInitialize_) AdNetwork::Current().SetConsentLevel(accept ? 2 : 1);
 }
 
 void MediationAdManager::SetLoadedListener(AdFormat f, const std::string& name, std::function<void()> fn) {
-  if (Wrapper* w = Find(f, name)) w->loadedListener = std::move(fn);
+  for (size_t i = 0; i < adsList.size(); ++i)
+    if (adsList[i]->Format() == f && adsList[i]->adsUnitName == name) {
+      loadedListeners_[i] = std::move(fn);
+      return;
+    }
 }
 
-void MediationAdManager::Tick(float dt) {
-  time_ += dt;
-  AdNetwork& net = AdNetwork::Current();
-  if (!net.IsInitialized()) return;
-  for (auto& wp : wrappers_) {
-    Wrapper& w = *wp;
-    auto due = [dt](float& t) {
-      if (t < 0) return false;
-      t -= dt;
-      if (t > 0) return false;
-      t = -1;
-      return true;
-    };
-    if (due(w.retryIn) || due(w.reloadIn)) net.Load(w.entry.unitId);
-    // The ad left the screen but its close never came (or is very late): answer with what is known.
-    if (w.active && net.Status(w.entry.unitId) != UnitStatus::Showing) {
-      w.quietFor += dt;
-      if (w.quietFor >= settings_.closeWatchdog) {
-        Write("no close from " + w.entry.unitId + "; answered without it");
-        Resolve(w, w.rewardSeen, nullptr);
-        w.reloadIn = 0;
-      }
+void MediationAdManager::Tick(float unscaledDt) {
+  float scaledDt = unscaledDt * Runtime::Current().clock().TimeScale();
+  if (isInitialize_ && preloadNext_ < adsList.size()) {
+    preloadWait_ -= unscaledDt;
+    while (preloadNext_ < adsList.size() && preloadWait_ <= 0) {
+      AdsBase& w = *adsList[preloadNext_++];
+      if (!w.isCacheRequest || w.adsType == eAdsType::Splash) continue;
+      w.LoadAds();
+      preloadWait_ = kPreloadSpacing;
     }
   }
+  for (auto& w : adsList) w->Tick(unscaledDt, scaledDt);
 }

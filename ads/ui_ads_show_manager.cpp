@@ -91,7 +91,7 @@ void UIAdsShowManager::PopupTips() {
   tipLeft = tipShowTime;
 }
 
-void UIAdsShowManager::ShowRewardedVideo(std::function<void(bool, const ads::AdInfo*)> callback,
+void UIAdsShowManager::ShowRewardedVideo(std::function<void(bool, const AdsCallbackInfo*)> callback,
                                          const std::string& unit, const std::string& scene) {
   curRewardVideoUnitName = unit;
   curSceneName = scene;

@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/ads/ad_network.h"
+#include "ads/ads_base.h"
 
 namespace engine {
 class GameObject;
@@ -28,7 +28,7 @@ class UIAdsShowManager : public engine::Component {
 
   // Builds the lock screen and the tip under a canvas of its own.
   void Build();
-  void ShowRewardedVideo(std::function<void(bool, const engine::ads::AdInfo*)> callback, const std::string& unit,
+  void ShowRewardedVideo(std::function<void(bool, const AdsCallbackInfo*)> callback, const std::string& unit,
                          const std::string& scene);
   void ShowInterstitial(const std::string& unit, std::function<void(bool)> callback, const std::string& scene,
                         bool isCanLock);
@@ -49,7 +49,7 @@ class UIAdsShowManager : public engine::Component {
 
   eShowAdsType showAdsType = eShowAdsType::RewardedVideo;
   std::string curRewardVideoUnitName, curInterstitialUnitName, curSceneName;
-  std::function<void(bool, const engine::ads::AdInfo*)> rewardedCallback;
+  std::function<void(bool, const AdsCallbackInfo*)> rewardedCallback;
   std::function<void(bool)> interstitialCallback;
   float elapsedTime = 0, currentTimeout = 0, checkAdTime = 0, tipLeft = 0, spin = 0;
   bool isRun = false;

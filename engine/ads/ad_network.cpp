@@ -88,6 +88,7 @@ struct AdNetwork::UnitState {
   std::string placement;
   float countdown = 0;
   bool rewardEarned = false;
+  AdFault drawnFault = AdFault::None;  // this operation's fault in a soak run
   uint64_t generation = 0;  // bumps on every load, show and removal: stale answers are dropped
 };
 
@@ -157,10 +158,47 @@ const AdUnitSettings* AdNetwork::Unit(const std::string& id) const {
   return u ? &u->settings : nullptr;
 }
 AdFault AdNetwork::FaultOf(const UnitState& u) const {
-  return faultOverride_ != AdFault::None ? faultOverride_ : u.settings.fault;
+  if (faultOverride_ != AdFault::None) return faultOverride_;
+  return randomFaultChance_ > 0 ? u.drawnFault : u.settings.fault;
+}
+
+void AdNetwork::DrawFault(UnitState& u) {
+  if (randomFaultChance_ <= 0) return;
+  static constexpr AdFault kFaults[] = {AdFault::NoFill, AdFault::NeverCallsBack, AdFault::Late, AdFault::Twice,
+                                        AdFault::FailsToShow};
+  u.drawnFault = random_.Chance(randomFaultChance_) ? kFaults[random_.Range(0, 5)] : AdFault::None;
 }
 AdInfo AdNetwork::InfoOf(const UnitState& u) const {
-  return AdInfo{u.settings.id, u.settings.format, "Simulated", u.placement, u.settings.revenue};
+  AdInfo info{u.settings.id, u.settings.format, "Simulated", u.placement, u.settings.revenue, {}};
+  nlohmann::json j = {
+      {"network_firm_id", 0},
+      {"adsource_id", "sim-source-" + u.settings.id},
+      {"adsource_index", 0},
+      {"adsource_price", u.settings.revenue * 1000},  // eCPM
+      {"adsource_isheaderbidding", 0},
+      {"id", u.settings.id + "-" + std::to_string(u.generation)},
+      {"publisher_revenue", u.settings.revenue},
+      {"currency", "USD"},
+      {"country", settings_.country},
+      {"adunit_id", u.settings.id},
+      {"adunit_format", FormatName(u.settings.format)},
+      {"precision", "publisher_defined"},
+      {"network_type", "Network"},
+      {"network_placement_id", u.settings.id},
+      {"ecpm_level", 1},
+      {"segment_id", 0},
+      {"scenario_id", u.placement},
+      {"scenario_reward_name", u.settings.format == AdFormat::Rewarded ? "reward" : ""},
+      {"scenario_reward_number", u.settings.format == AdFormat::Rewarded ? 1 : 0},
+      {"abtest_id", 0},
+      {"sub_channel", ""},
+      {"channel", ""},
+      {"custom_rule", nlohmann::json::object()},
+      {"ext_info", nlohmann::json::object()},
+      {"reward_custom_data", ""},
+  };
+  info.callbackJson = j.dump();
+  return info;
 }
 
 void AdNetwork::Post(float delay, std::function<void()> fn) {
@@ -189,9 +227,11 @@ void AdNetwork::Load(const std::string& id) {
   if (u->status == UnitStatus::Loading || u->status == UnitStatus::Ready || u->status == UnitStatus::Showing) return;
   u->status = UnitStatus::Loading;
   uint64_t gen = ++u->generation;
+  DrawFault(*u);
   AdFault fault = FaultOf(*u);
   if (fault == AdFault::NeverCallsBack) return;  // stays loading: the game has to cope with silence
-  bool filled = fault != AdFault::NoFill && random_.Chance(u->settings.fillRate);
+  float fill = fillOverride_ >= 0 ? fillOverride_ : u->settings.fillRate;
+  bool filled = fault != AdFault::NoFill && random_.Chance(fill);
   // The unit's state changes when the answer is due; a late or second copy only repeats the callback.
   Post(u->settings.loadLatency, [u, gen, filled] {
     if (u->generation != gen || u->status != UnitStatus::Loading) return;
@@ -231,6 +271,7 @@ bool AdNetwork::Show(const std::string& id, const std::string& placement) {
   }
   u->placement = placement;
   ++u->generation;
+  DrawFault(*u);
   AdInfo info = InfoOf(*u);
   if (FaultOf(*u) == AdFault::FailsToShow || random_.Chance(u->settings.showFailureRate)) {
     u->status = UnitStatus::Idle;  // the fill is spent
@@ -240,6 +281,7 @@ bool AdNetwork::Show(const std::string& id, const std::string& placement) {
     return true;
   }
   u->status = UnitStatus::Showing;
+  ++shown_[static_cast<int>(u->settings.format)];
   u->countdown = u->settings.duration;
   u->rewardEarned = false;
   if (IsFullScreen(u->settings.format)) fullScreenStack_.push_back(id);
@@ -294,10 +336,24 @@ void AdNetwork::FinishFullScreen(UnitState& u) {
   if (view_) view_->Close(u.settings.id);
   AdInfo info = InfoOf(u);
   bool rewarded = u.rewardEarned;
+  rewards_ += rewarded ? 1 : 0;
   Deliver(u, 0, [this, info, rewarded] {
     if (rewarded && callbacks_.rewarded) callbacks_.rewarded(info);
     if (callbacks_.closed) callbacks_.closed(info);
   });
+}
+
+bool AdNetwork::Close(const std::string& id) {
+  UnitState* u = State(id);
+  if (!u || u->status != UnitStatus::Showing || IsFullScreen(u->settings.format)) return false;
+  u->status = UnitStatus::Idle;  // the fill is spent
+  ++u->generation;
+  if (view_) view_->Close(id);
+  AdInfo info = InfoOf(*u);
+  Deliver(*u, 0, [this, info] {
+    if (callbacks_.closed) callbacks_.closed(info);
+  });
+  return true;
 }
 
 bool AdNetwork::Click(const std::string& id) {

@@ -28,7 +28,12 @@ const char* FaultName(AdFault fault);
 bool ParseFault(std::string_view name, AdFault& out);
 bool IsFullScreen(AdFormat format);
 
-// Where a banner or native sits, in points of the 1080 x 1920 reference canvas, from its bottom-left.
+// The ads are drawn on a 1080 x 1920 reference canvas scaled to the screen's height.
+inline constexpr float kAdCanvasWidth = 1080;
+inline constexpr float kAdCanvasHeight = 1920;
+
+// Where a banner or native sits, in points of the reference canvas, from its bottom-left; on a wider
+// screen the reference width stays centred.
 struct AdFrame {
   float x = 0, y = 0, width = 1080, height = 160;
 };
@@ -63,6 +68,8 @@ struct AdInfo {
   std::string network = "Simulated";
   std::string placement;
   double revenue = 0;
+  // The impression as the network reports it: a JSON object with the mediation callback-info keys.
+  std::string callbackJson;
 };
 
 // Every callback runs on the game thread inside Tick, never inside the call that caused it.
@@ -95,6 +102,10 @@ class AdNetwork {
   const AdNetworkSettings& Settings() const { return settings_; }
   // Forces one fault on every unit (the command line's choice); None keeps the authored ones.
   void SetFaultOverride(AdFault fault) { faultOverride_ = fault; }
+  // Soak runs: every unit fills at this rate (negative keeps the authored rates), and each load and
+  // show draws a fault at random with the given chance.
+  void SetFillOverride(float fillRate) { fillOverride_ = fillRate; }
+  void SetRandomFaults(float chance) { randomFaultChance_ = chance; }
   void SetCallbacks(AdCallbacks callbacks) { callbacks_ = std::move(callbacks); }
   Random& random() { return random_; }
 
@@ -120,8 +131,13 @@ class AdNetwork {
   // What a player does: the close button of the top full-screen ad (false when none can close now),
   // and a tap on an ad.
   bool CloseFullScreen();
+  // The close button of a showing native: it leaves and its close callback follows.
+  bool Close(const std::string& unitId);
   bool Click(const std::string& unitId);
   bool IsFullScreenShowing() const;
+  // Ads of the format that came on screen, and rewards earned, since the network started.
+  int ShownCount(AdFormat format) const { return shown_[static_cast<int>(format)]; }
+  int RewardCount() const { return rewards_; }
   // Seconds left on the top full-screen ad's countdown; 0 when none.
   float CountdownLeft() const;
 
@@ -136,6 +152,7 @@ class AdNetwork {
   UnitState* State(const std::string& unitId);
   const UnitState* State(const std::string& unitId) const;
   AdFault FaultOf(const UnitState& u) const;
+  void DrawFault(UnitState& u);
   AdInfo InfoOf(const UnitState& u) const;
   // Queues fn after delay seconds; with the unit's fault a callback may come late or twice.
   void Post(float delay, std::function<void()> fn);
@@ -146,6 +163,10 @@ class AdNetwork {
   AdNetworkSettings settings_;
   AdCallbacks callbacks_;
   AdFault faultOverride_ = AdFault::None;
+  float fillOverride_ = -1;
+  int shown_[6] = {};
+  int rewards_ = 0;
+  float randomFaultChance_ = 0;
   Random random_;
   bool initialized_ = false;
   int consent_ = 0;

@@ -77,7 +77,7 @@ AdView::AdView(AdNetwork& network) : network_(network) {
   GameObject* g = GameObject::Create("[ADS]");
   g->DontDestroyOnLoad();
   auto* canvas = g->AddComponent<Canvas>();
-  canvas->SetReferenceResolution({1080, 1920});
+  canvas->SetReferenceResolution({kAdCanvasWidth, kAdCanvasHeight});
   canvas->SetMatchWidthOrHeight(1);
   canvas->SetSortOrder(2000);  // above every page and the scene cover
   g->AddComponent<GraphicRaycaster>();
@@ -95,6 +95,18 @@ const AdView::Panel* AdView::Find(const std::string& id) const {
   return nullptr;
 }
 bool AdView::IsOpen(const std::string& id) const { return Find(id) != nullptr; }
+Rect AdView::ScreenRect(const std::string& id) const {
+  const Panel* p = Find(id);
+  GameObject* g = p ? p->root.get() : nullptr;
+  auto* rt = g ? g->GetComponent<RectTransform>() : nullptr;
+  return rt ? rt->ScreenRect() : Rect{};
+}
+bool AdView::Owns(const GameObject* object) const {
+  const GameObject* root = root_.get();
+  for (const Transform* t = object ? &object->transform() : nullptr; t && root; t = t->Parent())
+    if (t->gameObject() == root) return true;
+  return false;
+}
 Button* AdView::CloseButton(const std::string& id) const {
   const Panel* p = Find(id);
   return p ? p->close.get() : nullptr;
@@ -137,8 +149,9 @@ void AdView::Open(const AdUnitSettings& unit, const std::string& placement) {
   } else {
     const AdFrame& f = unit.frame;
     bool native = unit.format != AdFormat::Banner;
-    GameObject* g = Box(parent, ("Ad " + unit.id).c_str(), {0, 0}, {f.width, f.height}, {f.x, f.y}, {0, 0},
-                        native ? Color::Hex(0xFFFFFF) : Color::Hex(0x20324A));
+    GameObject* g = Box(parent, ("Ad " + unit.id).c_str(), {0.5f, 0}, {f.width, f.height},
+                        {f.x - kAdCanvasWidth * 0.5f, f.y}, {0, 0},
+                        native ? Color::Hex(0xEEF1F5) : Color::Hex(0x20324A));  // a card on the white mask
     float s = std::fmin(1.0f, f.height / 160.0f);
     TestMark(g, {0, 1}, {0, 1}, std::fmax(0.5f, s));
     Color ink = native ? Color::Hex(0x1D1D1D) : Color::White();
@@ -155,6 +168,13 @@ void AdView::Open(const AdUnitSettings& unit, const std::string& placement) {
                               {220 * s + 40, f.height * 0.6f}, {-(140 * s + 40), 0});
     }
     panel.body->onClick.Add([network, id] { network->Click(id); });
+    if (unit.format == AdFormat::Native) {
+      // A native covers the game until the player closes it.
+      float c = std::fmin(96.0f, f.height * 0.3f);
+      panel.close = MakeButton(g, "Close", "X", c * 0.5f, Color(0, 0, 0, 0.55f), {1, 1}, {c, c},
+                               {-c * 0.5f - 8, -c * 0.5f - 8});
+      panel.close->onClick.Add([network, id] { network->Close(id); });
+    }
     panel.root = g;
   }
   panels_.push_back(std::move(panel));

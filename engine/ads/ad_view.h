@@ -8,6 +8,7 @@
 
 #include "engine/ads/ad_network.h"
 #include "engine/core/object.h"
+#include "engine/render/rect.h"
 
 namespace engine {
 class GameObject;
@@ -29,6 +30,10 @@ class AdView {
   Button* CloseButton(const std::string& unitId) const;
   Button* Body(const std::string& unitId) const;
   bool IsOpen(const std::string& unitId) const;
+  // Where a showing ad is on the screen, in pixels (empty when it is not showing).
+  Rect ScreenRect(const std::string& unitId) const;
+  // Whether the object belongs to the ads' drawing.
+  bool Owns(const GameObject* object) const;
 
  private:
   struct Panel {

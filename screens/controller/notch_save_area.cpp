@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/ads_manager.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/safe_area.h"
@@ -20,7 +21,12 @@ void NotchSaveArea::Refresh(bool force) {
   Rect safe = Screen::SafeArea();
   Vec2 size{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
   bool portrait = size.y >= size.x;
-  if (!force && applied && safe == lastSafeArea && size == lastScreenSize && portrait == lastPortrait) return;
+  // The ad layer keeps the banner's strip free while it may put a banner up.
+  bannerReserve = AdsManager::BannerStripHeight(size.y);
+  if (!force && applied && safe == lastSafeArea && size == lastScreenSize && portrait == lastPortrait &&
+      bannerReserve == lastReserve)
+    return;
+  lastReserve = bannerReserve;
   lastSafeArea = safe;
   lastScreenSize = size;
   lastPortrait = portrait;

@@ -15,7 +15,7 @@ class NotchSaveArea {
  public:
   bool conformX = true;
   bool conformY = true;
-  // Pixels kept free at the bottom for a banner (0 while no banner is shown).
+  // Pixels kept free at the bottom for the banner (0 while the ad layer shows none in play).
   float bannerReserve = 0;
 
   void Init();
@@ -29,5 +29,6 @@ class NotchSaveArea {
   engine::Rect lastSafeArea;
   engine::Vec2 lastScreenSize;
   bool lastPortrait = true;
+  float lastReserve = 0;
   bool applied = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "ads/ads_settings.h"
 #include "engine/ads/ad_network.h"
 #include "engine/ads/ad_view.h"
 #include "engine/core/runtime.h"
@@ -209,6 +210,8 @@ TEST(AdSettings, TheAuthoredFileNamesEveryFormat) {
   std::string error;
   ASSERT_TRUE(ParseAdNetworkSettings(text, s, error)) << error;
   EXPECT_FALSE(s.appId.empty());
+  AdsSettings game;
+  EXPECT_TRUE(ParseAdsSettings(text, game, error)) << error;
   for (AdFormat fmt : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Native,
                        AdFormat::NativeBanner, AdFormat::Splash})
     EXPECT_TRUE(std::any_of(s.units.begin(), s.units.end(), [&](auto& u) { return u.format == fmt; }))

@@ -26,6 +26,7 @@
 #include "screens/end/ui_complete.h"
 #include "screens/end/ui_game_over.h"
 #include "screens/game/ui_game.h"
+#include "tests/support/ad_player.h"
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/ui_taps.h"
@@ -102,10 +103,11 @@ TEST_F(Ads, ALostLevelRevivesForAVideoWatchedToTheEndAndNotForOneClosedEarly) {
   ASSERT_TRUE(game->StepUntil([] { return AdsHelper::IsRewardedAdReady(""); }, 60 * 20));
   ASSERT_TRUE(LoseLevel());
   auto* over = UIController::GetPage<UIGameOver>();
-  std::vector<bool> closes;
-  EventManager::Instance()->RegisterEventHandler("ad_rewardclose", [&](const std::string&, const EventData& d) {
-    closes.push_back(std::any_cast<bool>(d.at("rewarded")));
-  });
+  std::vector<std::string> events;
+  for (const char* name : {"ad_rewardshow", "ad_rewardclose", "ad_onreward"})
+    EventManager::Instance()->RegisterEventHandler(name, [&](const std::string& id, const EventData& d) {
+      events.push_back(id + (d.count("paramsObj") ? "+info" : ""));
+    });
 
   // Closed after 5 of its 15 seconds: no revive, the page as it was.
   ASSERT_TRUE(TapWhenUsable(over->Revive()));
@@ -115,15 +117,16 @@ TEST_F(Ads, ALostLevelRevivesForAVideoWatchedToTheEndAndNotForOneClosedEarly) {
   EXPECT_FALSE(GameController::IsGameActive());
   ExpectNothingHeld();
 
-  // Watched to the end: the level goes on with 30 s.
-  ASSERT_TRUE(game->StepUntil([] { return AdsHelper::IsRewardedAdReady(""); }, 60 * 20));
+  // Watched to the end: the level goes on with 30 s. The closed video reloads after 30 s.
+  ASSERT_TRUE(game->StepUntil([] { return AdsHelper::IsRewardedAdReady(""); }, 60 * 35));
   ASSERT_TRUE(TapWhenUsable(over->Revive()));
   ASSERT_TRUE(WatchAndClose(15.5f));
   ASSERT_TRUE(game->StepUntil([] { return GameController::IsGameActive(); }, 60));
   EXPECT_NEAR(LevelController::GetGameplayTimer()->CurrentTime(), 30, 0.3);
   EXPECT_TRUE(UIController::IsDisplayed<UIGame>());
   ExpectNothingHeld();
-  EXPECT_EQ(closes, (std::vector<bool>{false, true}));
+  EXPECT_EQ(events, (std::vector<std::string>{"ad_rewardshow+info", "ad_rewardclose", "ad_rewardshow+info",
+                                               "ad_rewardclose", "ad_onreward+info"}));
 }
 
 TEST_F(Ads, EveryFaultAtEveryRewardedPlacementEndsWithTheGameFreeAndOneRewardAtMost) {
@@ -199,14 +202,15 @@ TEST_F(Ads, InterstitialsAtLevelStartKeepTheirIntervalAndNeverHoldTheGame) {
         if (Usable(b)) b->Click();
       if (UIController::IsDisplayed<UIComplete>() && Usable(UIController::GetPage<UIComplete>()->NextButton()))
         UIController::GetPage<UIComplete>()->NextButton()->Click();
-      bool before = Net().IsFullScreenShowing();
-      if (before) {
+      if (Net().IsFullScreenShowing()) {
         EXPECT_EQ(TimeScale(), 0);
         if (Net().CloseFullScreen()) ++shows;
       }
+      // The native that follows an interstitial holds the game until its close button.
+      if (Net().Status("sim-native") == UnitStatus::Showing && f % 30 == 0) Net().Close("sim-native");
       game->Step(1);
     }
-    game->Step(60 * 8);
+    testing_support::StepUntilClosingAds(*game, [] { return false; }, 60 * 8);
     ExpectNothingHeld();
     bool canFill = fault == AdFault::None || fault == AdFault::Late || fault == AdFault::Twice;
     // Start-up plus half an interval, then one per 60 s interval: two or three in three minutes.
@@ -226,11 +230,15 @@ TEST_F(Ads, EveryFormatIsDrawnInTheGameWindow) {
   const char* env = std::getenv("AD_SCREENSHOT_DIR");
   std::string dir = env ? env : ::testing::TempDir();
   auto* m = MediationAdManager::Instance();
+  m->Load(AdFormat::Splash, "");  // the loading screen spent the first one
   ASSERT_TRUE(game->StepUntil([&] {
+    // A player who waits long enough finds every format filled: failed loads are asked again.
+    for (AdFormat f : {AdFormat::Rewarded, AdFormat::Interstitial, AdFormat::Native, AdFormat::Splash})
+      if (Time::FrameCount() % 120 == 0) m->Load(f, f == AdFormat::Interstitial || f == AdFormat::Native ? "Common" : "");
     return (m->IsReady(AdFormat::Banner, "") || m->IsShowing(AdFormat::Banner, "")) && m->IsReady(AdFormat::Rewarded, "") &&
            m->IsReady(AdFormat::Interstitial, "Common") && m->IsReady(AdFormat::Native, "Common") &&
            m->IsReady(AdFormat::Splash, "");
-  }, 60 * 30));
+  }, 60 * 60));
   AdsManager::ShowBanner();
   game->Step(2);
   EXPECT_TRUE(Net().View()->IsOpen("sim-banner"));
@@ -247,7 +255,13 @@ TEST_F(Ads, EveryFormatIsDrawnInTheGameWindow) {
   // The native follow-up in its frame.
   EXPECT_TRUE(Net().View()->IsOpen("sim-native"));
   EXPECT_TRUE(game->SaveScreenshot(dir + "/ad_native.png"));
-  m->HideBanner(AdFormat::Native, "Common");
+  EXPECT_EQ(TimeScale(), 0);
+  Button* closeNative = Net().View()->CloseButton("sim-native");
+  ASSERT_TRUE(closeNative);
+  game->Tap(Center(closeNative));
+  game->Step(3);
+  EXPECT_FALSE(Net().View()->IsOpen("sim-native"));
+  EXPECT_EQ(TimeScale(), 1);
 
   AdsManager::ShowRewardBasedVideo([](bool) {});
   game->Step(60 * 4);

@@ -90,6 +90,8 @@ GameHarness::GameHarness(GameHarnessOptions options) {
   AdsManager::SetAllowed(options.ads);
   TutorialController::SkipTutorials(!options.tutorials);
   engine::ads::AdNetwork::Current().SetFaultOverride(static_cast<engine::ads::AdFault>(options.adFault));
+  engine::ads::AdNetwork::Current().SetFillOverride(options.adFillRate);
+  engine::ads::AdNetwork::Current().SetRandomFaults(options.adRandomFaults);
   RegisterGameScenes(rt, setup);
   rt.LoadScene(0);
 }

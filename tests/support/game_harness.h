@@ -37,6 +37,10 @@ struct GameHarnessOptions {
   // The lessons of level 1 and of the power-up unlocks; off keeps them from stopping the timer and
   // dimming the board in tests about other things. Recorded sessions play them, as the game does.
   bool tutorials = false;
+  // With ads on: one fill rate for every unit (negative keeps the authored ones), and the chance that
+  // a load or show draws a random fault.
+  float adFillRate = -1;
+  float adRandomFaults = 0;
 };
 
 // The shipped stage with the most planks (then holes), as a one-level database: the heaviest board

@@ -7,8 +7,18 @@
 #include "puzzle/flow/level_save.h"
 #include "puzzle/level/level_loader.h"
 #include "startup/loading/loading_graphics.h"
+#include "engine/ads/ad_network.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "screens/controller/ui_controller.h"
+#include "screens/end/ui_complete.h"
+#include "tests/support/ad_player.h"
 #include "tests/support/game_harness.h"
 #include "tools/autoplay/level_runner.h"
+
+using engine::Button;
+using engine::RectTransform;
 
 namespace {
 
@@ -56,6 +66,20 @@ std::string RefusalOf(const std::vector<std::string>& errors, int number) {
   return "the file was refused";
 }
 
+// The complete page's video offer, taken as a player does: tap it, watch the video, close it.
+void TakeTheVideoOffer(testing_support::GameHarness& game) {
+  Button* offer = nullptr;
+  auto usable = [&] {
+    UIComplete* page = UIController::GetPage<UIComplete>();
+    offer = page && UIController::IsDisplayed<UIComplete>() ? page->MultiplyButton() : nullptr;
+    return offer && offer->gameObject()->ActiveInHierarchy() && offer->IsInteractable() &&
+           offer->gameObject()->transform().LocalScale().x > 0.99f;
+  };
+  if (!testing_support::StepUntilClosingAds(game, usable, 60 * 15)) return;
+  game.Tap(offer->GetComponent<RectTransform>()->ScreenRect().Center());
+  game.Step(2);
+}
+
 int Finish(std::FILE* out, int passed, int failed) {
   std::fprintf(out, "%d passed, %d failed\n", passed, failed);
   std::fflush(out);
@@ -81,6 +105,12 @@ int RunAutoplay(const AutoplayOptions& o, std::FILE* out) {
   // The game starts at the first level there is to play.
   std::unique_ptr<testing_support::GameHarness> game;
   RunnerOptions runner{o.screenshotDir};
+  if (o.ads)
+    runner.beforeTap = [&game](std::string& failure) {
+      if (testing_support::ClearAds(*game)) return true;
+      failure = "the game stayed behind an ad";
+      return false;
+    };
   for (int n = o.first; n <= last; ++n) {
     int index = n - 1;
     if (index < db.AmountOfLevels() && db.levels[index].refused) {
@@ -90,8 +120,9 @@ int RunAutoplay(const AutoplayOptions& o, std::FILE* out) {
       continue;
     }
     if (!game) {
-      game = std::make_unique<testing_support::GameHarness>(
-          testing_support::GameHarnessOptions{.database = levels.database, .dataDir = o.dataDir, .seed = o.seed});
+      game = std::make_unique<testing_support::GameHarness>(testing_support::GameHarnessOptions{
+          .database = levels.database, .dataDir = o.dataDir, .seed = o.seed, .ads = o.ads,
+          .adFillRate = o.adFill, .adRandomFaults = o.adFaults});
       if (!game->Ok() || !game->WaitForBoard(1200)) {
         std::fprintf(out, "the game did not start\n");
         return Finish(out, passed, failed + 1);
@@ -107,7 +138,16 @@ int RunAutoplay(const AutoplayOptions& o, std::FILE* out) {
     if (const LevelData* level = LevelController::Level()) {
       if (LevelController::Save()->IsPlayingRandomLevel) shown = " (randomizer pick " + level->sourceName + ")";
     }
+    if (o.ads) {
+      // The interstitial at the level's start (and the native after it) stand before the board.
+      for (int tries = 0; tries < 30; ++tries)
+        if (testing_support::ClearAds(*game) && game->WaitForBoard(60)) break;
+    }
     LevelRun run = PlayLevel(*game, n, runner);
+    if (run.won && o.ads) {
+      if ((n - o.first) % 3 == 2) TakeTheVideoOffer(*game);
+      if (!testing_support::ClearAds(*game)) run = {false, run.stages, run.moves, run.frames, "the game stayed behind an ad"};
+    }
     if (run.won) {
       std::fprintf(out, "level %d: won%s, %d stage%s, %d moves, %d frames\n", n, shown.c_str(), run.stages,
                    run.stages == 1 ? "" : "s", run.moves, run.frames);
@@ -118,6 +158,13 @@ int RunAutoplay(const AutoplayOptions& o, std::FILE* out) {
       ++failed;
     }
     std::fflush(out);
+  }
+  if (o.ads && game) {
+    const engine::ads::AdNetwork& net = engine::ads::AdNetwork::Current();
+    using engine::ads::AdFormat;
+    std::fprintf(out, "ads shown: %d interstitials, %d videos (%d watched to the end), %d natives, %d banners\n",
+                 net.ShownCount(AdFormat::Interstitial), net.ShownCount(AdFormat::Rewarded), net.RewardCount(),
+                 net.ShownCount(AdFormat::Native), net.ShownCount(AdFormat::Banner));
   }
   return Finish(out, passed, failed);
 }

@@ -23,6 +23,12 @@ struct AutoplayOptions {
   std::string stageFile;
   // A database in memory instead of the file (tests).
   std::shared_ptr<const LevelDatabase> database;
+  // Ads on, as a player meets them: every ad is closed once it may be, and every third won level
+  // takes the complete page's video offer. adFill < 0 keeps the authored fill rates; adFaults is the
+  // chance that a load or show misbehaves at random.
+  bool ads = false;
+  float adFill = -1;
+  float adFaults = 0;
 };
 
 // One line per level ("level 12: won, 3 stages, 14 moves, 812 frames"), then "N passed, M failed".

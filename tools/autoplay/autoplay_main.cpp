@@ -2,6 +2,8 @@
 //
 //   autoplay [--levels A-B] [--seed N] [--data-dir DIR] [--screenshot-dir DIR] [--database PATH]
 //   autoplay --stage LEVEL_FILE [--seed N]      (one level file, as the level generator's check)
+//   autoplay ... --ads FILL [--ad-faults CHANCE]  (ads on: every unit fills at FILL, 0..1, and each load
+//                                                 or show misbehaves with CHANCE; ads closed as a player)
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +17,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: autoplay [--levels A-B] [--seed N] [--data-dir DIR] [--screenshot-dir DIR] [--database PATH]\n"
-               "       autoplay --stage LEVEL_FILE [--seed N]\n");
+               "       autoplay --stage LEVEL_FILE [--seed N]\n"
+               "       add --ads FILL [--ad-faults CHANCE] to play with ads\n");
   return 2;
 }
 
@@ -37,6 +40,13 @@ bool Parse(int argc, char** argv, AutoplayOptions& o) {
       o.screenshotDir = v;
     } else if (a == "--database") {
       o.databasePath = v;
+    } else if (a == "--ads") {
+      o.ads = true;
+      o.adFill = std::strtof(v.c_str(), nullptr);
+      if (o.adFill < 0 || o.adFill > 1) return false;
+    } else if (a == "--ad-faults") {
+      o.adFaults = std::strtof(v.c_str(), nullptr);
+      if (o.adFaults < 0 || o.adFaults > 1) return false;
     } else if (a == "--stage") {
       o.stageFile = v;
     } else {

@@ -124,12 +124,14 @@ LevelRun PlayLevel(testing_support::GameHarness& game, int levelNumber, const Ru
         break;
       }
       auto& holes = Board().BaseHoles;
+      if (options.beforeTap && !options.beforeTap(run.failure)) break;
       game.TapWorld(holes[next->from]->Position());
       game.Step(4);
       if (!ScrewBehavior::SelectedScrew()) {
         run.failure = "stage " + std::to_string(stageId + 1) + ": no screw lifted at hole " + std::to_string(next->from);
         break;
       }
+      if (options.beforeTap && !options.beforeTap(run.failure)) break;
       game.TapWorld(holes[next->to]->Position());
       game.Step(24);
       ++moves;
