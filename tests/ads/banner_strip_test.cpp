@@ -23,6 +23,7 @@
 #include "tests/support/ad_player.h"
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/ui_taps.h"
 
 using namespace engine;
 using testing_support::GameHarness;
@@ -96,7 +97,7 @@ TEST(BannerStrip, EveryPageKeepsItsButtonsOutOfTheBannersStrip) {
 
     for (PlankBehavior* p : LevelController::GetStageLoader()->Planks)
       if (p->gameObject()->ActiveSelf()) p->DestroyPlank();
-    ASSERT_TRUE(game.StepUntil([] { return UIController::IsDisplayed<UIComplete>(); }, 60 * 10));
+    ASSERT_TRUE(testing_support::PassMoneyGift(game));
     Button* next = UIController::GetPage<UIComplete>()->NextButton();
     ASSERT_TRUE(game.StepUntil([&] { return Tappable(next); }, 60 * 10));
     ExpectClearOfBanner(game, "level complete");
