@@ -12,6 +12,7 @@
 #include "screens/end/ui_game_over.h"
 #include "screens/game/ui_game.h"
 #include "screens/menu/ui_main_menu.h"
+#include "screens/store/ui_skin_store.h"
 #include "screens/store/ui_store.h"
 #include "screens/ui/ui_kit.h"
 #include "screens/ui/widgets.h"
@@ -30,6 +31,7 @@ void GameScreens::Build() {
   ui::PageRoot(root, "Level Complete")->AddComponent<UIComplete>()->Build();
   ui::PageRoot(root, "Game Over")->AddComponent<UIGameOver>()->Build();
   ui::PageRoot(root, "Coin Shop")->AddComponent<UIStore>()->Build();
+  ui::PageRoot(root, "Skin Store")->AddComponent<UISkinStore>()->Build();
   controller->Init();
   controller->InitPages();
 }
@@ -50,6 +52,7 @@ void GameScreens::OpenMainMenu() {
   HideEndPages();
   UIController::DisablePage<UIGame>();
   UIController::DisablePage<UIStore>();
+  UIController::DisablePage<UISkinStore>();
   UIController::ShowPage<UIMainMenu>();
 }
 
@@ -57,6 +60,7 @@ void GameScreens::ShowGamePage() {
   HideEndPages();
   UIController::DisablePage<UIMainMenu>();
   UIController::DisablePage<UIStore>();
+  UIController::DisablePage<UISkinStore>();
   UIController::ShowPage<UIGame>();
 }
 
@@ -108,7 +112,7 @@ bool GameScreens::IsPopupOpened() const {
   // The board takes touches only while a level is in play and nothing covers it.
   return !GameController::IsGameActive() || UIController::IsPopupOpened() || UIController::IsDisplayed<UIComplete>() ||
          UIController::IsDisplayed<UIGameOver>() || UIController::IsDisplayed<UIMainMenu>() ||
-         UIController::IsDisplayed<UIStore>() || Overlay::IsShown() ||
+         UIController::IsDisplayed<UIStore>() || UIController::IsDisplayed<UISkinStore>() || Overlay::IsShown() ||
          (game && game->IsStageCoverShown());
 }
 

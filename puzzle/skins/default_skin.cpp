@@ -1,6 +1,8 @@
 #include "puzzle/skins/default_skin.h"
 
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
@@ -186,39 +188,56 @@ ObjectTemplateRef BoardTemplate(SpritePtr background, SpritePtr panel) {
   });
 }
 
-PlanksSkinDataRef Build() {
-  auto skin = std::make_shared<PlanksSkinData>();
-  skin->plankSprites.resize(static_cast<size_t>(ePlankSpriteType::PlankC) + 1);
-  for (PlankType t : AllPlankTypes()) {
-    SpritePtr sprite = skin_art::PlankSprite(ShapeOf(t));
-    skin->plankSprites[static_cast<size_t>(SpriteTypeOf(t))] = sprite;
-    skin->planks.push_back({t, PlankTemplate(t, sprite), false, 1});
-  }
-  // The blank kind shows a plain short plank.
-  skin->plankSprites[static_cast<size_t>(ePlankSpriteType::EmptyPlank)] =
-      skin->plankSprites[static_cast<size_t>(ePlankSpriteType::PlankS)];
-  skin->plankHoleTemplate = PlankHoleTemplate(skin_art::PlankHoleRim());
-  skin->baseHoleTemplate = BaseHoleTemplate(skin_art::BaseHole());
-  skin->screwTemplate = ScrewTemplate(skin_art::ScrewHead(), skin_art::ScrewShadow());
-  skin->backTemplate = BoardTemplate(skin_art::Background(), skin_art::BoardPanel(kBoardMax - kBoardMin + Vec2{0.5f, 0.5f}));
-  for (int layer = 0; layer < 8; ++layer) skin->layerColors.push_back(LayerColor(layer));
-  return skin;
-}
-
-struct DefaultSkinState {
-  PlanksSkinDataRef skin;
+struct PlankSkinCache {
+  std::map<std::string, PlanksSkinDataRef> skins;
 };
 
 }  // namespace
 
-Color LayerColor(int layer) {
-  static const Color palette[] = {Color::Hex(0xF4B63F), Color::Hex(0x52B4EC), Color::Hex(0xF26B63), Color::Hex(0x74CE63),
-                                  Color::Hex(0xA884E6), Color::Hex(0xFF9A4A), Color::Hex(0x40CDBD), Color::Hex(0xF585BD)};
-  return palette[((layer % 8) + 8) % 8];
+PlanksSkinDataRef BuildPlankSkin(const PlankArtStyle& style) {
+  auto skin = std::make_shared<PlanksSkinData>();
+  const size_t kinds = static_cast<size_t>(ePlankSpriteType::PlankC) + 1;
+  auto spritesFor = [&](LayerPattern pattern) {
+    std::vector<SpritePtr> sprites(kinds);
+    for (PlankType t : AllPlankTypes())
+      sprites[static_cast<size_t>(SpriteTypeOf(t))] = skin_art::PlankSprite(ShapeOf(t), style, pattern);
+    // The blank kind shows a plain short plank.
+    sprites[static_cast<size_t>(ePlankSpriteType::EmptyPlank)] = sprites[static_cast<size_t>(ePlankSpriteType::PlankS)];
+    return sprites;
+  };
+  skin->plankSprites = spritesFor(LayerPattern::None);
+  if (style.finish == PlankFinish::Pattern)
+    for (int layer = 0; layer < kLayerPatternCount; ++layer)
+      skin->layerPlankSprites.push_back(layer == 0 ? skin->plankSprites : spritesFor(static_cast<LayerPattern>(layer)));
+  for (PlankType t : AllPlankTypes())
+    skin->planks.push_back({t, PlankTemplate(t, skin->plankSprites[static_cast<size_t>(SpriteTypeOf(t))]), false, 1});
+  auto& art = skin->art;
+  art.plankHoleRim = skin_art::PlankHoleRim(style);
+  art.baseHole = skin_art::BaseHole(style);
+  art.screwHead = skin_art::ScrewHead(style);
+  art.screwShadow = skin_art::ScrewShadow();
+  art.board = skin_art::BoardPanel(kBoardMax - kBoardMin + Vec2{0.5f, 0.5f}, style);
+  art.background = skin_art::Background(style);
+  skin->plankHoleTemplate = PlankHoleTemplate(art.plankHoleRim);
+  skin->baseHoleTemplate = BaseHoleTemplate(art.baseHole);
+  skin->screwTemplate = ScrewTemplate(art.screwHead, art.screwShadow);
+  skin->backTemplate = BoardTemplate(art.background, art.board);
+  skin->layerColors = style.layerColors;
+  return skin;
 }
 
-PlanksSkinDataRef DefaultPlankSkin() {
-  auto& s = Runtime::Current().Static<DefaultSkinState>();
-  if (!s.skin) s.skin = Build();
-  return s.skin;
+Color LayerColor(int layer) {
+  const auto& palette = FindPlankArtStyle("default")->layerColors;
+  return palette[static_cast<size_t>(((layer % 8) + 8) % 8)];
 }
+
+PlanksSkinDataRef PlankSkinByStyle(const std::string& styleId) {
+  auto& cache = Runtime::Current().Static<PlankSkinCache>().skins;
+  auto it = cache.find(styleId);
+  if (it != cache.end()) return it->second;
+  const PlankArtStyle* style = FindPlankArtStyle(styleId);
+  if (!style) return nullptr;
+  return cache[styleId] = BuildPlankSkin(*style);
+}
+
+PlanksSkinDataRef DefaultPlankSkin() { return PlankSkinByStyle("default"); }

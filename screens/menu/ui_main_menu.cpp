@@ -13,6 +13,7 @@
 #include "puzzle/flow/level_controller.h"
 #include "screens/controller/overlay.h"
 #include "screens/controller/ui_controller.h"
+#include "screens/store/ui_skin_store.h"
 #include "screens/store/ui_store.h"
 #include "screens/ui/game_texts.h"
 #include "screens/ui/ui_kit.h"
@@ -52,6 +53,9 @@ void UIMainMenu::Build() {
   shopButton = ui::AddButton(shop, GameText("shop"), ui::kOrange, 60);
   ui::ButtonLabel(shopButton)->gameObject()->GetComponent<RectTransform>()->Stretch(110, 14, 30, 0);
   ui::AddIcon(ui::Centered(shop, "Coin", {0, 0.5f}, {90, 90}, {80, 8}), ui::CoinIcon());
+
+  GameObject* skins = ui::Centered(safeArea, "Skins", {0.5f, 0.5f}, {420, 150}, {0, -640});
+  skinsButton = ui::AddButton(skins, GameText("skins"), ui::kBlue, 60);
 }
 
 void UIMainMenu::Init() {
@@ -66,6 +70,13 @@ void UIMainMenu::Init() {
     ui::ButtonFeedback();
     p->leaving = true;
     UIController::HidePage<UIMainMenu>([] { UIStore::Open([] { UIController::ShowPage<UIMainMenu>(); }); });
+  });
+  skinsButton->onClick.Add([self] {
+    UIMainMenu* p = self.get();
+    if (!p || p->leaving || !p->IsPageDisplayed()) return;
+    ui::ButtonFeedback();
+    p->leaving = true;
+    UIController::HidePage<UIMainMenu>([] { UISkinStore::Open([] { UIController::ShowPage<UIMainMenu>(); }); });
   });
   if (UIController* c = UIController::Instance())
     c->notchSaveArea.RegisterRectTransform(safeArea->GetComponent<RectTransform>());

@@ -21,6 +21,7 @@ class UIMainMenu : public UIPage {
   void PlayButton();
   engine::Button* Play() const { return playButton; }
   engine::Button* Shop() const { return shopButton; }
+  engine::Button* Skins() const { return skinsButton; }
 
  private:
   void Refresh();
@@ -31,6 +32,7 @@ class UIMainMenu : public UIPage {
   engine::Text* livesStatus = nullptr;
   engine::Button* playButton = nullptr;
   engine::Button* shopButton = nullptr;
+  engine::Button* skinsButton = nullptr;
   UIScaleAnimation playScale, levelScale;
   UIFadeAnimation fade;
   int livesSubscription = 0;
