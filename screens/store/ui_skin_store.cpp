@@ -70,6 +70,8 @@ ObjectTemplateRef StoreItemTemplate(SpritePtr padlock) {
     item->productMaskImage = ui::AddImage(mask, ui::RoundedPanel(), Color::White());
     item->button = g.AddComponent<Button>();
     item->button->SetTargetGraphic(item->productMaskImage);
+    // The selected cell stays bright; cells the player cannot afford dim a little.
+    item->button->SetDisabledColor(Color(0.86f, 0.86f, 0.9f));
     item->nameText = ui::AddLabel(ui::Centered(&g, "Name", {0.5f, 1}, {280, 50}, {0, -34}), "", 36, ui::kInk,
                                   ui::kTitleFont, Text::Anchor::MiddleCenter);
     item->nameText->SetBestFit(20, 36);
@@ -243,8 +245,6 @@ void UISkinStore::Init() {
   startedStorePanelRectPositionY = storeAnimatedPanelRect->AnchoredPosition().y;
   storeItemPool = std::make_unique<PoolGeneric<UISkinItem>>(StoreItemTemplate(PadlockIcon()), STORE_ITEM_POOL_NAME);
   storeItemPool->Init();
-  SkinStoreController* store = Controller();
-  coinsForAdsText->SetText(std::to_string(store ? store->CoinsForAdsAmount() : 0));
   currencyPanel->Init();
   Ref<UISkinStore> self(this);
   closeButton->onClick.Add([self] {
@@ -281,6 +281,8 @@ void UISkinStore::InitTabs(std::function<void(const TabData*)> onTabClicked) {
     t->backImage = ui::AddImage(g, ui::Pill(), Color::White());
     t->button = g->AddComponent<Button>();
     t->button->SetTargetGraphic(t->backImage);
+    // The selected tab is the one that cannot be pressed; it keeps its own colour.
+    t->button->SetDisabledColor(Color::White());
     t->text = ui::AddLabel(ui::Fill(g, "Label"), "", 44, Color::White(), ui::kTitleFont, Text::Anchor::MiddleCenter);
     t->text->SetBestFit(24, 44);
     t->text->SetWrap(false);
@@ -421,6 +423,7 @@ void UISkinStore::PlayShowAnimation() {
   coinsForAdsButton->gameObject()->SetActive(true);
   coinsForAdsButton->SetInteractable(true);
   SkinStoreController* store = Controller();
+  coinsForAdsText->SetText(std::to_string(store ? store->CoinsForAdsAmount() : 0));
   if (Currency* cur = CurrencyController::GetCurrency(store ? store->CoinsForAdsCurrency() : CurrencyType::Coins))
     if (cur->icon) coinsForAdsCurrencyImage->SetSprite(cur->icon);
   currencyPanel->Activate();
