@@ -74,10 +74,11 @@ std::vector<PlankArtStyle> Build() {
   candy.id = "candy";
   candy.finish = PlankFinish::Candy;
   candy.outline = Color::Hex(0x8A3A5C);
-  candy.bodyTop = Color::Hex(0xFFFFFF);
-  candy.bodyMid = Color::Hex(0xFAF4F7);
-  candy.bodyBottom = Color::Hex(0xE6D3DD);
-  candy.mark = Color(1, 1, 1, 0.55f);
+  // A slightly darker body than the others, so the white sugar stripes still show once tinted.
+  candy.bodyTop = Color::Hex(0xF2EEF0);
+  candy.bodyMid = Color::Hex(0xDCD4D8);
+  candy.bodyBottom = Color::Hex(0xC2B6BC);
+  candy.mark = Color(1, 1, 1, 0.9f);
   candy.layerColors = Hexes({0xFF8FB8, 0x8FD8FF, 0xFFD36E, 0xA8E890, 0xC9A2FF, 0xFFA98A, 0x7FE3D2, 0xFF7F7F});
   candy.screwLight = Color::Hex(0xFFFFFF);
   candy.screwMid = Color::Hex(0xFFB3CF);

@@ -28,10 +28,10 @@
 using namespace engine;
 
 namespace {
-constexpr int kPreviewWidth = 880;
-constexpr int kPreviewHeight = 560;
-constexpr float kPanelHeight = 860;
-constexpr float kProductsHeight = 2 * UISkinStore::CELL_SIZE + UISkinStore::CELL_SPACING + 2 * UISkinStore::GRID_PADDING;
+constexpr int kPreviewWidth = 780;
+constexpr int kPreviewHeight = 496;
+constexpr float kProductsHeight = 2 * UISkinStore::CELL_HEIGHT + UISkinStore::CELL_SPACING + 2 * UISkinStore::GRID_PADDING;
+constexpr float kPanelHeight = 140 + kProductsHeight + 50;
 
 SpritePtr PadlockIcon() {
   Painter p(96, 96);
@@ -60,7 +60,7 @@ ObjectTemplateRef StoreItemTemplate(SpritePtr padlock) {
   return MakeTemplate(UISkinStore::STORE_ITEM_POOL_NAME, [padlock](GameObject& g) {
     auto* rt = g.AddComponent<RectTransform>();
     rt->SetAnchors({0, 1}, {0, 1});
-    rt->SetSizeDelta({UISkinStore::CELL_SIZE, UISkinStore::CELL_SIZE});
+    rt->SetSizeDelta({UISkinStore::CELL_WIDTH, UISkinStore::CELL_HEIGHT});
     auto* item = g.AddComponent<UISkinItem>();
     GameObject* selection = ui::Fill(&g, "Selection");
     selection->GetComponent<RectTransform>()->Stretch(-12, -12, -12, -12);
@@ -72,15 +72,15 @@ ObjectTemplateRef StoreItemTemplate(SpritePtr padlock) {
     item->button->SetTargetGraphic(item->productMaskImage);
     // The selected cell stays bright; cells the player cannot afford dim a little.
     item->button->SetDisabledColor(Color(0.86f, 0.86f, 0.9f));
-    item->nameText = ui::AddLabel(ui::Centered(&g, "Name", {0.5f, 1}, {280, 50}, {0, -34}), "", 36, ui::kInk,
+    item->nameText = ui::AddLabel(ui::Centered(&g, "Name", {0.5f, 1}, {400, 50}, {0, -34}), "", 38, ui::kInk,
                                   ui::kTitleFont, Text::Anchor::MiddleCenter);
     item->nameText->SetBestFit(20, 36);
     item->nameText->SetWrap(false);
-    item->productImage = ui::AddImage(ui::Centered(&g, "Product", {0.5f, 0.5f}, {256, 163}, {0, 2}), nullptr);
+    item->productImage = ui::AddImage(ui::Centered(&g, "Product", {0.5f, 0.5f}, {330, 210}, {0, -4}), nullptr);
     item->productImage->SetRaycastTarget(false);
-    item->lockIcon = ui::Centered(&g, "Lock", {0.5f, 0.5f}, {84, 84}, {0, 2});
+    item->lockIcon = ui::Centered(&g, "Lock", {0.5f, 0.5f}, {92, 92}, {0, -4});
     ui::AddIcon(item->lockIcon, padlock);
-    item->costOutline = ui::Centered(&g, "Cost", {0.5f, 0}, {210, 64}, {0, 40});
+    item->costOutline = ui::Centered(&g, "Cost", {0.5f, 0}, {210, 64}, {0, 36});
     item->costBackground = ui::AddImage(item->costOutline, ui::Pill(), item->inGamePurchaseTypeBackColor);
     item->costBackground->SetRaycastTarget(false);
     item->currencyImage = ui::AddIcon(ui::Centered(item->costOutline, "Icon", {0, 0.5f}, {50, 50}, {38, 0}), nullptr);
@@ -205,13 +205,13 @@ void UISkinStore::Build() {
                                  ui::kHeavyFont, Text::Anchor::MiddleCenter);
   coinsForAdsCurrencyImage = ui::AddIcon(ui::Centered(ads, "Coin", {1, 0.5f}, {56, 56}, {-44, 6}), ui::CoinIcon());
 
-  GameObject* preview = ui::Centered(safeArea, "Preview", {0.5f, 1}, {kPreviewWidth + 40.0f, kPreviewHeight + 40.0f}, {0, -660});
+  GameObject* preview = ui::Centered(safeArea, "Preview", {0.5f, 1}, {kPreviewWidth + 40.0f, kPreviewHeight + 40.0f}, {0, -620});
   previewCanvasGroup = ui::AddGroup(preview);
   backgroundImage = ui::AddImage(preview, ui::RoundedPanel(), Color::White());
   backgroundImage->SetRaycastTarget(false);
   previewImage = ui::AddImage(ui::Centered(preview, "Picture", {0.5f, 0.5f}, {kPreviewWidth, kPreviewHeight}), nullptr);
   previewImage->SetRaycastTarget(false);
-  previewName = ui::AddLabel(ui::Centered(safeArea, "Skin Name", {0.5f, 1}, {800, 80}, {0, -985}), "", 56,
+  previewName = ui::AddLabel(ui::Centered(safeArea, "Skin Name", {0.5f, 1}, {800, 80}, {0, -935}), "", 56,
                              Color::White(), ui::kTitleFont, Text::Anchor::MiddleCenter);
 
   GameObject* panel = ui::Centered(safeArea, "Store Panel", {0.5f, 0}, {1080, kPanelHeight}, {0, kPanelHeight / 2});
@@ -336,8 +336,8 @@ void UISkinStore::InitStoreUI(bool resetScroll) {
     int i = static_cast<int>(storeItemsList.size());
     auto* rt = g->GetComponent<RectTransform>();
     rt->SetAnchors({0, 1}, {0, 1});
-    rt->SetAnchoredPosition({GRID_PADDING + (i / GRID_ROWS) * (CELL_SIZE + CELL_SPACING) + CELL_SIZE / 2,
-                             -(GRID_PADDING + (i % GRID_ROWS) * (CELL_SIZE + CELL_SPACING) + CELL_SIZE / 2)});
+    rt->SetAnchoredPosition({GRID_PADDING + (i / GRID_ROWS) * (CELL_WIDTH + CELL_SPACING) + CELL_WIDTH / 2,
+                             -(GRID_PADDING + (i % GRID_ROWS) * (CELL_HEIGHT + CELL_SPACING) + CELL_HEIGHT / 2)});
     storeItemsList.push_back(cell);
     cell->button->onClick.Clear();
     Ref<UISkinItem> ref(cell);
@@ -348,7 +348,7 @@ void UISkinStore::InitStoreUI(bool resetScroll) {
   }
   int n = static_cast<int>(products.size());
   int columns = n / GRID_ROWS + n % 2;
-  gridRect->SetSizeDelta({GRID_PADDING * 2 + CELL_SIZE * columns + CELL_SPACING * std::max(0, columns - 1), 0});
+  gridRect->SetSizeDelta({GRID_PADDING * 2 + CELL_WIDTH * columns + CELL_SPACING * std::max(0, columns - 1), 0});
   if (resetScroll) {
     productsScroll->StopMovement();
     gridRect->SetAnchoredPosition({0, 0});

@@ -79,9 +79,11 @@ class UISkinStore : public UIPage, public ISkinStoreView {
   static constexpr float PANEL_BOTTOM_OFFSET_Y = -2000;
   static constexpr const char* STORE_ITEM_POOL_NAME = "StoreItem";
   static constexpr int GRID_ROWS = 2;
-  static constexpr float CELL_SIZE = 300;
+  // Two columns of cells fit the panel; more products scroll.
+  static constexpr float CELL_WIDTH = 430;
+  static constexpr float CELL_HEIGHT = 320;
   static constexpr float CELL_SPACING = 30;
-  static constexpr float GRID_PADDING = 30;
+  static constexpr float GRID_PADDING = 40;
 
   void Build();
   void Init() override;
