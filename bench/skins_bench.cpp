@@ -8,6 +8,7 @@
 
 #include "economy/skins/skin_controller.h"
 #include "engine/render/graphics.h"
+#include "engine/render/render_device.h"
 #include "engine/ui/scroll_rect.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/skins/default_skin.h"
@@ -48,6 +49,8 @@ static void BM_SkinStoreScrollFrame(benchmark::State& state) {
   engine::Graphics& graphics = game.app().graphics();
   engine::ScrollRect* scroll = UIController::GetPage<UISkinStore>()->ProductsScroll();
   int frame = 0;
+  engine::RenderDevice* device = graphics.device();
+  device->ResetStats();
   for (auto _ : state) {
     // Back and forth across the products, a little every frame, as a finger drags them.
     float t = 0.5f - 0.5f * std::cos(static_cast<float>(frame++) * 0.05f);
@@ -55,5 +58,8 @@ static void BM_SkinStoreScrollFrame(benchmark::State& state) {
     game.Step();
     graphics.Render();
   }
+  // Pixels drawn from scratch rather than from pictures kept at their on-screen size.
+  state.counters["sampled px/frame"] =
+      static_cast<double>(device->SampledPixels()) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_SkinStoreScrollFrame)->Unit(benchmark::kMillisecond);

@@ -154,7 +154,8 @@ void UISkinItem::UpdatePriceText() {
   } else {
     costText->SetColor(CurrencyController::HasAmount(product->currency, product->cost) ? availableCostColor
                                                                                         : notAvailableCostColor);
-    costText->SetText(std::to_string(product->cost));
+    // A skin given away (the colour-blind one) says so rather than costing "0".
+    costText->SetText(product->cost > 0 ? std::to_string(product->cost) : GameText("shop_free"));
   }
 }
 
@@ -216,7 +217,8 @@ void UISkinStore::Build() {
 
   GameObject* panel = ui::Centered(safeArea, "Store Panel", {0.5f, 0}, {1080, kPanelHeight}, {0, kPanelHeight / 2});
   storeAnimatedPanelRect = panel->GetComponent<RectTransform>();
-  storePanelBackground = ui::AddImage(panel, ui::RoundedPanel(), Color::White());
+  // A plain fill: the panel covers a third of the screen and is redrawn on every scrolled frame.
+  storePanelBackground = ui::AddImage(panel, nullptr, Color::White());
   tabContainer = ui::Centered(panel, "Tabs", {0.5f, 1}, {1000, 110}, {0, -70});
 
   GameObject* view = ui::Centered(panel, "Products", {0.5f, 1}, {1080, kProductsHeight}, {0, -140 - kProductsHeight / 2});

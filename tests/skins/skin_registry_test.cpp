@@ -5,6 +5,7 @@
 #include "ads/ads_manager.h"
 #include "economy/currency_controller.h"
 #include "economy/skins/skin_controller.h"
+#include "economy/skins/skin_reward.h"
 #include "economy/skins/skin_store_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/storage/paths.h"
@@ -195,4 +196,20 @@ TEST_F(SkinWorld, StoreStartUpOwnsTheFirstProductOfEachKindAndStartsOnTheFirstTa
   EXPECT_EQ(store->SelectedTabData(), store->GetTab(0));
   store->OnTabClicked(store->GetTab(1));
   EXPECT_EQ(store->GetSelectedProductContainer(), nullptr) << "tab two does not sell a";
+}
+
+TEST_F(SkinWorld, ASkinRewardGrantsAndSelectsTheSkinAndHidesItsOfferOnceOwned) {
+  GameObject* offer = GameObject::Create("Offer");
+  SkinReward reward;
+  reward.skinID = "b";
+  reward.disableIfSkinIsUnlocked = true;
+  reward.offer = offer;
+  reward.Init();
+  EXPECT_FALSE(reward.CheckDisableState());
+  registry->UnlockSkin("c", false);  // another skin: the offer stays
+  EXPECT_TRUE(offer->ActiveSelf());
+  reward.ApplyReward();
+  EXPECT_TRUE(registry->IsSkinSelected("b"));
+  EXPECT_TRUE(reward.CheckDisableState());
+  EXPECT_FALSE(offer->ActiveSelf());
 }

@@ -47,6 +47,7 @@ struct SkinStore : ::testing::Test {
   save_fixtures::TempDir dir;
   std::unique_ptr<GameHarness> game;
   int width = 720, height = 1280;
+  std::string dataDir;
 
   ~SkinStore() override {
     if (game) AdsManager::SetRewardedService(nullptr);
@@ -55,7 +56,7 @@ struct SkinStore : ::testing::Test {
     game.reset();
     GameHarnessOptions o;
     o.database = db ? db : testing_support::LargestShippedStage();
-    o.dataDir = dir.path();
+    o.dataDir = dataDir.empty() ? dir.path() : dataDir;
     o.width = width;
     o.height = height;
     game = std::make_unique<GameHarness>(o);
@@ -175,21 +176,30 @@ TEST_F(SkinStore, ThreeWatchedVideosUnlockASkinThatStaysSelectedAfterARestart) {
             3);
 }
 
-TEST_F(SkinStore, EverySkinOnADenseStageAtTwoWindowSizes) {
+TEST_F(SkinStore, EverySkinOnADenseStageAndTheStoreAtTwoWindowSizes) {
   for (auto [w, h] : {std::pair{720, 1280}, std::pair{900, 1200}}) {
     width = w;
     height = h;
+    save_fixtures::TempDir fresh;  // each size starts as a new player
+    dataDir = fresh.path();
     Start();
-    for (const char* id : {"planks_default", "planks_wood", "planks_metal", "planks_candy", "planks_neon",
-                           "planks_clear_view"}) {
-      SkinController::Instance()->UnlockSkin(id, true);
+    for (const char* id : {"planks_wood", "planks_metal", "planks_candy", "planks_neon", "planks_clear_view",
+                           "planks_default"}) {
+      SkinController::Instance()->SelectSkin(id);
       ASSERT_TRUE(game->WaitForBoard());
       game->Step(30);
       Shot(std::string("skin_board_") + id);
     }
+    AdsManager::SetRewardedService([](AdsManager::BoolCallback done) { done(true); });
     OpenStore();
     Shot("skin_store_classic");
     TapWhenUsable(Page()->Tabs()[1]->button);
     Shot("skin_store_bright");
+    for (int i = 0; i < 2; ++i) TapWhenUsable(Cell("planks_neon")->button);
+    game->Step(30);
+    EXPECT_TRUE(SkinController::Instance()->IsSkinSelected("planks_neon"));
+    Shot("skin_store_unlocked_neon");
+    AdsManager::SetRewardedService(nullptr);
+    game.reset();
   }
 }
