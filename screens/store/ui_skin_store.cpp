@@ -56,6 +56,38 @@ void Bounce(GameObject* g) {
   })->SetUnscaledTime(true);
 }
 
+// The panel's slide: to `via` over `first` seconds, then to `to` over `second`, sine in-out.
+void SlidePanel(RectTransform* panel, float from, float via, float to, float first, float second,
+                std::function<void()> done) {
+  Ref<RectTransform> ref(panel);
+  auto place = [ref](float y) {
+    if (RectTransform* p = ref.get()) p->SetAnchoredPosition({p->AnchoredPosition().x, y});
+  };
+  place(from);
+  Tween::Float(from, via, first, place)
+      ->SetEasing(Ease::Type::SineInOut)
+      ->SetUnscaledTime(true)
+      ->OnComplete([place, via, to, second, done = std::move(done)] {
+        Tween::Float(via, to, second, place)->SetEasing(Ease::Type::SineInOut)->SetUnscaledTime(true)->OnComplete(done);
+      });
+}
+
+void ScaleTween(GameObject* g, float from, float to, Ease::Type ease) {
+  Ref<GameObject> ref(g);
+  g->transform().SetLocalScale({from, from, 1});
+  Tween::Float(from, to, 0.3f, [ref](float s) {
+    if (GameObject* o = ref.get()) o->transform().SetLocalScale({s, s, 1});
+  })->SetEasing(ease)->SetUnscaledTime(true);
+}
+
+void FadeTween(CanvasGroup* group, float from, float to) {
+  Ref<CanvasGroup> ref(group);
+  group->SetAlpha(from);
+  Tween::Float(from, to, 0.3f, [ref](float a) {
+    if (CanvasGroup* g = ref.get()) g->SetAlpha(a);
+  })->SetUnscaledTime(true);
+}
+
 ObjectTemplateRef StoreItemTemplate(SpritePtr padlock) {
   return MakeTemplate(UISkinStore::STORE_ITEM_POOL_NAME, [padlock](GameObject& g) {
     auto* rt = g.AddComponent<RectTransform>();
@@ -392,36 +424,14 @@ void UISkinStore::LateUpdate() {
 void UISkinStore::PlayShowAnimation() {
   closing = false;
   Ref<UISkinStore> self(this);
-  previewCanvasGroup->SetAlpha(0);
-  Ref<CanvasGroup> group(previewCanvasGroup);
-  Tween::Float(0, 1, 0.3f, [group](float a) {
-    if (CanvasGroup* g = group.get()) g->SetAlpha(a);
-  })->SetUnscaledTime(true);
+  FadeTween(previewCanvasGroup, 0, 1);
   InitStoreUI(true);
   float y0 = startedStorePanelRectPositionY;
-  Ref<RectTransform> panel(storeAnimatedPanelRect);
-  auto place = [panel](float y) {
-    if (RectTransform* p = panel.get()) p->SetAnchoredPosition({p->AnchoredPosition().x, y});
-  };
-  place(PANEL_BOTTOM_OFFSET_Y);
-  Tween::Float(PANEL_BOTTOM_OFFSET_Y, y0 + 100, 0.4f, place)
-      ->SetEasing(Ease::Type::SineInOut)
-      ->SetUnscaledTime(true)
-      ->OnComplete([self, place, y0] {
-        Tween::Float(y0 + 100, y0, 0.2f, place)
-            ->SetEasing(Ease::Type::SineInOut)
-            ->SetUnscaledTime(true)
-            ->OnComplete([self] {
-              if (UISkinStore* p = self.get(); p && p->IsPageDisplayed()) UIController::OnPageOpened(p);
-            });
-      });
+  SlidePanel(storeAnimatedPanelRect, PANEL_BOTTOM_OFFSET_Y, y0 + 100, y0, 0.4f, 0.2f, [self] {
+    if (UISkinStore* p = self.get(); p && p->IsPageDisplayed()) UIController::OnPageOpened(p);
+  });
   themeHeaderText->gameObject()->SetActive(true);
-  GameObject* close = closeButton->gameObject();
-  close->transform().SetLocalScale({0, 0, 1});
-  Ref<GameObject> c(close);
-  Tween::Float(0, 1, 0.3f, [c](float s) {
-    if (GameObject* g = c.get()) g->transform().SetLocalScale({s, s, 1});
-  })->SetEasing(Ease::Type::SineOut)->SetUnscaledTime(true);
+  ScaleTween(closeButton->gameObject(), 0, 1, Ease::Type::SineOut);
   coinsForAdsButton->gameObject()->SetActive(true);
   coinsForAdsButton->SetInteractable(true);
   SkinStoreController* store = Controller();
@@ -435,31 +445,13 @@ void UISkinStore::PlayShowAnimation() {
 
 void UISkinStore::PlayHideAnimation() {
   Ref<UISkinStore> self(this);
-  Ref<GameObject> c(closeButton->gameObject());
-  Tween::Float(1, 0, 0.3f, [c](float s) {
-    if (GameObject* g = c.get()) g->transform().SetLocalScale({s, s, 1});
-  })->SetEasing(Ease::Type::SineIn)->SetUnscaledTime(true);
+  ScaleTween(closeButton->gameObject(), 1, 0, Ease::Type::SineIn);
   themeHeaderText->gameObject()->SetActive(false);
-  Ref<CanvasGroup> group(previewCanvasGroup);
-  Tween::Float(1, 0, 0.3f, [group](float a) {
-    if (CanvasGroup* g = group.get()) g->SetAlpha(a);
-  })->SetUnscaledTime(true);
+  FadeTween(previewCanvasGroup, 1, 0);
   float y0 = startedStorePanelRectPositionY;
-  Ref<RectTransform> panel(storeAnimatedPanelRect);
-  auto place = [panel](float y) {
-    if (RectTransform* p = panel.get()) p->SetAnchoredPosition({p->AnchoredPosition().x, y});
-  };
-  Tween::Float(y0, y0 + 100, 0.2f, place)
-      ->SetEasing(Ease::Type::SineInOut)
-      ->SetUnscaledTime(true)
-      ->OnComplete([self, place, y0] {
-        Tween::Float(y0 + 100, PANEL_BOTTOM_OFFSET_Y, 0.4f, place)
-            ->SetEasing(Ease::Type::SineInOut)
-            ->SetUnscaledTime(true)
-            ->OnComplete([self] {
-              if (UISkinStore* p = self.get()) p->Closed();
-            });
-      });
+  SlidePanel(storeAnimatedPanelRect, y0, y0 + 100, PANEL_BOTTOM_OFFSET_Y, 0.2f, 0.4f, [self] {
+    if (UISkinStore* p = self.get()) p->Closed();
+  });
   currencyPanelFade.Hide(0.3f);
 }
 

@@ -150,13 +150,17 @@ TEST_F(SkinStore, ThreeWatchedVideosUnlockASkinThatStaysSelectedAfterARestart) {
   ASSERT_TRUE(candy);
   EXPECT_EQ(candy->costText->text(), "0/3");
   std::vector<std::string> seen;
+  EXPECT_TRUE(Page()->ProductsScroll()->Enabled()) << "five products scroll";
   for (int i = 0; i < 4; ++i) {
+    if (i == 2) Page()->ProductsScroll()->SetHorizontalNormalizedPosition(0.3f);
     TapWhenUsable(candy->button);
     game->Step(3);
     seen.push_back(candy->costOutline->ActiveSelf() ? candy->costText->text() : "owned");
     if (i == 2) Shot("skin_store_video_progress");
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"1/3", "1/3", "2/3", "owned"}));
+  EXPECT_NEAR(Page()->ProductsScroll()->HorizontalNormalizedPosition(), 0.3f, 0.01f)
+      << "a purchase redraws the cells where they were";
   EXPECT_TRUE(SkinController::Instance()->IsSkinSelected("planks_candy"));
   EXPECT_EQ(BoardSkin(), PlankSkinByStyle("candy").get());
   Shot("skin_store_unlocked");
@@ -166,6 +170,7 @@ TEST_F(SkinStore, ThreeWatchedVideosUnlockASkinThatStaysSelectedAfterARestart) {
   ASSERT_TRUE(Cell("planks_candy"));
   EXPECT_TRUE(Cell("planks_candy")->Data()->IsUnlocked());
   EXPECT_TRUE(Cell("planks_candy")->IsSelected());
+  EXPECT_FALSE(Page()->ProductsScroll()->Enabled()) << "three products fit without scrolling";
   Shot("skin_store_bright");
 
   Start();  // quit and start again on the same save
