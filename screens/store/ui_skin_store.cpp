@@ -249,11 +249,17 @@ void UISkinStore::Build() {
 
   GameObject* panel = ui::Centered(safeArea, "Store Panel", {0.5f, 0}, {1080, kPanelHeight}, {0, kPanelHeight / 2});
   storeAnimatedPanelRect = panel->GetComponent<RectTransform>();
+  // Edge to edge on wide screens too (tablets match the canvas height).
+  storeAnimatedPanelRect->SetAnchors({0, 0}, {1, 0});
+  storeAnimatedPanelRect->SetSizeDelta({0, kPanelHeight});
   // A plain fill: the panel covers a third of the screen and is redrawn on every scrolled frame.
   storePanelBackground = ui::AddImage(panel, nullptr, Color::White());
   tabContainer = ui::Centered(panel, "Tabs", {0.5f, 1}, {1000, 110}, {0, -70});
 
   GameObject* view = ui::Centered(panel, "Products", {0.5f, 1}, {1080, kProductsHeight}, {0, -140 - kProductsHeight / 2});
+  auto* viewRect = view->GetComponent<RectTransform>();
+  viewRect->SetAnchors({0, 1}, {1, 1});
+  viewRect->SetSizeDelta({0, kProductsHeight});
   ui::AddImage(view, nullptr, Color(0, 0, 0, 0));
   view->AddComponent<RectMask>();
   productsScroll = view->AddComponent<ScrollRect>();
