@@ -12,10 +12,12 @@
 #include "engine/ui/scroll_rect.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/skins/default_skin.h"
+#include "puzzle/skins/skin_preview.h"
 #include "puzzle/skins/skin_style.h"
 #include "screens/controller/ui_controller.h"
 #include "screens/store/ui_skin_store.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/test_runtime.h"
 
 namespace {
 const char* const kSkins[] = {"planks_wood", "planks_metal", "planks_candy", "planks_neon", "planks_clear_view",
@@ -63,3 +65,24 @@ static void BM_SkinStoreScrollFrame(benchmark::State& state) {
       static_cast<double>(device->SampledPixels()) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_SkinStoreScrollFrame)->Unit(benchmark::kMillisecond);
+
+// Drawing one skin's art from scratch (every plank sprite, and each layer's for the patterned skin),
+// as the first use of a skin does: the store's first opening draws every skin's.
+static void BM_DrawPlankSkinArt(benchmark::State& state) {
+  engine::Runtime runtime(testing_support::VirtualOptions());
+  const PlankArtStyle& style = PlankArtStyles()[static_cast<size_t>(state.range(0))];
+  state.SetLabel(style.id);
+  for (auto _ : state) benchmark::DoNotOptimize(BuildPlankSkin(style));
+}
+BENCHMARK(BM_DrawPlankSkinArt)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// Every product picture the store's first opening makes: each skin's preview art drawn from scratch
+// and rendered by the preview rig.
+static void BM_StorePicturesFromScratch(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::Runtime runtime(testing_support::VirtualOptions());
+    for (const auto& style : PlankArtStyles())
+      if (PlanksSkinDataRef art = SkinPreviewArt(style.id)) benchmark::DoNotOptimize(RenderSkinPreview(*art, 780, 496));
+  }
+}
+BENCHMARK(BM_StorePicturesFromScratch)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "puzzle/skins/default_skin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -190,40 +191,67 @@ ObjectTemplateRef BoardTemplate(SpritePtr background, SpritePtr panel) {
 
 struct PlankSkinCache {
   std::map<std::string, PlanksSkinDataRef> skins;
+  std::map<std::string, PlanksSkinDataRef> previews;
 };
 
-}  // namespace
-
-PlanksSkinDataRef BuildPlankSkin(const PlankArtStyle& style) {
+// The pictures of a skin without its templates: plank sprites (every kind on every pattern layer, or
+// only the listed kind and layer pairs), and the hole, screw and board art (the board at boardSize).
+std::shared_ptr<PlanksSkinData> DrawArt(const PlankArtStyle& style, const std::vector<PlankSpriteUse>& only,
+                                        Vec2 boardSize) {
   auto skin = std::make_shared<PlanksSkinData>();
   const size_t kinds = static_cast<size_t>(ePlankSpriteType::PlankC) + 1;
-  auto spritesFor = [&](LayerPattern pattern) {
+  bool patterned = style.finish == PlankFinish::Pattern;
+  auto wanted = [&](ePlankSpriteType k, int layer) {
+    if (only.empty()) return true;
+    for (const PlankSpriteUse& u : only)
+      if (u.kind == k && (!patterned || u.layer % kLayerPatternCount == layer)) return true;
+    return false;
+  };
+  auto spritesFor = [&](int layer) {
     std::vector<SpritePtr> sprites(kinds);
     for (PlankType t : AllPlankTypes())
-      sprites[static_cast<size_t>(SpriteTypeOf(t))] = skin_art::PlankSprite(ShapeOf(t), style, pattern);
+      if (wanted(SpriteTypeOf(t), layer))
+        sprites[static_cast<size_t>(SpriteTypeOf(t))] =
+            skin_art::PlankSprite(ShapeOf(t), style, patterned ? static_cast<LayerPattern>(layer) : LayerPattern::None);
     // The blank kind shows a plain short plank.
     sprites[static_cast<size_t>(ePlankSpriteType::EmptyPlank)] = sprites[static_cast<size_t>(ePlankSpriteType::PlankS)];
     return sprites;
   };
-  skin->plankSprites = spritesFor(LayerPattern::None);
-  if (style.finish == PlankFinish::Pattern)
+  skin->plankSprites = spritesFor(0);
+  if (patterned)
     for (int layer = 0; layer < kLayerPatternCount; ++layer)
-      skin->layerPlankSprites.push_back(layer == 0 ? skin->plankSprites : spritesFor(static_cast<LayerPattern>(layer)));
-  for (PlankType t : AllPlankTypes())
-    skin->planks.push_back({t, PlankTemplate(t, skin->plankSprites[static_cast<size_t>(SpriteTypeOf(t))]), false, 1});
+      skin->layerPlankSprites.push_back(layer == 0 ? skin->plankSprites : spritesFor(layer));
   auto& art = skin->art;
   art.plankHoleRim = skin_art::PlankHoleRim(style);
   art.baseHole = skin_art::BaseHole(style);
   art.screwHead = skin_art::ScrewHead(style);
   art.screwShadow = skin_art::ScrewShadow();
-  art.board = skin_art::BoardPanel(kBoardMax - kBoardMin + Vec2{0.5f, 0.5f}, style);
+  art.board = skin_art::BoardPanel(boardSize, style);
   art.background = skin_art::Background(style);
+  skin->layerColors = style.layerColors;
+  return skin;
+}
+
+}  // namespace
+
+PlanksSkinDataRef BuildPlankSkin(const PlankArtStyle& style) {
+  auto skin = DrawArt(style, {}, kBoardMax - kBoardMin + Vec2{0.5f, 0.5f});
+  for (PlankType t : AllPlankTypes())
+    skin->planks.push_back({t, PlankTemplate(t, skin->plankSprites[static_cast<size_t>(SpriteTypeOf(t))]), false, 1});
+  const auto& art = skin->art;
   skin->plankHoleTemplate = PlankHoleTemplate(art.plankHoleRim);
   skin->baseHoleTemplate = BaseHoleTemplate(art.baseHole);
   skin->screwTemplate = ScrewTemplate(art.screwHead, art.screwShadow);
   skin->backTemplate = BoardTemplate(art.background, art.board);
-  skin->layerColors = style.layerColors;
   return skin;
+}
+
+PlanksSkinDataRef PlankSkinArt(const std::string& styleId, const std::vector<PlankSpriteUse>& uses, Vec2 boardSize) {
+  auto& cache = Runtime::Current().Static<PlankSkinCache>();
+  if (auto it = cache.previews.find(styleId); it != cache.previews.end()) return it->second;
+  const PlankArtStyle* style = FindPlankArtStyle(styleId);
+  if (!style) return nullptr;
+  return cache.previews[styleId] = DrawArt(*style, uses, boardSize);
 }
 
 Color LayerColor(int layer) {

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/data/data_file.h"
 #include "puzzle/skins/default_skin.h"
+#include "puzzle/skins/skin_preview.h"
 
 using namespace engine;
 
@@ -10,6 +11,11 @@ PlanksSkinDataRef PlankSkinData::PlanksSkin() const {
   if (PlanksSkinDataRef skin = PlankSkinByStyle(art)) return skin;
   Log::Error("[Skins] skin " + id + " names art style '" + art + "', which does not exist; the default is drawn");
   return DefaultPlankSkin();
+}
+
+PlanksSkinDataRef PlankSkinData::PreviewArt() const {
+  if (PlanksSkinDataRef art = SkinPreviewArt(this->art)) return art;
+  return PlanksSkin();
 }
 
 std::shared_ptr<PlanksSkinsDatabase> PlanksSkinsDatabase::LoadFile(const std::string& path) {

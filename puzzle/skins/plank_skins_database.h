@@ -20,6 +20,8 @@ class PlankSkinData : public AbstractSkinData {
 
   // The board assets, drawn on first use; the default skin's when the style is unknown.
   PlanksSkinDataRef PlanksSkin() const;
+  // What the store's preview of the skin needs, drawn much faster than the whole skin.
+  PlanksSkinDataRef PreviewArt() const;
 };
 
 class PlanksSkinsDatabase : public GenericSkinDatabase<PlankSkinData> {

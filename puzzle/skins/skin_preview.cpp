@@ -5,6 +5,7 @@
 
 #include "engine/render/render_texture.h"
 #include "puzzle/level/plank_shapes.h"
+#include "puzzle/skins/default_skin.h"
 
 using namespace engine;
 
@@ -16,6 +17,10 @@ struct PreviewPlank {
   int layer;
 };
 
+// World units across the preview, and the board behind its planks.
+constexpr float kPreviewUnits = 6.4f;
+constexpr Vec2 kPreviewBoard{6.9f, 4.6f};
+
 // Five layers, so a preview shows how the skin tells layers apart.
 const PreviewPlank kPlanks[] = {
     {PlankType::Normal_size_4, {-0.9f, 1.15f}, 18, 0},       {PlankType::Custom_shape_L, {1.55f, 0.2f}, -8, 1},
@@ -24,11 +29,17 @@ const PreviewPlank kPlanks[] = {
 };
 }  // namespace
 
+PlanksSkinDataRef SkinPreviewArt(const std::string& styleId) {
+  std::vector<PlankSpriteUse> uses;
+  for (const PreviewPlank& p : kPlanks) uses.push_back({SpriteTypeOf(p.type), p.layer});
+  // A board just larger than the preview (drawn at full scale) costs a fifth of the whole board.
+  return PlankSkinArt(styleId, uses, kPreviewBoard);
+}
+
 TexturePtr RenderSkinPreview(const PlanksSkinData& skin, int width, int height) {
   RenderTexture target(width, height);
   if (!target.Ok()) return nullptr;
-  // About 6.4 world units across, centred on the little board.
-  float ppu = static_cast<float>(width) / 6.4f;
+  float ppu = static_cast<float>(width) / kPreviewUnits;
   Vec2 centre{width * 0.5f, height * 0.5f};
   auto screen = [&](Vec2 world) { return Vec2{centre.x + world.x * ppu, centre.y - world.y * ppu}; };
   target.Clear(Color::Black());
@@ -38,7 +49,7 @@ TexturePtr RenderSkinPreview(const PlanksSkinData& skin, int width, int height) 
     float cover = std::max(width / (size.x * ppu), height / (size.y * ppu));
     target.DrawSprite(*art.background, centre, ppu, {cover, cover}, 0, Color::White());
   }
-  if (art.board) target.DrawSprite(*art.board, centre, ppu, {0.5f, 0.5f}, 0, Color::White());
+  if (art.board) target.DrawSprite(*art.board, centre, ppu, {1, 1}, 0, Color::White());
   for (Vec2 hole : {Vec2{-2.5f, 1.6f}, Vec2{2.4f, -1.5f}, Vec2{2.5f, 1.7f}})
     if (art.baseHole) target.DrawSprite(*art.baseHole, screen(hole), ppu, {1, 1}, 0, Color::White());
   std::vector<Vec2> screws;

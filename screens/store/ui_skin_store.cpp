@@ -341,7 +341,7 @@ SpritePtr UISkinStore::ProductSprite(const ISkinData* skin, bool locked) {
   Pictures& pic = pictures[skin];
   if (!pic.opened) {
     auto* plank = dynamic_cast<const PlankSkinData*>(skin);
-    PlanksSkinDataRef data = plank ? plank->PlanksSkin() : nullptr;
+    PlanksSkinDataRef data = plank ? plank->PreviewArt() : nullptr;
     TexturePtr texture = data ? RenderSkinPreview(*data, kPreviewWidth, kPreviewHeight) : nullptr;
     if (!texture) return nullptr;
     pic.opened = Sprite::Create(texture);

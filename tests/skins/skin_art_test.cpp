@@ -134,8 +134,8 @@ TEST_F(ArtWorld, ClearViewLayersStayApartUnderProtanopiaAndDeuteranopia) {
 }
 
 TEST_F(ArtWorld, ThePreviewRigDrawsTheSkinIntoARenderTarget) {
-  TexturePtr wood = RenderSkinPreview(*PlankSkinByStyle("wood"), 440, 280);
-  TexturePtr metal = RenderSkinPreview(*PlankSkinByStyle("metal"), 440, 280);
+  TexturePtr wood = RenderSkinPreview(*SkinPreviewArt("wood"), 440, 280);
+  TexturePtr metal = RenderSkinPreview(*SkinPreviewArt("metal"), 440, 280);
   ASSERT_TRUE(wood && metal);
   EXPECT_EQ(wood->Width(), 440);
   EXPECT_EQ(wood->Height(), 280);
@@ -150,4 +150,22 @@ TEST_F(ArtWorld, ThePreviewRigDrawsTheSkinIntoARenderTarget) {
   EXPECT_EQ(l.r, l.g);
   EXPECT_EQ(l.g, l.b);
   wood->SavePng(testing_support::OutputPath("skin_preview_wood.png"));
+}
+
+TEST_F(ArtWorld, ThePreviewShowsTheSkinsOwnPicturesForEveryLayerItDraws) {
+  for (const char* art : {"wood", "clear_view"}) {
+    SCOPED_TRACE(art);
+    PlanksSkinDataRef preview = SkinPreviewArt(art), whole = PlankSkinByStyle(art);
+    int compared = 0;
+    for (int kind = 0; kind <= static_cast<int>(ePlankSpriteType::PlankC); ++kind)
+      for (int layer = 0; layer < 8; ++layer) {
+        auto k = static_cast<ePlankSpriteType>(kind);
+        SpritePtr mine = preview->GetPlankSprite(k, layer);
+        if (!mine || (preview->layerPlankSprites.size() > 0 && !preview->layerPlankSprites[layer][kind])) continue;
+        EXPECT_TRUE(mine->texture()->Pixels() == whole->GetPlankSprite(k, layer)->texture()->Pixels()) << kind;
+        ++compared;
+      }
+    EXPECT_GE(compared, 5);
+    EXPECT_TRUE(preview->art.screwHead->texture()->Pixels() == whole->art.screwHead->texture()->Pixels());
+  }
 }
