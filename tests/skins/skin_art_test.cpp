@@ -44,24 +44,11 @@ std::string PlankFingerprint(const PlankData& data) {
   return out;
 }
 
-// One layer's look: a square plank in the layer's sprite and tint, as the board draws it.
-TexturePtr LayerTile(const PlanksSkinData& skin, int layer) {
-  SpritePtr sprite = skin.GetPlankSprite(ePlankSpriteType::PlankSquareBig, layer);
-  const Texture& t = *sprite->texture();
-  std::vector<uint8_t> px = t.Pixels();
-  Color tint = skin.LayerColor(layer);
-  for (size_t i = 0; i + 3 < px.size(); i += 4) {
-    px[i] = static_cast<uint8_t>(px[i] * tint.r);
-    px[i + 1] = static_cast<uint8_t>(px[i + 1] * tint.g);
-    px[i + 2] = static_cast<uint8_t>(px[i + 2] * tint.b);
-  }
-  return Texture::FromPixels(t.Width(), t.Height(), std::move(px));
-}
 
 // Pairs of layers (of the first eight) that a viewer with the deficiency cannot tell apart.
 std::vector<std::pair<int, int>> ConfusedLayers(const PlanksSkinData& skin, colour_vision::Deficiency d) {
   std::vector<TexturePtr> seen;
-  for (int layer = 0; layer < 8; ++layer) seen.push_back(colour_vision::Simulate(*LayerTile(skin, layer), d));
+  for (int layer = 0; layer < 8; ++layer) seen.push_back(colour_vision::Simulate(*colour_vision::LayerTile(skin, layer), d));
   std::vector<std::pair<int, int>> confused;
   for (int a = 0; a < 8; ++a)
     for (int b = a + 1; b < 8; ++b)

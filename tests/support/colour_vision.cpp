@@ -48,6 +48,19 @@ engine::TexturePtr Simulate(const engine::Texture& picture, Deficiency d) {
   return engine::Texture::FromPixels(picture.Width(), picture.Height(), std::move(px));
 }
 
+engine::TexturePtr LayerTile(const PlanksSkinData& skin, int layer) {
+  engine::SpritePtr sprite = skin.GetPlankSprite(ePlankSpriteType::PlankSquareBig, layer);
+  const engine::Texture& t = *sprite->texture();
+  std::vector<uint8_t> px = t.Pixels();
+  engine::Color tint = skin.LayerColor(layer);
+  for (size_t i = 0; i + 3 < px.size(); i += 4) {
+    px[i] = static_cast<uint8_t>(px[i] * tint.r);
+    px[i + 1] = static_cast<uint8_t>(px[i + 1] * tint.g);
+    px[i + 2] = static_cast<uint8_t>(px[i + 2] * tint.b);
+  }
+  return engine::Texture::FromPixels(t.Width(), t.Height(), std::move(px));
+}
+
 Separation Compare(const engine::Texture& a, const engine::Texture& b) {
   Separation s;
   if (a.Width() != b.Width() || a.Height() != b.Height()) return s;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/texture.h"
+#include "puzzle/skins/planks_skin_data.h"
 
 namespace colour_vision {
 
@@ -30,5 +31,9 @@ constexpr float kMinPatternDistance = 4;
 inline bool Distinguishable(const Separation& s) {
   return s.colourDistance >= kMinColourDistance || s.patternDistance >= kMinPatternDistance;
 }
+
+// One layer's look in a plank skin: a square plank in the layer's sprite and tint, as the board draws
+// it.
+engine::TexturePtr LayerTile(const PlanksSkinData& skin, int layer);
 
 }  // namespace colour_vision

@@ -16,17 +16,6 @@ using namespace engine;
 using colour_vision::Deficiency;
 
 namespace {
-TexturePtr LayerTile(const PlanksSkinData& skin, int layer) {
-  SpritePtr sprite = skin.GetPlankSprite(ePlankSpriteType::PlankSquareBig, layer);
-  std::vector<uint8_t> px = sprite->texture()->Pixels();
-  Color tint = skin.LayerColor(layer);
-  for (size_t i = 0; i + 3 < px.size(); i += 4) {
-    px[i] = static_cast<uint8_t>(px[i] * tint.r);
-    px[i + 1] = static_cast<uint8_t>(px[i + 1] * tint.g);
-    px[i + 2] = static_cast<uint8_t>(px[i + 2] * tint.b);
-  }
-  return Texture::FromPixels(sprite->texture()->Width(), sprite->texture()->Height(), std::move(px));
-}
 
 int Layers(const std::string& art) {
   PlanksSkinDataRef skin = PlankSkinByStyle(art);
@@ -38,7 +27,7 @@ int Layers(const std::string& art) {
   for (Deficiency d : {Deficiency::Protanopia, Deficiency::Deuteranopia}) {
     std::printf("%s (colour distance / pattern distance; x = cannot be told apart)\n", colour_vision::Name(d));
     std::vector<TexturePtr> seen;
-    for (int layer = 0; layer < 8; ++layer) seen.push_back(colour_vision::Simulate(*LayerTile(*skin, layer), d));
+    for (int layer = 0; layer < 8; ++layer) seen.push_back(colour_vision::Simulate(*colour_vision::LayerTile(*skin, layer), d));
     for (int a = 0; a < 8; ++a)
       for (int b = a + 1; b < 8; ++b) {
         auto s = colour_vision::Compare(*seen[a], *seen[b]);
