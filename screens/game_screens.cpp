@@ -20,6 +20,7 @@
 #include "screens/menu/ui_main_menu.h"
 #include "screens/pause/ui_pause.h"
 #include "screens/settings/ui_settings.h"
+#include "screens/store/ui_skin_store.h"
 #include "screens/store/ui_store.h"
 #include "screens/ui/ui_kit.h"
 #include "screens/ui/widgets.h"
@@ -48,6 +49,7 @@ void GameScreens::Build() {
   ui::PageRoot(root, "Pause")->AddComponent<UIPause>()->Build();
   ui::PageRoot(root, "Settings")->AddComponent<UISettings>()->Build();
   ui::PageRoot(root, "Add Lives")->AddComponent<UIAddLivesPanel>()->Build();
+  ui::PageRoot(root, "Skin Store")->AddComponent<UISkinStore>()->Build();
   controller->Init();
   controller->InitPages();
 }
@@ -73,6 +75,7 @@ void GameScreens::OpenMainMenu() {
   UIController::DisablePage<UIStore>();
   UIController::DisablePage<UIChooesPlatform>();
   UIController::DisablePage<UIWithdraw>();
+  UIController::DisablePage<UISkinStore>();
   UIController::ShowPage<UIMainMenu>();
   if (MapBehavior* map = MapBehavior::Instance()) map->Show();
 }
@@ -84,6 +87,7 @@ void GameScreens::ShowGamePage() {
   if (MapBehavior* map = MapBehavior::Instance()) map->Hide();
   UIController::DisablePage<UIChooesPlatform>();
   UIController::DisablePage<UIWithdraw>();
+  UIController::DisablePage<UISkinStore>();
   UIController::ShowPage<UIGame>();
 }
 
@@ -140,7 +144,8 @@ bool GameScreens::IsPopupOpened() const {
          UIController::IsDisplayed<UIMoneyGift>() || UIController::IsDisplayed<UIBigMoneyAward>() ||
          UIController::IsDisplayed<UIGameOver>() || UIController::IsDisplayed<UIMainMenu>() ||
          UIController::IsDisplayed<UIStore>() || UIController::IsDisplayed<UIChooesPlatform>() ||
-         UIController::IsDisplayed<UIWithdraw>() || UIController::IsDisplayed<UISettings>() || Overlay::IsShown() ||
+         UIController::IsDisplayed<UIWithdraw>() || UIController::IsDisplayed<UISettings>() ||
+         UIController::IsDisplayed<UISkinStore>() || Overlay::IsShown() ||
          (game && game->IsStageCoverShown());
 }
 

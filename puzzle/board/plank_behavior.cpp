@@ -100,7 +100,7 @@ void PlankBehavior::SetHoles(const std::vector<Vec3>& holePositions, SkinsManage
 
 void PlankBehavior::SetPlankSprite(SkinsManager& skins) {
   if (!spriteRenderer) return;
-  if (SpritePtr sprite = skins.GetLayerPlankSprite(plankSpriteType)) spriteRenderer->SetSprite(sprite);
+  if (SpritePtr sprite = skins.GetLayerPlankSprite(plankSpriteType, data.plankLayer)) spriteRenderer->SetSprite(sprite);
   // Each layer has its own colour, so a plank never hides under one that looks the same.
   if (skins.Data()) spriteRenderer->SetColor(skins.Data()->LayerColor(data.plankLayer));
 }

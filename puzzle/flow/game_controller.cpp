@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager.h"
 
+#include "economy/skins/skin_store_controller.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/audio/audio_clip.h"
@@ -71,6 +72,9 @@ void GameController::Awake() {
   particlesController = GetComponent<ParticlesController>();
   if (particlesController) particlesController->Init();
   if (musicSource) musicSource->Init();
+  auto* skins = GetComponent<SkinController>();
+  if (skins) skins->Init();
+  if (auto* store = GetComponent<SkinStoreController>()) store->Init(skins);
   if (auto* powerUps = GetComponent<PUController>()) powerUps->Init();
   if (levelController) levelController->Init();
   if (musicSource) musicSource->Activate();

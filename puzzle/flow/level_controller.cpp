@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "economy/skins/skin_controller.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "powerups/pu_controller.h"
@@ -17,6 +18,7 @@
 #include "puzzle/flow/obstructed_holes_checker.h"
 #include "puzzle/input/raycast_controller.h"
 #include "puzzle/level/board_geometry.h"
+#include "puzzle/skins/plank_skins_database.h"
 #include "puzzle/skins/skins_manager.h"
 #include "puzzle/timer/gameplay_timer.h"
 #include "startup/save/save_controller.h"
@@ -41,6 +43,7 @@ struct LevelState {
   Event<> levelLeft;
   Ref<ObstructedHolesChecker> watch;
   LevelSave fallbackSave;
+  int skinSelectedHook = 0;
 };
 LevelState& State() { return Runtime::Current().Static<LevelState>(); }
 
@@ -88,6 +91,17 @@ void LevelController::Init() {
   s.skins = std::make_unique<SkinsManager>();
   s.stageLoader = std::make_unique<StageLoader>(*s.skins);
   s.timer = std::make_unique<GameplayTimer>();
+  // The plank skin selected in the skin store, when the registry runs; it reloads the pools whenever
+  // another plank skin is selected.
+  if (SkinController* registry = SkinController::Instance()) {
+    if (auto* selected = dynamic_cast<PlankSkinData*>(registry->GetSelectedSkin<PlanksSkinsDatabase>()))
+      skin = selected->PlanksSkin();
+    Ref<LevelController> self(this);
+    s.skinSelectedHook = SkinController::SkinSelected().Add([self](ISkinData* chosen) {
+      auto* plank = dynamic_cast<PlankSkinData*>(chosen);
+      if (LevelController* c = self.get(); c && plank) c->SkinSelected(plank->PlanksSkin());
+    });
+  }
   if (skin) s.skins->LoadSkin(skin);
   s.timer->OnTimerFinished.Add([this] { OnGameplayTimerFinished(); });
 }
@@ -108,6 +122,8 @@ void LevelController::SkinSelected(PlanksSkinDataRef newSkin) {
 
 void LevelController::OnDestroy() {
   auto& s = State();
+  if (s.skinSelectedHook) SkinController::SkinSelected().Remove(s.skinSelectedHook);
+  s.skinSelectedHook = 0;
   StopWatch();
   if (s.stageLoader) s.stageLoader->UnloadStage(false);
   if (s.skins) s.skins->UnloadSkin();

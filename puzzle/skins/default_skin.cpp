@@ -1,6 +1,9 @@
 #include "puzzle/skins/default_skin.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
@@ -186,39 +189,83 @@ ObjectTemplateRef BoardTemplate(SpritePtr background, SpritePtr panel) {
   });
 }
 
-PlanksSkinDataRef Build() {
+struct PlankSkinCache {
+  std::map<std::string, PlanksSkinDataRef> skins;
+  std::map<std::string, PlanksSkinDataRef> previews;
+};
+
+// The pictures of a skin without its templates: plank sprites (every kind on every pattern layer, or
+// only the listed kind and layer pairs), and the hole, screw and board art (the board at boardSize).
+std::shared_ptr<PlanksSkinData> DrawArt(const PlankArtStyle& style, const std::vector<PlankSpriteUse>& only,
+                                        Vec2 boardSize) {
   auto skin = std::make_shared<PlanksSkinData>();
-  skin->plankSprites.resize(static_cast<size_t>(ePlankSpriteType::PlankC) + 1);
-  for (PlankType t : AllPlankTypes()) {
-    SpritePtr sprite = skin_art::PlankSprite(ShapeOf(t));
-    skin->plankSprites[static_cast<size_t>(SpriteTypeOf(t))] = sprite;
-    skin->planks.push_back({t, PlankTemplate(t, sprite), false, 1});
-  }
-  // The blank kind shows a plain short plank.
-  skin->plankSprites[static_cast<size_t>(ePlankSpriteType::EmptyPlank)] =
-      skin->plankSprites[static_cast<size_t>(ePlankSpriteType::PlankS)];
-  skin->plankHoleTemplate = PlankHoleTemplate(skin_art::PlankHoleRim());
-  skin->baseHoleTemplate = BaseHoleTemplate(skin_art::BaseHole());
-  skin->screwTemplate = ScrewTemplate(skin_art::ScrewHead(), skin_art::ScrewShadow());
-  skin->backTemplate = BoardTemplate(skin_art::Background(), skin_art::BoardPanel(kBoardMax - kBoardMin + Vec2{0.5f, 0.5f}));
-  for (int layer = 0; layer < 8; ++layer) skin->layerColors.push_back(LayerColor(layer));
+  const size_t kinds = static_cast<size_t>(ePlankSpriteType::PlankC) + 1;
+  bool patterned = style.finish == PlankFinish::Pattern;
+  auto wanted = [&](ePlankSpriteType k, int layer) {
+    if (only.empty()) return true;
+    for (const PlankSpriteUse& u : only)
+      if (u.kind == k && (!patterned || u.layer % kLayerPatternCount == layer)) return true;
+    return false;
+  };
+  auto spritesFor = [&](int layer) {
+    std::vector<SpritePtr> sprites(kinds);
+    for (PlankType t : AllPlankTypes())
+      if (wanted(SpriteTypeOf(t), layer))
+        sprites[static_cast<size_t>(SpriteTypeOf(t))] =
+            skin_art::PlankSprite(ShapeOf(t), style, patterned ? static_cast<LayerPattern>(layer) : LayerPattern::None);
+    // The blank kind shows a plain short plank.
+    sprites[static_cast<size_t>(ePlankSpriteType::EmptyPlank)] = sprites[static_cast<size_t>(ePlankSpriteType::PlankS)];
+    return sprites;
+  };
+  skin->plankSprites = spritesFor(0);
+  if (patterned)
+    for (int layer = 0; layer < kLayerPatternCount; ++layer)
+      skin->layerPlankSprites.push_back(layer == 0 ? skin->plankSprites : spritesFor(layer));
+  auto& art = skin->art;
+  art.plankHoleRim = skin_art::PlankHoleRim(style);
+  art.baseHole = skin_art::BaseHole(style);
+  art.screwHead = skin_art::ScrewHead(style);
+  art.screwShadow = skin_art::ScrewShadow();
+  art.board = skin_art::BoardPanel(boardSize, style);
+  art.background = skin_art::Background(style);
+  skin->layerColors = style.layerColors;
   return skin;
 }
 
-struct DefaultSkinState {
-  PlanksSkinDataRef skin;
-};
-
 }  // namespace
 
-Color LayerColor(int layer) {
-  static const Color palette[] = {Color::Hex(0xF4B63F), Color::Hex(0x52B4EC), Color::Hex(0xF26B63), Color::Hex(0x74CE63),
-                                  Color::Hex(0xA884E6), Color::Hex(0xFF9A4A), Color::Hex(0x40CDBD), Color::Hex(0xF585BD)};
-  return palette[((layer % 8) + 8) % 8];
+PlanksSkinDataRef BuildPlankSkin(const PlankArtStyle& style) {
+  auto skin = DrawArt(style, {}, kBoardMax - kBoardMin + Vec2{0.5f, 0.5f});
+  for (PlankType t : AllPlankTypes())
+    skin->planks.push_back({t, PlankTemplate(t, skin->plankSprites[static_cast<size_t>(SpriteTypeOf(t))]), false, 1});
+  const auto& art = skin->art;
+  skin->plankHoleTemplate = PlankHoleTemplate(art.plankHoleRim);
+  skin->baseHoleTemplate = BaseHoleTemplate(art.baseHole);
+  skin->screwTemplate = ScrewTemplate(art.screwHead, art.screwShadow);
+  skin->backTemplate = BoardTemplate(art.background, art.board);
+  return skin;
 }
 
-PlanksSkinDataRef DefaultPlankSkin() {
-  auto& s = Runtime::Current().Static<DefaultSkinState>();
-  if (!s.skin) s.skin = Build();
-  return s.skin;
+PlanksSkinDataRef PlankSkinArt(const std::string& styleId, const std::vector<PlankSpriteUse>& uses, Vec2 boardSize) {
+  auto& cache = Runtime::Current().Static<PlankSkinCache>();
+  if (auto it = cache.previews.find(styleId); it != cache.previews.end()) return it->second;
+  const PlankArtStyle* style = FindPlankArtStyle(styleId);
+  if (!style) return nullptr;
+  return cache.previews[styleId] = DrawArt(*style, uses, boardSize);
 }
+
+Color LayerColor(int layer) {
+  const auto& palette = FindPlankArtStyle("default")->layerColors;
+  return palette[static_cast<size_t>(((layer % 8) + 8) % 8)];
+}
+
+PlanksSkinDataRef PlankSkinByStyle(const std::string& styleId) {
+  auto& cache = Runtime::Current().Static<PlankSkinCache>().skins;
+  auto it = cache.find(styleId);
+  if (it != cache.end()) return it->second;
+  const PlankArtStyle* style = FindPlankArtStyle(styleId);
+  if (!style) return nullptr;
+  return cache[styleId] = BuildPlankSkin(*style);
+}
+
+PlanksSkinDataRef DefaultPlankSkin() { return PlankSkinByStyle("default"); }

@@ -27,6 +27,13 @@ struct PlanksSkinData {
   std::vector<engine::SpritePtr> plankSprites;
   // Tint of the planks of each layer (repeating when there are more layers).
   std::vector<engine::Color> layerColors;
+  // Optional sprites per layer (repeating), each indexed by ePlankSpriteType: skins whose layers differ
+  // by more than their tint.
+  std::vector<std::vector<engine::SpritePtr>> layerPlankSprites;
+  // The pictures inside the templates, for drawing the skin outside the board (store previews).
+  struct Art {
+    engine::SpritePtr plankHoleRim, baseHole, screwHead, screwShadow, board, background;
+  } art;
 
   const PlankData* GetPlankData(PlankType type) const {
     for (const auto& p : planks)
@@ -40,6 +47,15 @@ struct PlanksSkinData {
   engine::SpritePtr GetPlankSprite(ePlankSpriteType type) const {
     auto i = static_cast<size_t>(type);
     return i < plankSprites.size() ? plankSprites[i] : nullptr;
+  }
+  // The layer's own sprite when the skin has one, else the shared one.
+  engine::SpritePtr GetPlankSprite(ePlankSpriteType type, int layer) const {
+    if (!layerPlankSprites.empty()) {
+      const auto& row = layerPlankSprites[static_cast<size_t>(layer < 0 ? 0 : layer) % layerPlankSprites.size()];
+      auto i = static_cast<size_t>(type);
+      if (i < row.size() && row[i]) return row[i];
+    }
+    return GetPlankSprite(type);
   }
 };
 

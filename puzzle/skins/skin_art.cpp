@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/painter.h"
 #include "engine/render/path.h"
@@ -87,51 +88,198 @@ Path ClosedShapePath(const PlankShape& s, const Frame& f, float inset = 0) {
   return p;
 }
 
-Paint BodyGradient(const Frame& f, int height) {
-  (void)f;
-  return Paint::Linear({0, 0}, {0, static_cast<float>(height)},
-                       {{0, Color::Hex(0xFFFFFF)}, {0.55f, Color::Hex(0xF1F1F1)}, {1, Color::Hex(0xD2D2D2)}});
+Paint BodyGradient(const PlankArtStyle& st, int height) {
+  return Paint::Linear({0, 0}, {0, static_cast<float>(height)}, {{0, st.bodyTop}, {0.55f, st.bodyMid}, {1, st.bodyBottom}});
+}
+
+// The plank's face (inside its outline), opaque, as a mask for the finish's marks.
+void PaintFace(Painter& p, const PlankShape& s, const Frame& f) {
+  if (s.kind == PlankShape::Kind::Strokes)
+    p.Stroke(StrokePath(s, f), Color::White(), {.width = f.Len(s.strokeWidth) - 2 * f.Len(kOutline)});
+  else
+    p.Fill(ClosedShapePath(s, f, kOutline), Color::White());
+}
+
+void Stripes(Painter& p, int w, int h, float spacing, float width, float slopeDegrees, Color ink) {
+  float diag = static_cast<float>(w + h);
+  p.Save();
+  p.Translate(w / 2.0f, h / 2.0f);
+  p.Rotate(slopeDegrees);
+  for (float y = -diag; y <= diag; y += spacing) {
+    Path band;
+    band.Rectangle(-diag, y, 2 * diag, width);
+    p.Fill(band, ink);
+  }
+  p.Restore();
+}
+
+void PaintPattern(Painter& p, LayerPattern pattern, int w, int h, float ppu, Color ink) {
+  float u = ppu / 100.0f;
+  switch (pattern) {
+    case LayerPattern::None: break;
+    case LayerPattern::HorizontalStripes: Stripes(p, w, h, 22 * u, 8 * u, 0, ink); break;
+    case LayerPattern::VerticalStripes: Stripes(p, w, h, 22 * u, 8 * u, 90, ink); break;
+    case LayerPattern::DiagonalStripes: Stripes(p, w, h, 24 * u, 9 * u, 45, ink); break;
+    case LayerPattern::CrossHatch:
+      Stripes(p, w, h, 20 * u, 4 * u, 45, ink);
+      Stripes(p, w, h, 20 * u, 4 * u, -45, ink);
+      break;
+    case LayerPattern::Dots:
+      for (float y = 10 * u; y < h; y += 22 * u)
+        for (float x = (static_cast<int>(y / (22 * u)) % 2 ? 21 * u : 10 * u); x < w; x += 22 * u) {
+          Path dot;
+          dot.Circle(x, y, 5.5f * u);
+          p.Fill(dot, ink);
+        }
+      break;
+    case LayerPattern::Rings:
+      for (float y = 16 * u; y < h; y += 32 * u)
+        for (float x = 16 * u; x < w; x += 32 * u) {
+          Path ring;
+          ring.Circle(x, y, 9 * u);
+          p.Stroke(ring, ink, {.width = 3.5f * u});
+        }
+      break;
+    case LayerPattern::Zigzag:
+      for (float y = 8 * u; y < h + 20 * u; y += 24 * u) {
+        Path zig;
+        zig.MoveTo(-10 * u, y);
+        bool up = true;
+        for (float x = 0; x < w + 20 * u; x += 12 * u, up = !up) zig.LineTo(x, y + (up ? -8 : 0) * u);
+        p.Stroke(zig, ink, {.width = 4 * u});
+      }
+      break;
+  }
+}
+
+// Marks of the finish drawn over the whole frame (masked to the face afterwards).
+void PaintMarks(Painter& p, const PlankArtStyle& st, LayerPattern pattern, const Frame& f) {
+  int w = f.Width(), h = f.Height();
+  switch (st.finish) {
+    case PlankFinish::Plain:
+    case PlankFinish::Neon: break;
+    case PlankFinish::Wood: {
+      // Grain: gently waving lines, their phase varying with the row so no two repeat.
+      for (float y = 6; y < h; y += 9) {
+        Path grain;
+        float phase = y * 0.37f;
+        for (float x = -4; x <= w + 4; x += 6) {
+          float dy = 2.2f * std::sin(x * 0.035f + phase) + 1.2f * std::sin(x * 0.11f + phase * 1.7f);
+          if (x < -3)
+            grain.MoveTo(x, y + dy);
+          else
+            grain.LineTo(x, y + dy);
+        }
+        p.Stroke(grain, st.mark.WithAlpha(st.mark.a * (static_cast<int>(y) % 3 == 0 ? 1.0f : 0.55f)),
+                 {.width = static_cast<int>(y) % 3 == 0 ? 2.0f : 1.2f});
+      }
+      for (int k = 0; k < 2; ++k) {
+        float kx = w * (0.3f + 0.4f * k), ky = h * (0.4f + 0.2f * k);
+        for (int r = 0; r < 3; ++r) {
+          Path knot;
+          knot.Ellipse(kx, ky, 5.0f + 4.0f * r, 2.5f + 2.2f * r);
+          p.Stroke(knot, st.mark, {.width = 1.4f});
+        }
+      }
+      break;
+    }
+    case PlankFinish::Metal: {
+      for (float y = 1; y < h; y += 3) {
+        Path line;
+        line.Rectangle(0, y, static_cast<float>(w), 1);
+        p.Fill(line, static_cast<int>(y) % 2 ? st.mark : Color(1, 1, 1, 0.18f));
+      }
+      Path shine;
+      shine.Polygon({{w * 0.18f, 0.0f}, {w * 0.34f, 0.0f}, {w * 0.22f, static_cast<float>(h)}, {w * 0.06f, static_cast<float>(h)}});
+      p.Fill(shine, Color(1, 1, 1, 0.32f));
+      break;
+    }
+    case PlankFinish::Candy: {
+      Stripes(p, w, h, 34, 13, -35, st.mark);
+      Path gloss;
+      gloss.Ellipse(w * 0.5f, h * 0.22f, w * 0.42f, std::max(4.0f, h * 0.09f));
+      p.Fill(gloss, Color(1, 1, 1, 0.45f));
+      break;
+    }
+    case PlankFinish::Pattern: PaintPattern(p, pattern, w, h, f.ppu, st.mark); break;
+  }
+}
+
+// body with marks laid over it where face covers it (straight-alpha RGBA, same size).
+std::vector<uint8_t> Compose(const Texture& body, const Texture& marks, const Texture& face) {
+  std::vector<uint8_t> out = body.Pixels();
+  const auto& m = marks.Pixels();
+  const auto& k = face.Pixels();
+  for (size_t i = 0; i + 3 < out.size(); i += 4) {
+    float a = m[i + 3] / 255.0f * (k[i + 3] / 255.0f);
+    if (a <= 0) continue;
+    float da = out[i + 3] / 255.0f;
+    float oa = a + da * (1 - a);
+    for (int c = 0; c < 3; ++c) {
+      float v = (m[i + c] * a + out[i + c] * da * (1 - a)) / oa;
+      out[i + c] = static_cast<uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
+    }
+    out[i + 3] = static_cast<uint8_t>(std::clamp(oa * 255 + 0.5f, 0.0f, 255.0f));
+  }
+  return out;
 }
 
 }  // namespace
 
-SpritePtr PlankSprite(const PlankShape& s) {
+SpritePtr PlankSprite(const PlankShape& s, const PlankArtStyle& st, LayerPattern pattern) {
   Frame f{s.boundsMin, s.boundsMax, kPixelsPerUnit};
   Painter p(f.Width(), f.Height());
-  const Color outline = Color::Hex(0x5E5E5E);
+  const Color outline = st.outline;
+  bool neon = st.finish == PlankFinish::Neon;
   if (s.kind == PlankShape::Kind::Strokes) {
     float w = f.Len(s.strokeWidth);
-    // Soft shadow: widening strokes of low alpha, a little below the plank.
-    for (int i = 3; i >= 1; --i) {
-      Path shadow = StrokePath(s, f, {f.Len(0.02f), f.Len(0.06f)});
-      p.Stroke(shadow, Color(0, 0, 0, 0.09f), {.width = w + f.Len(0.045f * i)});
-    }
     Path body = StrokePath(s, f);
+    if (neon) {
+      for (int i = 3; i >= 1; --i) p.Stroke(body, Color(1, 1, 1, 0.12f), {.width = w + f.Len(0.05f * i)});
+    } else {
+      // Soft shadow: widening strokes of low alpha, a little below the plank.
+      for (int i = 3; i >= 1; --i) {
+        Path shadow = StrokePath(s, f, {f.Len(0.02f), f.Len(0.06f)});
+        p.Stroke(shadow, Color(0, 0, 0, 0.09f), {.width = w + f.Len(0.045f * i)});
+      }
+    }
     p.Stroke(body, outline, {.width = w});
-    p.Stroke(body, BodyGradient(f, f.Height()), {.width = w - 2 * f.Len(kOutline)});
+    p.Stroke(body, BodyGradient(st, f.Height()), {.width = w - 2 * f.Len(neon ? 1.6f * kOutline : kOutline)});
     // A bevel: a light band above the centre line and a darker one below.
     p.Stroke(StrokePath(s, f, {0, f.Len(0.1f)}), Color(0, 0, 0, 0.07f), {.width = w * 0.42f});
-    p.Stroke(StrokePath(s, f, {0, -f.Len(0.12f)}), Color(1, 1, 1, 0.55f), {.width = w * 0.28f});
+    p.Stroke(StrokePath(s, f, {0, -f.Len(0.12f)}), Color(1, 1, 1, neon ? 0.18f : 0.55f), {.width = w * 0.28f});
   } else {
     Path body = ClosedShapePath(s, f);
-    p.DropShadow(body, Color(0, 0, 0, 0.28f), {f.Len(0.02f), f.Len(0.06f)}, f.Len(0.06f));
+    if (neon)
+      p.DropShadow(body, Color(1, 1, 1, 0.5f), {0, 0}, f.Len(0.07f));
+    else
+      p.DropShadow(body, Color(0, 0, 0, 0.28f), {f.Len(0.02f), f.Len(0.06f)}, f.Len(0.06f));
     p.Fill(body, outline);
-    Path inner = ClosedShapePath(s, f, kOutline);
-    p.Fill(inner, BodyGradient(f, f.Height()));
+    Path inner = ClosedShapePath(s, f, neon ? 1.6f * kOutline : kOutline);
+    p.Fill(inner, BodyGradient(st, f.Height()));
     p.InnerShadow(inner, Color(0, 0, 0, 0.16f), {0, -f.Len(0.05f)}, f.Len(0.08f));
-    p.InnerShadow(inner, Color(1, 1, 1, 0.65f), {0, f.Len(0.05f)}, f.Len(0.05f));
+    p.InnerShadow(inner, Color(1, 1, 1, neon ? 0.25f : 0.65f), {0, f.Len(0.05f)}, f.Len(0.05f));
   }
-  return p.ToSprite(f.Pivot(), kPixelsPerUnit);
+  bool marked = st.finish != PlankFinish::Plain && st.finish != PlankFinish::Neon &&
+                !(st.finish == PlankFinish::Pattern && pattern == LayerPattern::None);
+  if (!marked) return p.ToSprite(f.Pivot(), kPixelsPerUnit);
+  Painter marks(f.Width(), f.Height());
+  PaintMarks(marks, st, pattern, f);
+  Painter face(f.Width(), f.Height());
+  PaintFace(face, s, f);
+  TexturePtr composed = Texture::FromPixels(f.Width(), f.Height(),
+                                            Compose(*p.ToTexture(), *marks.ToTexture(), *face.ToTexture()));
+  return Sprite::Create(composed, {}, f.Pivot(), kPixelsPerUnit);
 }
 
-SpritePtr PlankHoleRim() {
+SpritePtr PlankHoleRim(const PlankArtStyle& st) {
   const float outer = kPlankHoleRimRadius, inner = kPlankHoleRadius;
   int size = static_cast<int>(std::ceil(2 * (outer + 0.03f) * kPixelsPerUnit));
   Painter p(size, size);
   float c = size / 2.0f, ro = outer * kPixelsPerUnit, ri = inner * kPixelsPerUnit;
   Path ring;
   ring.Circle(c, c, ro).Circle(c, c, ri).SetFillRule(FillRule::EvenOdd);
-  p.Fill(ring, Paint::Linear({0, c - ro}, {0, c + ro}, Color::Hex(0xE8E8E8), Color::Hex(0x9A9A9A)));
+  p.Fill(ring, Paint::Linear({0, c - ro}, {0, c + ro}, st.rimLight, st.rimDark));
   Path edge;
   edge.Circle(c, c, ri + 0.5f);
   p.Stroke(edge, Color(0.2f, 0.2f, 0.2f, 0.85f), {.width = 2.5f});
@@ -141,7 +289,7 @@ SpritePtr PlankHoleRim() {
   return p.ToSprite({0.5f, 0.5f}, kPixelsPerUnit);
 }
 
-SpritePtr BaseHole() {
+SpritePtr BaseHole(const PlankArtStyle& st) {
   const float r = 0.3f, lip = 0.07f;
   int size = static_cast<int>(std::ceil(2 * (r + lip + 0.04f) * kPixelsPerUnit));
   Painter p(size, size);
@@ -151,15 +299,15 @@ SpritePtr BaseHole() {
   p.Fill(lipPath, Color(1, 0.97f, 0.9f, 0.55f));
   Path hole;
   hole.Circle(c, c, rp);
-  p.Fill(hole, Paint::Radial({c, c + rp * 0.35f}, rp * 1.1f, Color::Hex(0x4A3826), Color::Hex(0x1E150D)));
+  p.Fill(hole, Paint::Radial({c, c + rp * 0.35f}, rp * 1.1f, st.holeInner, st.holeOuter));
   p.InnerShadow(hole, Color(0, 0, 0, 0.7f), {0, 4}, 6);
   Path rimLine;
   rimLine.Circle(c, c, rp);
-  p.Stroke(rimLine, Color(0.35f, 0.25f, 0.16f, 0.9f), {.width = 2});
+  p.Stroke(rimLine, st.holeLine, {.width = 2});
   return p.ToSprite({0.5f, 0.5f}, kPixelsPerUnit);
 }
 
-SpritePtr ScrewHead() {
+SpritePtr ScrewHead(const PlankArtStyle& st) {
   const float r = 0.3f;
   int size = static_cast<int>(std::ceil(2 * (r + 0.04f) * kPixelsPerUnit));
   Painter p(size, size);
@@ -167,8 +315,8 @@ SpritePtr ScrewHead() {
   Path head;
   head.Circle(c, c, rp);
   p.Fill(head, Paint::Radial({c - rp * 0.35f, c - rp * 0.4f}, rp * 0.1f, {c, c}, rp * 1.05f,
-                             {{0, Color::Hex(0xFFFFFF)}, {0.45f, Color::Hex(0xD5DAE1)}, {1, Color::Hex(0x7D8591)}}));
-  p.Stroke(head, Color::Hex(0x4F5661), {.width = 3});
+                             {{0, st.screwLight}, {0.45f, st.screwMid}, {1, st.screwDark}}));
+  p.Stroke(head, st.screwRim, {.width = 3});
   Path bevel;
   bevel.Circle(c, c, rp * 0.78f);
   p.Stroke(bevel, Color(1, 1, 1, 0.35f), {.width = 2});
@@ -177,7 +325,7 @@ SpritePtr ScrewHead() {
   Path slot;
   slot.RoundedRect(c - len, c - half, 2 * len, 2 * half, half);
   slot.RoundedRect(c - half, c - len, 2 * half, 2 * len, half);
-  p.Fill(slot, Color::Hex(0x3A4049));
+  p.Fill(slot, st.screwSlot);
   p.InnerShadow(slot, Color(0, 0, 0, 0.6f), {0, 2}, 3);
   Path shine;
   shine.Ellipse(c - rp * 0.38f, c - rp * 0.45f, rp * 0.22f, rp * 0.12f);
@@ -197,7 +345,7 @@ SpritePtr ScrewShadow() {
   return p.ToSprite({0.5f, 0.5f}, kPixelsPerUnit);
 }
 
-SpritePtr BoardPanel(Vec2 size) {
+SpritePtr BoardPanel(Vec2 size, const PlankArtStyle& st) {
   const float ppu = 50;
   const float pad = 0.3f;
   int w = static_cast<int>((size.x + 2 * pad) * ppu), h = static_cast<int>((size.y + 2 * pad) * ppu);
@@ -206,8 +354,8 @@ SpritePtr BoardPanel(Vec2 size) {
   Path panel;
   panel.RoundedRect(x0, y0, bw, bh, 0.55f * ppu);
   p.DropShadow(panel, Color(0, 0, 0, 0.45f), {0, 0.12f * ppu}, 0.25f * ppu);
-  p.Fill(panel, Paint::Linear({0, y0}, {0, y0 + bh}, Color::Hex(0xF6EBD6), Color::Hex(0xE2CBA6)));
-  p.Stroke(panel, Color::Hex(0xB98F5C), {.width = 0.12f * ppu});
+  p.Fill(panel, Paint::Linear({0, y0}, {0, y0 + bh}, st.boardTop, st.boardBottom));
+  p.Stroke(panel, st.boardEdge, {.width = 0.12f * ppu});
   Path inner;
   inner.RoundedRect(x0 + 0.22f * ppu, y0 + 0.22f * ppu, bw - 0.44f * ppu, bh - 0.44f * ppu, 0.4f * ppu);
   p.Stroke(inner, Color(0.55f, 0.38f, 0.2f, 0.18f), {.width = 3});
@@ -224,7 +372,7 @@ SpritePtr BoardPanel(Vec2 size) {
   return p.ToSprite({0.5f, 0.5f}, ppu);
 }
 
-SpritePtr Background() {
+SpritePtr Background(const PlankArtStyle& st) {
   const float ppu = 10;
   const Vec2 size{40, 44};
   int w = static_cast<int>(size.x * ppu), h = static_cast<int>(size.y * ppu);
@@ -232,7 +380,7 @@ SpritePtr Background() {
   Path all;
   all.Rectangle(0, 0, static_cast<float>(w), static_cast<float>(h));
   p.Fill(all, Paint::Linear({0, 0}, {0, static_cast<float>(h)},
-                            {{0, Color::Hex(0x3A4F8C)}, {0.5f, Color::Hex(0x2A3970)}, {1, Color::Hex(0x1A2350)}}));
+                            {{0, st.backTop}, {0.5f, st.backMid}, {1, st.backBottom}}));
   Path glow;
   glow.Circle(w / 2.0f, h * 0.42f, w * 0.42f);
   p.Fill(glow, Paint::Radial({w / 2.0f, h * 0.42f}, w * 0.42f, Color(1, 1, 1, 0.10f), Color(1, 1, 1, 0)));

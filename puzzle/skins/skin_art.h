@@ -1,22 +1,25 @@
 #pragma once
-// Drawing of the board art: planks of every shape, hole rims, base holes, the screw and the board.
+// Drawing of the board art in a skin's style: planks of every shape, hole rims, base holes, the screw
+// and the board.
 
 #include "engine/render/sprite.h"
 #include "puzzle/level/plank_shapes.h"
+#include "puzzle/skins/skin_style.h"
 
 namespace skin_art {
 
 // Pixels per world unit of the board art.
 constexpr float kPixelsPerUnit = 100;
 
-// A near-white plank with shading and outline (tinted per layer when drawn); pivot at the shape's
-// origin so hole positions line up with the sprite.
-engine::SpritePtr PlankSprite(const PlankShape& shape);
-engine::SpritePtr PlankHoleRim();
-engine::SpritePtr BaseHole();
-engine::SpritePtr ScrewHead();
+// A light plank with the style's finish and outline (tinted per layer when drawn); pivot at the
+// shape's origin so hole positions line up with the sprite. pattern matters to the pattern finish.
+engine::SpritePtr PlankSprite(const PlankShape& shape, const PlankArtStyle& style,
+                              LayerPattern pattern = LayerPattern::None);
+engine::SpritePtr PlankHoleRim(const PlankArtStyle& style);
+engine::SpritePtr BaseHole(const PlankArtStyle& style);
+engine::SpritePtr ScrewHead(const PlankArtStyle& style);
 engine::SpritePtr ScrewShadow();
-engine::SpritePtr BoardPanel(engine::Vec2 size);
-engine::SpritePtr Background();
+engine::SpritePtr BoardPanel(engine::Vec2 size, const PlankArtStyle& style);
+engine::SpritePtr Background(const PlankArtStyle& style);
 
 }  // namespace skin_art

@@ -67,3 +67,7 @@ BaseBehavior* SkinsManager::GetBase() { return data_ ? Take(baseBoardPool_) : nu
 engine::SpritePtr SkinsManager::GetLayerPlankSprite(ePlankSpriteType type) const {
   return data_ ? data_->GetPlankSprite(type) : nullptr;
 }
+
+engine::SpritePtr SkinsManager::GetLayerPlankSprite(ePlankSpriteType type, int layer) const {
+  return data_ ? data_->GetPlankSprite(type, layer) : nullptr;
+}

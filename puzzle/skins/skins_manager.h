@@ -31,6 +31,8 @@ class SkinsManager {
   PlankHoleBehavior* GetPlankHole();
   BaseBehavior* GetBase();
   engine::SpritePtr GetLayerPlankSprite(ePlankSpriteType type) const;
+  // The sprite a plank on that layer shows.
+  engine::SpritePtr GetLayerPlankSprite(ePlankSpriteType type, int layer) const;
 
  private:
   PlanksSkinDataRef data_;

@@ -19,6 +19,7 @@
 #include "screens/controller/ui_controller.h"
 #include "screens/map/map_behavior.h"
 #include "screens/settings/ui_settings.h"
+#include "screens/store/ui_skin_store.h"
 #include "screens/store/ui_store.h"
 #include "screens/ui/game_texts.h"
 #include "screens/ui/ui_kit.h"
@@ -66,11 +67,20 @@ void UIMainMenu::Build() {
   cashButton = ui::AddButton(cash, GameText("cash_button"), ui::kGreen, 50);
   ui::ButtonLabel(cashButton)->gameObject()->GetComponent<RectTransform>()->Stretch(110, 14, 20, 0);
   ui::AddIcon(ui::Centered(cash, "Note", {0, 0.5f}, {100, 72}, {68, 8}), cash_art::Banknote());
+
+  // Above the shop on the same side, sliding in and out with it.
+  GameObject* skins = ui::Centered(safeArea, "Skins", {1, 0}, {200, 200}, {-130, 790});
+  Button* skinsFace = ui::AddButton(skins, GameText("skins"), ui::kBlue, 40);
+  Text* skinsLabel = ui::ButtonLabel(skinsFace);
+  skinsLabel->SetBestFit(24, 40);
+  skinsLabel->SetWrap(false);
+  skinsButton = UIMainMenuButton(skins->GetComponent<RectTransform>(), skinsFace);
 }
 
 void UIMainMenu::Init() {
   coinsPanel->Init();
   shopButton.Init(STORE_AD_RIGHT_OFFSET_X);
+  skinsButton.Init(STORE_AD_RIGHT_OFFSET_X);
   Ref<UIMainMenu> self(this);
   playButton->onClick.Add([self] {
     if (auto* p = self.get()) p->PlayButton();
@@ -85,6 +95,13 @@ void UIMainMenu::Init() {
     if (!CashPages::OpenFromMainMenu()) return;
     p->leaving = true;
     UIController::HidePage<UIMainMenu>();
+  });
+  skinsButton.Button()->onClick.Add([self] {
+    UIMainMenu* p = self.get();
+    if (!p || p->leaving || !p->IsPageDisplayed()) return;
+    ui::ButtonFeedback();
+    p->leaving = true;
+    UIController::HidePage<UIMainMenu>([] { UISkinStore::Open([] { UIController::ShowPage<UIMainMenu>(); }); });
   });
   if (UIController* c = UIController::Instance())
     c->notchSaveArea.RegisterRectTransform(safeArea->GetComponent<RectTransform>());
@@ -106,6 +123,7 @@ void UIMainMenu::PlayShowAnimation() {
   leaving = false;
   if (showHideStoreAdButtonDelayTweenCase) showHideStoreAdButtonDelayTweenCase->Kill();
   shopButton.Hide(true);
+  skinsButton.Hide(true);
   coinsPanel->Activate();
   fade.Show(0.3f, 0, true);
   tapToPlayRect.Show(1.2f, 0.55f);
@@ -119,7 +137,10 @@ void UIMainMenu::PlayShowAnimation() {
   }
   Ref<UIMainMenu> self(this);
   showHideStoreAdButtonDelayTweenCase = Tween::DelayedCall(0.12f, [self] {
-    if (auto* p = self.get()) p->shopButton.Show(false);
+    if (auto* p = self.get()) {
+      p->shopButton.Show(false);
+      p->skinsButton.Show(false);
+    }
   });
   if (!levelClickSubscription)
     levelClickSubscription = MapLevelAbstractBehavior::OnLevelClicked().Add([self](int levelId) {
@@ -137,6 +158,7 @@ void UIMainMenu::PlayHideAnimation() {
   if (levelClickSubscription) MapLevelAbstractBehavior::OnLevelClicked().Remove(levelClickSubscription);
   levelClickSubscription = 0;
   shopButton.Hide(false);
+  skinsButton.Hide(false);
   Ref<UIMainMenu> self(this);
   fade.Hide(0.3f, 0, false, [self] {
     if (auto* p = self.get()) UIController::OnPageClosed(p);

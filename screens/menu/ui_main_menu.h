@@ -29,6 +29,7 @@ class UIMainMenu : public UIPage {
   engine::Button* Play() const { return playButton; }
   engine::Button* Shop() const { return shopButton.Button(); }
   engine::Button* Cash() const { return cashButton; }
+  engine::Button* Skins() const { return skinsButton.Button(); }
 
  private:
   void Refresh();
@@ -40,6 +41,7 @@ class UIMainMenu : public UIPage {
   UIMainMenuButton shopButton;
   UIScaleAnimation tapToPlayRect, coinsLabelScalable, livesIndicatorScalable;
   engine::Button* cashButton = nullptr;
+  UIMainMenuButton skinsButton;
   UIFadeAnimation fade;
   engine::TweenCaseRef showHideStoreAdButtonDelayTweenCase;
   int livesSubscription = 0;

@@ -20,6 +20,10 @@
 #include "puzzle/level/board_geometry.h"
 #include "puzzle/level/level_loader.h"
 #include "puzzle/skins/default_skin.h"
+#include "puzzle/skins/plank_skins_database.h"
+#include "economy/skins/skin_store_controller.h"
+#include "screens/controller/ui_controller.h"
+#include "screens/store/ui_skin_store.h"
 #include "screens/game_screens.h"
 #include "screens/particles/particle_data.h"
 #include "screens/particles/particles_controller.h"
@@ -99,12 +103,17 @@ void BuildGameScene(const GameSetup& setup) {
     level->database = db;
   }
   level->skin = DefaultPlankSkin();
+  auto* skins = game->AddComponent<SkinController>();
+  skins->handler.skinProviders.push_back(PlanksSkinsDatabase::LoadFile(setup.plankSkins));
+  auto* skinStore = game->AddComponent<SkinStoreController>();
+  skinStore->database = std::make_shared<SkinStoreDatabase>(SkinStoreDatabase::LoadFile(setup.skinStore));
   auto* particles = game->AddComponent<ParticlesController>();
   particles->particles = LoadParticleListFile(setup.particles);
   game->AddComponent<PUController>()->database =
       std::make_shared<PUDatabase>(PUDatabase::LoadFile(setup.powerUps));
   auto* screens = game->AddComponent<GameScreens>();
   screens->Build();
+  skinStore->storeUI = UIController::GetPage<UISkinStore>();
   game->AddComponent<TutorialController>()->Init();
   TutorialCanvasController::Create(game);
   game->AddComponent<FirstLevelTutorial>();

@@ -1,0 +1,86 @@
+#include "puzzle/skins/skin_preview.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/render/render_texture.h"
+#include "puzzle/level/plank_shapes.h"
+#include "puzzle/skins/default_skin.h"
+
+using namespace engine;
+
+namespace {
+struct PreviewPlank {
+  PlankType type;
+  Vec2 position;
+  float degrees;  // counter-clockwise, as on the board
+  int layer;
+};
+
+// World units across the preview, and the board behind its planks.
+constexpr float kPreviewUnits = 6.4f;
+constexpr Vec2 kPreviewBoard{6.9f, 4.6f};
+
+// Five layers, so a preview shows how the skin tells layers apart.
+const PreviewPlank kPlanks[] = {
+    {PlankType::Normal_size_4, {-0.9f, 1.15f}, 18, 0},       {PlankType::Custom_shape_L, {1.55f, 0.2f}, -8, 1},
+    {PlankType::Custom_size_Circle, {-1.9f, -0.9f}, 0, 2},   {PlankType::Custom_shape_Star, {0.3f, -1.0f}, 12, 3},
+    {PlankType::Normal_size_2, {-0.2f, 0.1f}, -28, 4},
+};
+}  // namespace
+
+PlanksSkinDataRef SkinPreviewArt(const std::string& styleId) {
+  std::vector<PlankSpriteUse> uses;
+  for (const PreviewPlank& p : kPlanks) uses.push_back({SpriteTypeOf(p.type), p.layer});
+  // A board just larger than the preview (drawn at full scale) costs a fifth of the whole board.
+  return PlankSkinArt(styleId, uses, kPreviewBoard);
+}
+
+TexturePtr RenderSkinPreview(const PlanksSkinData& skin, int width, int height) {
+  RenderTexture target(width, height);
+  if (!target.Ok()) return nullptr;
+  float ppu = static_cast<float>(width) / kPreviewUnits;
+  Vec2 centre{width * 0.5f, height * 0.5f};
+  auto screen = [&](Vec2 world) { return Vec2{centre.x + world.x * ppu, centre.y - world.y * ppu}; };
+  target.Clear(Color::Black());
+  const auto& art = skin.art;
+  if (art.background) {
+    Vec2 size = art.background->WorldSize();
+    float cover = std::max(width / (size.x * ppu), height / (size.y * ppu));
+    target.DrawSprite(*art.background, centre, ppu, {cover, cover}, 0, Color::White());
+  }
+  if (art.board) target.DrawSprite(*art.board, centre, ppu, {1, 1}, 0, Color::White());
+  for (Vec2 hole : {Vec2{-2.5f, 1.6f}, Vec2{2.4f, -1.5f}, Vec2{2.5f, 1.7f}})
+    if (art.baseHole) target.DrawSprite(*art.baseHole, screen(hole), ppu, {1, 1}, 0, Color::White());
+  std::vector<Vec2> screws;
+  for (const PreviewPlank& p : kPlanks) {
+    SpritePtr sprite = skin.GetPlankSprite(SpriteTypeOf(p.type), p.layer);
+    if (!sprite) continue;
+    Color tint = skin.LayerColor(p.layer);
+    PlankPose pose{p.position, p.degrees, {1, 1}};
+    target.DrawSprite(*sprite, screen(p.position), ppu, {1, 1}, -p.degrees, tint);
+    const PlankShape& shape = ShapeOf(p.type);
+    size_t sites = std::min<size_t>(shape.holeSites.size(), 2);
+    for (size_t i = 0; i < sites; ++i) {
+      Vec2 at = pose.ToWorld(shape.holeSites[i == 0 ? 0 : shape.holeSites.size() - 1]);
+      if (art.plankHoleRim) target.DrawSprite(*art.plankHoleRim, screen(at), ppu, {1, 1}, 0, tint);
+      screws.push_back(at);
+    }
+  }
+  for (Vec2 at : screws) {
+    if (art.screwShadow)
+      target.DrawSprite(*art.screwShadow, screen(at + Vec2{0.03f, -0.05f}), ppu, {1, 1}, 0, Color(0, 0, 0, 0.55f));
+    if (art.screwHead) target.DrawSprite(*art.screwHead, screen(at), ppu, {1, 1}, 0, Color::White());
+  }
+  return target.ReadTexture();
+}
+
+TexturePtr LockedLook(const Texture& preview) {
+  std::vector<uint8_t> px = preview.Pixels();
+  for (size_t i = 0; i + 3 < px.size(); i += 4) {
+    float grey = 0.299f * px[i] + 0.587f * px[i + 1] + 0.114f * px[i + 2];
+    auto v = static_cast<uint8_t>(std::clamp(grey * 0.55f + 20, 0.0f, 255.0f));
+    px[i] = px[i + 1] = px[i + 2] = v;
+  }
+  return Texture::FromPixels(preview.Width(), preview.Height(), std::move(px));
+}

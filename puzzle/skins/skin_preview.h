@@ -1,0 +1,17 @@
+#pragma once
+// The skin preview rig: a small fixed board of planks, screws and holes drawn in a plank skin into a
+// render target, for the store's preview and its product cells.
+
+#include <string>
+
+#include "engine/render/texture.h"
+#include "puzzle/skins/planks_skin_data.h"
+
+// The preview at width x height pixels from the art below; null when the render target cannot be
+// made.
+engine::TexturePtr RenderSkinPreview(const PlanksSkinData& skin, int width, int height);
+// The art the preview needs of a skin style (a fraction of the whole skin, drawn quickly, with a board
+// the size of the preview); null for an unknown style.
+PlanksSkinDataRef SkinPreviewArt(const std::string& styleId);
+// The same picture dimmed and without colour, for products the player does not own yet.
+engine::TexturePtr LockedLook(const engine::Texture& preview);
