@@ -20,6 +20,7 @@
 #include "puzzle/level/board_geometry.h"
 #include "puzzle/level/level_loader.h"
 #include "puzzle/skins/default_skin.h"
+#include "reporting/report_services.h"
 #include "screens/game_screens.h"
 #include "screens/particles/particle_data.h"
 #include "screens/particles/particles_controller.h"
@@ -77,6 +78,7 @@ void BuildGameScene(const GameSetup& setup) {
   catcher->AddComponent<PlanksCatcherBehavior>();
 
   GameObject::Create("Event Manager")->AddComponent<EventManager>();
+  BuildReportServices(setup.reportSettings);
 
   GameObject* music = GameObject::Create("Music");
   auto* source = music->AddComponent<AudioSource>();

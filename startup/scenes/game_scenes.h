@@ -17,6 +17,8 @@ struct GameSetup {
   std::string particles = "settings/particles.json";
   std::string powerUps = "settings/power_ups.json";
   std::string levelDatabase = "levels/database.json";
+  // Where the report client sends (server addresses, ports, modes).
+  std::string reportSettings = "settings/report.json";
   // A database given directly (tools and tests); the file is read when it is null.
   std::shared_ptr<const LevelDatabase> database;
   float loadingTime = 3.0f;

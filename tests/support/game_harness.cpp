@@ -82,6 +82,7 @@ GameHarness::GameHarness(GameHarnessOptions options) {
   setup.levelDatabase = options.databasePath;
   setup.loadingTime = options.loadingTime;
   setup.locale = options.locale;
+  if (!options.reportSettings.empty()) setup.reportSettings = options.reportSettings;
   AdsManager::SetAllowed(options.ads);
   engine::ads::AdNetwork::Current().SetFaultOverride(static_cast<engine::ads::AdFault>(options.adFault));
   RegisterGameScenes(rt, setup);

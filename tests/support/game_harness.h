@@ -34,6 +34,8 @@ struct GameHarnessOptions {
   bool ads = false;
   // With ads on: a fault forced on every unit.
   int adFault = 0;
+  // The report client's settings file; empty keeps the shipped one.
+  std::string reportSettings;
 };
 
 // The shipped stage with the most planks (then holes), as a one-level database: the heaviest board

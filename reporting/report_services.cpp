@@ -1,0 +1,15 @@
+#include "reporting/report_services.h"
+
+#include "engine/core/game_object.h"
+#include "framework/save/save_manager.h"
+#include "reporting/report/data_report_manager.h"
+#include "reporting/report/data_server_manager.h"
+
+engine::GameObject* BuildReportServices(const std::string& reportSettingsPath) {
+  ReportSettings settings = ReportSettings::LoadFile(reportSettingsPath);
+  engine::GameObject* go = engine::GameObject::Create("Data Report");
+  if (!SaveManager::Exists()) go->AddComponent<SaveManager>();
+  go->AddComponent<DataServerManager>()->ApplySettings(settings);
+  go->AddComponent<DataReportManager>()->ApplySettings(settings);
+  return go;
+}
