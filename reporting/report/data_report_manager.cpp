@@ -125,14 +125,20 @@ void DataReportManager::WritePending() {
 
 void DataReportManager::QueueUserAgents() {
   std::string ua = engine::DefaultUserAgent(AppProductName(), AppVersion());
-  if (PlayerPrefs::GetInt(kReportUaKey) == 0) {
-    saveDataMap.single[eReportDataType::UserAgent] = json{{"data", {{"ua", ua}}}, {"ts", NowTicks()}};
+  // A user agent still pending from an earlier run is the same record: replacing it would send it
+  // twice, once from the save and once new.
+  auto queue = [&](eReportDataType type) {
+    auto it = saveDataMap.single.find(type);
+    if (it != saveDataMap.single.end() && it->second["data"].value("ua", std::string()) == ua) return;
+    saveDataMap.single[type] = json{{"data", {{"ua", ua}}}, {"ts", NowTicks()}};
     MarkDirty();
+  };
+  if (PlayerPrefs::GetInt(kReportUaKey) == 0) {
+    queue(eReportDataType::UserAgent);
     ReportMergeEvent(eReportDataType::UserAgent);
   }
   if (PlayerPrefs::GetInt(kAnalysisReportUaKey) == 0) {
-    saveDataMap.single[eReportDataType::AnalysisUserAgent] = json{{"data", {{"ua", ua}}}, {"ts", NowTicks()}};
-    MarkDirty();
+    queue(eReportDataType::AnalysisUserAgent);
     ReportAnalysisMergeEvent(eReportDataType::AnalysisUserAgent);
   }
 }
@@ -223,6 +229,25 @@ void DataReportManager::ReportMergeEvent(eReportDataType type) {
   for (eReportDataType t : {eReportDataType::UserAgent, eReportDataType::Referrer, eReportDataType::Retention,
                             eReportDataType::Event})
     if (server->IsReporting(t)) send.Erase(t);
+  // Nor what another running request already carries (data restored from the save goes out with the
+  // first request of a run, whatever its type): a record is sent once until that request answers.
+  for (const auto& [slot, package] : server->reportDataPackages) {
+    const PendingData* inFlight = server->GetCurSendMap(slot);
+    if (!inFlight) continue;
+    for (const auto& [t, r] : inFlight->single) {
+      auto it = send.single.find(t);
+      if (it != send.single.end() && it->second == r) send.single.erase(it);
+    }
+    for (const auto& [t, items] : inFlight->lists) {
+      auto it = send.lists.find(t);
+      if (it == send.lists.end()) continue;
+      for (const auto& item : items) {
+        auto at = std::find(it->second.begin(), it->second.end(), item);
+        if (at != it->second.end()) it->second.erase(at);
+      }
+      if (it->second.empty()) send.lists.erase(it);
+    }
+  }
   std::string body = BuildReportPackage(send, ReportMegerMask);
   if (body.empty()) return;
   if (isPrintLogEnable) Log::Info(kLog + std::string("reportDataType:") + ReportTypeName(type) + " data:" + body);

@@ -44,7 +44,15 @@ bool ReportSink::DecodeBody(const std::string& body, bool framed, std::vector<en
     payload = *decoded;
   }
   nlohmann::json j = nlohmann::json::parse(payload, nullptr, false);
-  if (!j.is_array()) return false;
+  if (!j.is_array()) {
+    // The analysis request carries the user agent as bare text.
+    if (payload.empty() || j.is_object()) return false;
+    engine::ReceivedRecord r;
+    r.type = "text";
+    r.data = nlohmann::json(payload).dump();
+    out.push_back(std::move(r));
+    return true;
+  }
   for (const auto& item : j) {
     if (!item.is_object()) return false;
     engine::ReceivedRecord r;

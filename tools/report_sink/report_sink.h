@@ -49,7 +49,8 @@ class ReportSink {
   int Accepted() const { return accepted_; }
   engine::RecordDatabase& Database() { return *db_; }
 
-  // The records of a request body (a JSON array, framed or not); false when it is neither.
+  // The records of a request body (a JSON array, framed or not; other text is one "text" record);
+  // false when a frame does not decode or the body is empty.
   static bool DecodeBody(const std::string& body, bool framed, std::vector<engine::ReceivedRecord>& out);
 
  private:
