@@ -1,5 +1,6 @@
 #include "ads/mediation_ad_manager.h"
 
+#include "ads/ad_show_events.h"
 #include "engine/core/log.h"
 #include "framework/events/event_manager.h"
 #include "engine/core/runtime.h"
@@ -119,7 +120,10 @@ void MediationAdManager::InitAdsManager() {
     for (auto& w : wrappers_)
       if (w->entry.unitId == unitId && w->retryIn < 0) w->retryIn = settings_.loadRetryDelay;
   };
-  cb.shown = [this](const AdInfo& info) { Write("shown " + info.unitId + " " + info.placement); };
+  cb.shown = [this](const AdInfo& info) {
+    Write("shown " + info.unitId + " " + info.placement);
+    PostAdShowEvent(info);
+  };
   cb.revenuePaid = [this](const AdInfo& info) { Write("revenue " + info.unitId + " " + std::to_string(info.revenue)); };
   cb.clicked = [this](const AdInfo& info) { Write("clicked " + info.unitId); };
   cb.showFailed = [this](const AdInfo& info, const std::string& error) {

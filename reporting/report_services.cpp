@@ -2,6 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "framework/save/save_manager.h"
+#include "reporting/analytics/ads_analytics_manager.h"
+#include "reporting/analytics/metrics_manager.h"
 #include "reporting/report/data_report_manager.h"
 #include "reporting/report/data_server_manager.h"
 
@@ -11,5 +13,7 @@ engine::GameObject* BuildReportServices(const std::string& reportSettingsPath) {
   if (!SaveManager::Exists()) go->AddComponent<SaveManager>();
   go->AddComponent<DataServerManager>()->ApplySettings(settings);
   go->AddComponent<DataReportManager>()->ApplySettings(settings);
+  go->AddComponent<MetricsManager>()->isLogEnable = settings.printLog;
+  go->AddComponent<AdsAnalyticsManager>()->isPrintLogEnable = settings.printLog;
   return go;
 }
