@@ -56,7 +56,18 @@ std::optional<std::chrono::system_clock::time_point> ReportHelper::ParseUtc(cons
   return std::chrono::system_clock::from_time_t(timegm(&tm));
 }
 
+namespace {
+struct ReportClock {
+  std::shared_ptr<const engine::WallClock> clock;
+};
+}  // namespace
+
 std::chrono::system_clock::time_point ReportHelper::Now() {
-  if (engine::Runtime* rt = engine::Runtime::CurrentOrNull()) return rt->wallClock().UtcNow();
+  if (engine::Runtime* rt = engine::Runtime::CurrentOrNull())
+    if (const auto& c = rt->Static<ReportClock>().clock) return c->UtcNow();
   return std::chrono::system_clock::now();
+}
+
+void ReportHelper::UseClock(std::shared_ptr<const engine::WallClock> clock) {
+  engine::Runtime::Current().Static<ReportClock>().clock = std::move(clock);
 }

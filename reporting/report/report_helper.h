@@ -2,9 +2,12 @@
 // Small helpers of the report client: random path letters and its time formats.
 
 #include <chrono>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "engine/time/clock.h"
 
 class ReportHelper {
  public:
@@ -16,6 +19,9 @@ class ReportHelper {
   static std::string FormatUtc(std::chrono::system_clock::time_point utc);
   // The reverse; nothing for any other text.
   static std::optional<std::chrono::system_clock::time_point> ParseUtc(const std::string& text);
-  // The wall clock of the current runtime (the system clock without one).
+  // The reports' own wall clock: the system clock unless a test set one for the current runtime.
+  // It is not the runtime's wall clock, whose readings a recorded session replays in order: how
+  // often the reports read the time depends on the network, not on the game.
   static std::chrono::system_clock::time_point Now();
+  static void UseClock(std::shared_ptr<const engine::WallClock> clock);
 };

@@ -15,6 +15,7 @@
 #include "framework/save/save_manager.h"
 #include "reporting/report/data_report_manager.h"
 #include "reporting/report/data_server_manager.h"
+#include "reporting/report/report_helper.h"
 #include "tests/support/save_fixtures.h"
 #include "tests/support/test_runtime.h"
 #include "tools/report_sink/report_sink.h"
@@ -64,7 +65,7 @@ class ReportClientRig {
   void StartClient() {
     rt.reset();
     rt = std::make_unique<engine::Runtime>(testing_support::VirtualOptions());
-    if (manualWall) rt->SetWallClock(std::make_unique<engine::ManualWallClock>(wallStart));
+    if (manualWall) ReportHelper::UseClock(std::make_shared<engine::ManualWallClock>(wallStart));
     auto* go = engine::GameObject::Create("Report");
     go->AddComponent<EventManager>();
     go->AddComponent<SaveManager>();
