@@ -4,6 +4,7 @@
 #include "framework/save/save_manager.h"
 #include "reporting/analytics/ads_analytics_manager.h"
 #include "reporting/analytics/metrics_manager.h"
+#include "reporting/crash/crash_reporter.h"
 #include "reporting/report/data_report_manager.h"
 #include "reporting/report/data_server_manager.h"
 
@@ -15,5 +16,7 @@ engine::GameObject* BuildReportServices(const std::string& reportSettingsPath) {
   go->AddComponent<DataReportManager>()->ApplySettings(settings);
   go->AddComponent<MetricsManager>()->isLogEnable = settings.printLog;
   go->AddComponent<AdsAnalyticsManager>()->isPrintLogEnable = settings.printLog;
+  // After the analytics wrapper, whose start enables the events it sends.
+  go->AddComponent<CrashReporter>();
   return go;
 }
