@@ -72,9 +72,10 @@ void OnFatalSignal(int sig, siginfo_t*, void*) {
     fsync(fd);
     close(fd);
   }
-  // The handler that was there before (the default action, or a sanitizer's report) takes over.
-  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
-    if (kSignals[i] == sig) sigaction(sig, &gPrevious[i], nullptr);
+  // The handlers that were there before (the default action, or a sanitizer's report) take over,
+  // for this signal and for any that follows (a sanitizer aborts after its report): the file keeps
+  // the first one.
+  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) sigaction(kSignals[i], &gPrevious[i], nullptr);
   raise(sig);
 }
 
