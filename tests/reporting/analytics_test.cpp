@@ -8,7 +8,10 @@
 #include "engine/storage/paths.h"
 #include "engine/storage/player_prefs.h"
 #include "framework/events/event_manager.h"
+#include "engine/ui/button.h"
 #include "reporting/analytics/ad_impression.h"
+#include "reporting/analytics/attribution_helper.h"
+#include "reporting/analytics/ui_button_report.h"
 #include "reporting/analytics/ads_analytics_manager.h"
 #include "reporting/analytics/event_tracker.h"
 #include "reporting/analytics/metrics_manager.h"
@@ -148,4 +151,38 @@ TEST(Analytics, TheEventFileRotatesBySizeKeepingWholeLines) {
   ASSERT_FALSE(levels.empty());
   EXPECT_EQ(levels.back(), 39);
   for (size_t i = 1; i < levels.size(); ++i) EXPECT_EQ(levels[i], levels[i - 1] + 1);
+}
+
+TEST(Analytics, ButtonsWithAnEventIdReportTheirClicks) {
+  AnalyticsRig rig;
+  auto* go = engine::GameObject::Create("Play");
+  auto* button = go->AddComponent<engine::Button>();
+  go->AddComponent<UIButtonReport>()->eventId = "play";
+  auto* silent = engine::GameObject::Create("Silent");
+  auto* other = silent->AddComponent<engine::Button>();
+  silent->AddComponent<UIButtonReport>();
+  rig.rt.Step();
+  button->Click();
+  other->Click();
+  auto lines = rig.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["event"], "btnclick_play");
+}
+
+TEST(Analytics, AttributionTokensComeFromTheDeploymentForListedNamesOnly) {
+  engine::Runtime rt(testing_support::VirtualOptions());
+  AttributionHelper::SetTokens({{"btn magic purchase", "ab12cd"},
+                                {"ad_intershow", "zz99yy"},
+                                {"btn_hint", "TOOLONG1"},
+                                {"not_listed", "qq11qq"}});
+  struct Case {
+    const char* event;
+    const char* token;
+  };
+  const Case cases[] = {{"btn magic purchase", "ab12cd"},
+                        {"ad_intershow", "zz99yy"},
+                        {"btn_hint", "btn_hint"},
+                        {"not_listed", "not_listed"},
+                        {"btn_magic_purchase", "btn_magic_purchase"}};
+  for (const auto& c : cases) EXPECT_EQ(AttributionHelper::GetAttributionEventToken(c.event), c.token) << c.event;
 }
