@@ -1,25 +1,9 @@
 #include "reporting/analytics/metrics_manager.h"
 
-#include <any>
-
 #include "engine/core/log.h"
 #include "engine/platform/device_info.h"
 #include "engine/storage/player_prefs.h"
-
-namespace {
-
-std::string AnyText(const std::any& v) {
-  if (const auto* s = std::any_cast<std::string>(&v)) return *s;
-  if (const auto* c = std::any_cast<const char*>(&v)) return *c;
-  if (const auto* i = std::any_cast<int>(&v)) return std::to_string(*i);
-  if (const auto* l = std::any_cast<int64_t>(&v)) return std::to_string(*l);
-  if (const auto* d = std::any_cast<double>(&v)) return std::to_string(*d);
-  if (const auto* f = std::any_cast<float>(&v)) return std::to_string(*f);
-  if (const auto* b = std::any_cast<bool>(&v)) return *b ? "True" : "False";
-  return {};
-}
-
-}  // namespace
+#include "reporting/report/any_value.h"
 
 std::string MetricsSDK::GetAndroidId() {
   std::string id = engine::PlayerPrefs::GetString(kDeviceIdKey);
@@ -57,8 +41,8 @@ void MetricsManager::LogEventHash(const std::string& name, const EventData& tabl
   std::vector<AnalyticsParameter> params;
   std::string datas;
   for (const auto& [k, v] : table) {
-    params.push_back({k, AnyText(v)});
-    datas += (datas.empty() ? "" : ",") + k + "=" + AnyText(v);
+    params.push_back({k, AnyToText(v)});
+    datas += (datas.empty() ? "" : ",") + k + "=" + AnyToText(v);
   }
   if (isLogEnable) engine::Log::Info("MetricsManager LogEvent name:" + name + ", datas:" + datas);
   AnalyticsSdk::LogEvent(name, params);

@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/device_info.h"
 #include "engine/storage/player_prefs.h"
+#include "reporting/report/any_value.h"
 #include "reporting/report/app_identity.h"
 #include "reporting/report/data_server_manager.h"
 #include "reporting/report/report_helper.h"
@@ -21,23 +22,9 @@ constexpr const char* kLog = "[DataReport]: ";
 
 std::string NowTicks() { return ReportHelper::Ticks1601(ReportHelper::Now()); }
 
-json AnyToJson(const std::any& v) {
-  if (const auto* s = std::any_cast<std::string>(&v)) return *s;
-  if (const auto* c = std::any_cast<const char*>(&v)) return std::string(*c);
-  if (const auto* i = std::any_cast<int>(&v)) return *i;
-  if (const auto* l = std::any_cast<int64_t>(&v)) return *l;
-  if (const auto* d = std::any_cast<double>(&v)) return *d;
-  if (const auto* f = std::any_cast<float>(&v)) return *f;
-  if (const auto* b = std::any_cast<bool>(&v)) return *b;
-  if (const auto* j = std::any_cast<json>(&v)) return *j;
-  return "";
-}
-
-std::string AnyToText(const EventData& data, const char* key) {
+std::string FieldText(const EventData& data, const char* key) {
   auto it = data.find(key);
-  if (it == data.end()) return {};
-  json j = AnyToJson(it->second);
-  return j.is_string() ? j.get<std::string>() : j.dump();
+  return it == data.end() ? std::string() : AnyToText(it->second);
 }
 
 bool AnyToInt(const EventData& data, const char* key, int& out) {
@@ -213,13 +200,13 @@ void DataReportManager::OnReportAds(const EventData& data) {
   AnyToInt(data, "type", type);
   AnyToInt(data, "num", num);
   if (type < 0 || type > 5) return;
-  ReportAds(static_cast<eAdsReportType>(type), num, AnyToText(data, "extra"), true);
+  ReportAds(static_cast<eAdsReportType>(type), num, FieldText(data, "extra"), true);
 }
 
 void DataReportManager::OnReportCommon(const EventData& data) {
   auto it = data.find("val");
   json val = it == data.end() ? json("") : AnyToJson(it->second);
-  ReportEvent(AnyToText(data, "key"), val, AnyToText(data, "extend"), true);
+  ReportEvent(FieldText(data, "key"), val, FieldText(data, "extend"), true);
 }
 
 void DataReportManager::ReportMergeEvent(eReportDataType type) {
