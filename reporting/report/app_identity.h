@@ -3,8 +3,7 @@
 
 #include <string>
 
-#include "startup/replay/build_version.h"
-
-inline std::string AppVersion() { return BuildVersion(); }
+// The game's version ("1.0.0").
+std::string AppVersion();
 inline std::string AppBundleId() { return "io.github.screwpuzzle.ScrewPuzzle"; }
 inline std::string AppProductName() { return "ScrewPuzzle"; }

@@ -95,9 +95,13 @@ TEST(AdsAnalytics, EachShowLogsTwoRevenueEventsAndPostsTheAdRecord) {
     EXPECT_EQ(lines[1]["params"]["ad_platform"], c.network);
     EXPECT_EQ(lines[0]["user_properties"]["sign_up_method"], "Google");
     EXPECT_EQ(lines[0]["user_id"], MetricsSDK::GetAndroidId());
-    if (c.counter) EXPECT_EQ(engine::PlayerPrefs::GetInt(c.counter), 1);
+    if (c.counter) {
+      EXPECT_EQ(engine::PlayerPrefs::GetInt(c.counter), 1);
+    }
     for (const char* k : {"splash_count", "banner_count", "native_count", "int_count", "rv_count"})
-      if (!c.counter || std::string(k) != c.counter) EXPECT_FALSE(engine::PlayerPrefs::HasKey(k)) << k;
+      if (!c.counter || std::string(k) != c.counter) {
+        EXPECT_FALSE(engine::PlayerPrefs::HasKey(k)) << k;
+      }
     ASSERT_EQ(rig.ownRecords.size(), 1u);
     EXPECT_EQ(static_cast<int>(std::any_cast<eAdsReportType>(rig.ownRecords[0].at("type"))), c.type);
     EXPECT_EQ(std::any_cast<int>(rig.ownRecords[0].at("num")), c.num);

@@ -47,7 +47,9 @@ TEST(CrashReporter, AFatalSignalLeavesTheSignalAndANamedBacktraceAndTheNextStart
   // Killed by the signal, or ended by a sanitizer's report that the handler handed it on to (which
   // exits or aborts, as the sanitizer is told to).
   EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0)) << status;
-  if (WIFSIGNALED(status)) EXPECT_TRUE(WTERMSIG(status) == SIGSEGV || WTERMSIG(status) == SIGABRT) << status;
+  if (WIFSIGNALED(status)) {
+    EXPECT_TRUE(WTERMSIG(status) == SIGSEGV || WTERMSIG(status) == SIGABRT) << status;
+  }
   auto crash = engine::ReadCrashFile(file);
   ASSERT_TRUE(crash.has_value());
   EXPECT_EQ(crash->signal, SIGSEGV);

@@ -45,7 +45,9 @@ TEST(ReportClient, FirstStartSendsAppOpenUserAgentAndDayOneEachInItsOwnRequestAn
     if (r.type == "event" && json::parse(r.data)["Key"] == "init") {
       EXPECT_EQ(json::parse(r.data)["Val"], json({{"act", "init"}, {"num", 1}}));
     }
-    if (r.type == "bs") EXPECT_EQ(json::parse(r.data)["chl"], "GooglePlay");
+    if (r.type == "bs") {
+      EXPECT_EQ(json::parse(r.data)["chl"], "GooglePlay");
+    }
   }
   EXPECT_EQ(engine::PlayerPrefs::GetInt(kReportUaKey), 1);
   EXPECT_EQ(engine::PlayerPrefs::GetInt(kAnalysisReportUaKey), 1);

@@ -188,7 +188,9 @@ TEST_F(GameReports, TheSinkKeepsTheUserAgentAppOpenRetentionAndAdRecordsOfAHeadl
     } else if (r.type == "event") {
       std::string key = data["Key"];
       ++kinds[key];
-      if (key == "init") EXPECT_EQ(data["Val"], json({{"act", "init"}, {"num", 1}}));
+      if (key == "init") {
+        EXPECT_EQ(data["Val"], json({{"act", "init"}, {"num", 1}}));
+      }
       if (key == "interstitialad" || key == "bannerad" || key == "nativeflowad") {
         EXPECT_GE(data["Val"]["num"].get<int>(), 1);
         EXPECT_TRUE(json::parse(data["Extend"].get<std::string>()).contains("adunit_id"));
