@@ -37,10 +37,10 @@ std::shared_ptr<LevelDatabase> OneMoveLevels(int count) {
   return db;
 }
 
-void WriteSettings(const std::string& path, int logPort, int dataPort) {
+void WriteSettings(const std::string& path, int logPort, int dataPort, double timeout = 1.0) {
   json s = {{"logServerPort", ":" + std::to_string(logPort)},
             {"dataServerPort", ":" + std::to_string(dataPort)},
-            {"requestTimeout", 1.0}};
+            {"requestTimeout", timeout}};
   std::ofstream(path) << s.dump();
 }
 
@@ -206,4 +206,25 @@ TEST_F(GameReports, TheSinkKeepsTheUserAgentAppOpenRetentionAndAdRecordsOfAHeadl
   std::string seen;
   for (auto& [k, n] : kinds) seen += k + "=" + std::to_string(n) + " ";
   EXPECT_GE(kinds["interstitialad"] + kinds["bannerad"] + kinds["nativeflowad"], 2) << seen;
+}
+
+// A server that takes the connection and never answers holds no frame: the levels are played while
+// its requests wait for their time-out, and the data stays for later.
+TEST_F(GameReports, ASilentServerHoldsNoFrameAndLosesNoRecord) {
+  testing_support::LoopbackFaultServer silent(testing_support::ServerMisbehaviour::Silent);
+  ASSERT_NE(silent.Port(), 0);
+  // Longer than the whole test: every request is still waiting when the levels are done.
+  WriteSettings(settingsPath, silent.Port(), silent.Port(), 600);
+  auto game = StartGame(3);
+  ASSERT_TRUE(game->Ok());
+  ASSERT_TRUE(game->WaitForBoard());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(WinNextLevel(*game, i)) << "level " << i + 1;
+  EXPECT_GE(silent.Connections(), 1);
+  EXPECT_GT(DataServerManager::Instance()->RunningRequests(), 0);
+  const PendingData& pending = DataReportManager::Instance()->saveDataMap;
+  EXPECT_TRUE(pending.single.count(eReportDataType::UserAgent));
+  ASSERT_TRUE(pending.lists.count(eReportDataType::Event));
+  bool openapp = false;
+  for (const auto& r : pending.lists.at(eReportDataType::Event)) openapp = openapp || r["data"]["Key"] == "openapp";
+  EXPECT_TRUE(openapp);
 }
