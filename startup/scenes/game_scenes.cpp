@@ -24,6 +24,7 @@
 #include "economy/skins/skin_store_controller.h"
 #include "screens/controller/ui_controller.h"
 #include "screens/store/ui_skin_store.h"
+#include "reporting/report_services.h"
 #include "screens/game_screens.h"
 #include "screens/particles/particle_data.h"
 #include "screens/particles/particles_controller.h"
@@ -85,6 +86,7 @@ void BuildGameScene(const GameSetup& setup) {
   catcher->AddComponent<PlanksCatcherBehavior>();
 
   GameObject::Create("Event Manager")->AddComponent<EventManager>();
+  BuildReportServices(setup.reportSettings);
 
   GameObject* music = GameObject::Create("Music");
   auto* source = music->AddComponent<AudioSource>();

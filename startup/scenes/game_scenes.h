@@ -19,6 +19,8 @@ struct GameSetup {
   std::string levelDatabase = "levels/database.json";
   std::string plankSkins = "skins/planks.json";
   std::string skinStore = "skins/store.json";
+  // Where the report client sends (server addresses, ports, modes).
+  std::string reportSettings = "settings/report.json";
   // A database given directly (tools and tests); the file is read when it is null.
   std::shared_ptr<const LevelDatabase> database;
   float loadingTime = 3.0f;

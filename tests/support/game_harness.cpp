@@ -87,6 +87,7 @@ GameHarness::GameHarness(GameHarnessOptions options) {
   setup.levelDatabase = options.databasePath;
   setup.loadingTime = options.loadingTime;
   setup.locale = options.locale;
+  if (!options.reportSettings.empty()) setup.reportSettings = options.reportSettings;
   AdsManager::SetAllowed(options.ads);
   TutorialController::SkipTutorials(!options.tutorials);
   engine::ads::AdNetwork::Current().SetFaultOverride(static_cast<engine::ads::AdFault>(options.adFault));

@@ -41,6 +41,8 @@ struct GameHarnessOptions {
   // a load or show draws a random fault.
   float adFillRate = -1;
   float adRandomFaults = 0;
+  // The report client's settings file; empty keeps the shipped one.
+  std::string reportSettings;
 };
 
 // The shipped stage with the most planks (then holes), as a one-level database: the heaviest board

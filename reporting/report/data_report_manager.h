@@ -1,0 +1,73 @@
+#pragma once
+// What the publisher's data server is told: the user agent, the install referrer, a daily retention
+// record, the app-opened event and ad records. Everything waits in the pending map (kept in the
+// framework's save file) until a request carrying it succeeds, so nothing is lost offline.
+
+#include <chrono>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/singleton_component.h"
+#include "framework/events/event_manager.h"
+#include "framework/save/save_manager.h"
+#include "reporting/report/pending_data.h"
+#include "reporting/report/report_settings.h"
+
+class DataReportManager : public engine::SingletonComponent<DataReportManager>, public ISaveable {
+ public:
+  // Logs the traffic.
+  bool isPrintLogEnable = false;
+  float reportTimeInterval = 10;
+  bool isTestMode = false;
+  std::string testIdentifier;
+  // Seconds each request may take.
+  double requestTimeout = 5;
+  PendingData saveDataMap;
+
+  void ApplySettings(const ReportSettings& settings);
+
+  // Queue a record; a merge request for Event follows when immediately.
+  void ReportEvent(const std::string& eventId, const nlohmann::json& content, const std::string& extraData,
+                   bool immediately);
+  void ReportAds(eAdsReportType reportType, int num, const std::string& extraData, bool immediately);
+
+  void FillEventData(const std::string& eventId, const nlohmann::json& content, const std::string& extraData);
+  void FillAdsEventData(eAdsReportType adsReportType, eReportDataType eventType, int num,
+                        const std::string& extraData);
+
+  void ReportMergeEvent(eReportDataType type);
+  void ReportAnalysisMergeEvent(eReportDataType type);
+  // The JSON array of a request; empty text for an empty send map.
+  std::string BuildReportPackage(const PendingData& sendData, int mask) const;
+  nlohmann::json DeviceRecord(const std::string& timestamp) const;
+
+  std::string SaveId() const override { return "DataReportManager"; }
+  nlohmann::json Save() override { return saveDataMap.ToJson(); }
+
+  void Start() override;
+  void Update() override;
+  void OnApplicationQuit() override { WritePending(); }
+
+ protected:
+  void OnSingletonDestroy() override;
+
+ private:
+  void QueueUserAgents();
+  void QueryReferrer();
+  void CheckRetention();
+  void OnReportAds(const EventData& data);
+  void OnReportCommon(const EventData& data);
+  void SendSuccessCallback(eReportDataType dataType, const PendingData& sent, const std::string& response);
+  void SendErrorCallback(eReportDataType dataType, const PendingData& sent, const std::string& error);
+  void MarkDirty() { dirty_ = true; }
+  void WritePending();
+
+  bool started_ = false;
+  bool dirty_ = false;
+  // One line per outage: set after a failure is logged, cleared by the next success.
+  bool failureLogged_ = false;
+  double tickIn_ = 0;
+  EventHandlerId adsHandler_ = -1;
+  EventHandlerId commonHandler_ = -1;
+};
