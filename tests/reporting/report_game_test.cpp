@@ -191,7 +191,7 @@ TEST_F(GameReports, TheSinkKeepsTheUserAgentAppOpenRetentionAndAdRecordsOfAHeadl
       if (key == "init") {
         EXPECT_EQ(data["Val"], json({{"act", "init"}, {"num", 1}}));
       }
-      if (key == "interstitialad" || key == "bannerad" || key == "nativeflowad") {
+      if (key == "interstitialad" || key == "bannerad" || key == "nativeflowad" || key == "splashad") {
         EXPECT_GE(data["Val"]["num"].get<int>(), 1);
         EXPECT_TRUE(json::parse(data["Extend"].get<std::string>()).contains("adunit_id"));
       }
@@ -205,7 +205,9 @@ TEST_F(GameReports, TheSinkKeepsTheUserAgentAppOpenRetentionAndAdRecordsOfAHeadl
   EXPECT_EQ(kinds["init"], 1);
   std::string seen;
   for (auto& [k, n] : kinds) seen += k + "=" + std::to_string(n) + " ";
-  EXPECT_GE(kinds["interstitialad"] + kinds["bannerad"] + kinds["nativeflowad"], 2) << seen;
+  // The splash at start and the banner in play at least; interstitials follow the placement intervals.
+  EXPECT_GE(kinds["splashad"], 1) << seen;
+  EXPECT_GE(kinds["splashad"] + kinds["interstitialad"] + kinds["bannerad"] + kinds["nativeflowad"], 2) << seen;
 }
 
 // A server that takes the connection and never answers holds no frame: the levels are played while
