@@ -250,6 +250,11 @@ void RenderDevice::SetClip(const Rect* clip) {
 
 SDL_Texture* RenderDevice::Upload(const Texture& texture) {
   Upload_& up = uploads_[&texture];
+  if (up.handle && (up.width != texture.Width() || up.height != texture.Height())) {
+    // A label drawn again at another size keeps its texture object but not its pixel size.
+    SDL_DestroyTexture(up.handle);
+    up.handle = nullptr;
+  }
   if (!up.handle) {
     up.handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, texture.Width(),
                                   texture.Height());
@@ -260,10 +265,14 @@ SDL_Texture* RenderDevice::Upload(const Texture& texture) {
     }
     SDL_SetTextureBlendMode(up.handle, SDL_BLENDMODE_BLEND);
     up.version = 0;
+    up.filter = -1;
+    up.width = texture.Width();
+    up.height = texture.Height();
   }
   if (up.version != texture.Version()) {
     // Converted once per change: the software renderer blits ARGB fastest.
-    std::vector<uint8_t> argb(texture.Pixels().size());
+    std::vector<uint8_t>& argb = uploadScratch_;
+    argb.resize(texture.Pixels().size());
     SDL_ConvertPixels(texture.Width(), texture.Height(), SDL_PIXELFORMAT_RGBA32, texture.Pixels().data(),
                       texture.Width() * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), texture.Width() * 4);
     SDL_UpdateTexture(up.handle, nullptr, argb.data(), texture.Width() * 4);

@@ -118,7 +118,7 @@ void Text::Draw(const UiDrawContext& ctx) {
   drawnFontSize_ = size;
   FillStyle(size, scale, rect.width, drawStyle_);
   if (!block_.texture || drawStyle_ != cachedStyle_ || text_ != cachedText_) {
-    block_ = TextLayout::Render(text_, drawStyle_);
+    TextLayout::RenderInto(text_, drawStyle_, block_);
     cachedStyle_ = drawStyle_;
     cachedText_ = text_;
     ++renderCount_;
