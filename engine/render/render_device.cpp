@@ -27,9 +27,10 @@ SDL_Color ToSdl(const Color& c) {
 
 std::unique_ptr<RenderDevice> RenderDevice::ForWindow(SDL_Window* window, bool software, bool vsync) {
   SDL_Renderer* r = nullptr;
-  // Asked for by name, SDL makes the software renderer even from the accelerated request below.
+  // Asked for by name, SDL makes the software renderer even from the accelerated request below; any
+  // other name asks for that accelerated driver.
   const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (named && SDL_strcasecmp(named, "software") == 0) software = true;
+  if (named && *named) software = SDL_strcasecmp(named, "software") == 0;
   bool isSoftware = software;
   if (!software) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);

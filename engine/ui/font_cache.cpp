@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -17,7 +18,8 @@ namespace engine {
 namespace {
 struct FontState {
   bool started = false;
-  std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+  // Found by a view of the path: looking a font up allocates nothing.
+  std::map<std::tuple<std::string, int, int>, TTF_Font*, std::less<>> fonts;
   std::set<std::string> failed;
   std::unordered_map<TTF_Font*, std::unordered_map<uint32_t, Glyph>> glyphs;
   std::unordered_map<TTF_Font*, std::unordered_map<uint64_t, int>> kerning;
@@ -113,8 +115,7 @@ Glyph RenderGlyph(TTF_Font* font, uint32_t cp) {
 TTF_Font* FontCache::Get(const std::string& path, int pixelSize, int outline) {
   auto& s = RuntimeLocal<FontState>::Get();
   if (pixelSize < 1) pixelSize = 1;
-  auto key = std::make_tuple(path, pixelSize, outline);
-  auto it = s.fonts.find(key);
+  auto it = s.fonts.find(std::make_tuple(std::string_view(path), pixelSize, outline));
   if (it != s.fonts.end()) return it->second;
   if (s.failed.count(path)) return nullptr;
   if (!s.started) {
@@ -136,7 +137,7 @@ TTF_Font* FontCache::Get(const std::string& path, int pixelSize, int outline) {
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   TTF_SetFontKerning(font, 1);
   if (outline > 0) TTF_SetFontOutline(font, outline);
-  s.fonts[key] = font;
+  s.fonts.emplace(std::make_tuple(path, pixelSize, outline), font);
   return font;
 }
 

@@ -61,8 +61,8 @@ float Text::FitFontSize(float scale, const Rect& rect) const {
   auto fits = [&](float size) {
     float w = 0, h = 0;
     int lines = 0;
-    TextStyle s = StyleFor(size, scale, rect.width);
-    if (!TextLayout::Measure(text_, s, w, h, lines)) return true;
+    FillStyle(size, scale, rect.width, fitStyle_);
+    if (!TextLayout::Measure(text_, fitStyle_, w, h, lines)) return true;
     return w <= rect.width * scale + 0.5f && h <= rect.height * scale + 0.5f;
   };
   if (fits(hi)) return hi;
