@@ -1,5 +1,7 @@
 #include "engine/time/tween.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <memory_resource>
 
@@ -132,6 +134,21 @@ void TweenRunner::Tick(UpdateMethod method, float scaledDt, float unscaledDt, in
   }
 }
 
+double TweenRunner::SecondsUntilChange(float timeScale) const {
+  double soonest = std::numeric_limits<double>::infinity();
+  auto consider = [&](const TweenCaseRef& c) {
+    if (!c || !c->IsActive()) return;
+    double left = std::max(0.0f, c->delay_ - c->delayElapsed_);
+    if (c->Quiet()) left += std::max(0.0f, c->duration_ - c->elapsed_);
+    if (!c->unscaled_) left = timeScale > 0 ? left / timeScale : std::numeric_limits<double>::infinity();
+    soonest = std::min(soonest, left);
+  };
+  for (const auto& list : lists_)
+    for (const TweenCaseRef& c : list) consider(c);
+  for (const TweenCaseRef& c : pending_) consider(c);
+  return soonest;
+}
+
 namespace {
 
 class ValueCase : public TweenCase {
@@ -142,6 +159,7 @@ class ValueCase : public TweenCase {
   void Apply(float eased) override {
     if (apply_) apply_(eased);
   }
+  bool Quiet() const override { return !apply_; }
 
  private:
   TweenSetter<float> apply_;

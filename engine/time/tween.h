@@ -56,6 +56,8 @@ class TweenCase {
   // Called with the eased progress; overshooting eases may pass values outside [0, 1].
   virtual void Apply(float eased) { (void)eased; }
   virtual bool Finished(int /*frame*/) const { return elapsed_ >= duration_; }
+  // True when nothing changes until the case ends (a delayed call): a resting screen may sleep to it.
+  virtual bool Quiet() const { return false; }
 
  private:
   friend class TweenRunner;
@@ -91,6 +93,9 @@ class TweenRunner {
   size_t Capacity(UpdateMethod m) const { return List(m).capacity(); }
 
   void Tick(UpdateMethod method, float scaledDt, float unscaledDt, int frame);
+  // Real seconds until some case next changes anything (0: on the next frame), for a loop that
+  // sleeps while the screen rests; timeScale turns scaled time into real time.
+  double SecondsUntilChange(float timeScale) const;
 
  private:
   std::vector<TweenCaseRef>& List(UpdateMethod m) { return lists_[static_cast<int>(m)]; }

@@ -44,7 +44,8 @@ engine::Routine CheckRoutine() {
         active.erase(active.begin() + static_cast<long>(i));
       }
     }
-    co_await engine::NextFrame{};
+    // Live particles draw, so the loop runs while there is anything to check.
+    co_await engine::NextFrameWhileAwake{};
   }
 }
 
