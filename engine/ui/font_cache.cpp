@@ -16,10 +16,28 @@
 namespace engine {
 
 namespace {
+struct FontKey {
+  std::string path;
+  int pixelSize = 0, outline = 0;
+};
+struct FontKeyView {
+  std::string_view path;
+  int pixelSize = 0, outline = 0;
+};
+// Orders keys and views of keys alike, so that a font is found by a view of its path without a copy.
+struct FontKeyLess {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return std::tuple<std::string_view, int, int>(a.path, a.pixelSize, a.outline) <
+           std::tuple<std::string_view, int, int>(b.path, b.pixelSize, b.outline);
+  }
+};
+
 struct FontState {
   bool started = false;
   // Found by a view of the path: looking a font up allocates nothing.
-  std::map<std::tuple<std::string, int, int>, TTF_Font*, std::less<>> fonts;
+  std::map<FontKey, TTF_Font*, FontKeyLess> fonts;
   std::set<std::string> failed;
   std::unordered_map<TTF_Font*, std::unordered_map<uint32_t, Glyph>> glyphs;
   std::unordered_map<TTF_Font*, std::unordered_map<uint64_t, int>> kerning;
@@ -115,7 +133,7 @@ Glyph RenderGlyph(TTF_Font* font, uint32_t cp) {
 TTF_Font* FontCache::Get(const std::string& path, int pixelSize, int outline) {
   auto& s = RuntimeLocal<FontState>::Get();
   if (pixelSize < 1) pixelSize = 1;
-  auto it = s.fonts.find(std::make_tuple(std::string_view(path), pixelSize, outline));
+  auto it = s.fonts.find(FontKeyView{path, pixelSize, outline});
   if (it != s.fonts.end()) return it->second;
   if (s.failed.count(path)) return nullptr;
   if (!s.started) {
@@ -137,7 +155,7 @@ TTF_Font* FontCache::Get(const std::string& path, int pixelSize, int outline) {
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   TTF_SetFontKerning(font, 1);
   if (outline > 0) TTF_SetFontOutline(font, outline);
-  s.fonts.emplace(std::make_tuple(path, pixelSize, outline), font);
+  s.fonts.emplace(FontKey{path, pixelSize, outline}, font);
   return font;
 }
 
