@@ -1,5 +1,6 @@
 #include "screens/particles/particles_controller.h"
 
+#include <memory_resource>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -49,10 +50,17 @@ engine::Routine CheckRoutine() {
   }
 }
 
+// Cases come from a pool: after the first plays their blocks are reused. Never destroyed, as cases may
+// outlive any runtime (main thread only).
+std::pmr::unsynchronized_pool_resource& CasePool() {
+  static auto* pool = new std::pmr::unsynchronized_pool_resource();
+  return *pool;
+}
+
 // Activation of an instance, immediate or after a delay on the game clock.
 ParticleCaseRef Activate(ParticleSystem* system, float delay) {
   system->gameObject()->SetActive(true);
-  auto c = std::make_shared<ParticleCase>(system, true);
+  auto c = std::allocate_shared<ParticleCase>(std::pmr::polymorphic_allocator<ParticleCase>(&CasePool()), system, true);
   if (delay > 0) {
     system->Stop(true);
     // The timer finds itself in the pending list by address; holding a reference to itself would
