@@ -75,6 +75,8 @@ std::shared_ptr<AudioClip> AudioEngine::LoadClip(const std::string& path) {
   }
   auto clip = AudioClip::Decode(path, open_);
   if (clip) clips_[path] = clip;
+  // The mixer's chunk for the clip as recorded is made now, not by the first play during a move.
+  if (clip && open_) ChunkFor(clip->ForPitch(1.0f));
   return clip;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/runtime.h"
 
+#include <limits>
+
 #include <algorithm>
 
 #include "engine/core/component.h"
@@ -67,7 +69,22 @@ void Runtime::SortServices() {
                    [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
 }
 
+void Runtime::ChangeWithin(double gameSeconds) {
+  if (gameSeconds < 0) gameSeconds = 0;
+  if (changeWithin_ <= 0 || gameSeconds < changeWithin_) changeWithin_ = gameSeconds > 0 ? gameSeconds : 1e-9;
+}
+
+double Runtime::SecondsUntilChange() const {
+  const float scale = clock_.TimeScale();
+  double soonest = std::min(tweens_.SecondsUntilChange(scale),
+                            routines_.SecondsUntilResume(clock_.Time(), clock_.RealtimeSinceStartup(), scale));
+  if (changeWithin_ > 0)
+    soonest = std::min(soonest, scale > 0 ? changeWithin_ / scale : std::numeric_limits<double>::infinity());
+  return soonest;
+}
+
 void Runtime::Step() {
+  changeWithin_ = 0;
   clock_.BeginFrame();
   for (auto& s : serviceList_) s->BeginFrame();
   TickSceneLoads();

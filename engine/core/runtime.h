@@ -59,6 +59,13 @@ class Runtime {
   void StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) Step();
   }
+  // Something shown changes by itself within that many seconds of game time (a count-down's next
+  // second): a loop resting between frames wakes for it. Asked again on every frame that needs it.
+  void ChangeWithin(double gameSeconds);
+  // Real seconds from the end of the last frame until a frame is needed without input: the soonest of
+  // the changes asked for, tweens and routines (0: next frame; infinity: only input changes anything).
+  double SecondsUntilChange() const;
+
   // Steps until pred() holds or maxFrames passed; returns whether it held.
   template <class Pred>
   bool StepUntil(Pred pred, int maxFrames) {
@@ -189,6 +196,7 @@ class Runtime {
   uint64_t snapshotVersion_ = 0;
   std::unordered_map<std::type_index, Ref<Component>> singletons_;
   double fixedAccumulator_ = 0;
+  double changeWithin_ = 0;  // game seconds, asked for during the last frame (<= 0: none)
   bool hasFocus_ = true;
   bool quitRequested_ = false;
   bool quitNotified_ = false;

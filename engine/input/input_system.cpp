@@ -10,7 +10,10 @@ void InputPlayer::Feed(InputSystem& input) {
   ++frame_;
 }
 
-InputSystem::InputSystem() : actions_(InputActionAsset::CreateDefault()) { actions_->Enable(); }
+InputSystem::InputSystem() : actions_(InputActionAsset::CreateDefault()) {
+  actions_->Enable();
+  queue_.reserve(64);
+}
 InputSystem::~InputSystem() = default;
 
 InputSystem* InputSystem::Instance() {
@@ -37,10 +40,10 @@ void InputSystem::BeginFrame() {
   // A press the UI took stays taken until its release has been seen for a frame.
   if (!pressed_) pressConsumed_ = false;
   bool tookPress = false;
-  while (!queue_.empty()) {
-    const PointerEvent e = queue_.front();
+  while (queueHead_ < queue_.size()) {
+    const PointerEvent e = queue_[queueHead_];
     if (e.type == PointerEventType::Down && tookPress) break;
-    queue_.pop_front();
+    ++queueHead_;
     frameEvents_.push_back(e);
     if (recording_) recorded_.Add(frame_ - recordStart_, e);
     position_ = e.position;
@@ -62,6 +65,8 @@ void InputSystem::BeginFrame() {
       case PointerEventType::Move: break;
     }
   }
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_));
+  queueHead_ = 0;
   ++frame_;
 }
 

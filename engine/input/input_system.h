@@ -4,7 +4,6 @@
 // Each frame takes at most one press: later presses wait for the next frames, so a recorded list of
 // inputs replays a session exactly.
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,12 +31,12 @@ class InputSystem : public Service {
   void QueuePointerDown(Vec2 screenPosition) { Queue({PointerEventType::Down, screenPosition}); }
   void QueuePointerUp(Vec2 screenPosition) { Queue({PointerEventType::Up, screenPosition}); }
   void QueuePointerMove(Vec2 screenPosition) { Queue({PointerEventType::Move, screenPosition}); }
-  void Queue(PointerEvent event) { queue_.push_back(event); }
+  void Queue(PointerEvent event) { queue_.push_back(event); }  // kept storage: taps allocate nothing
   // Mouse-wheel steps (positive: scrolled up, away from the user) and presses of the back key (Esc),
   // taken by the next frame: all wheel steps at once, one back press per frame.
   void QueueScroll(float steps) { pendingScroll_ += steps; }
   void QueueBack() { ++pendingBack_; }
-  size_t PendingCount() const { return queue_.size(); }
+  size_t PendingCount() const { return queue_.size() - queueHead_; }
   // Typed text (UTF-8, as the platform composed it) and presses of the erase key, taken whole by the
   // next frame for the focused text field.
   void QueueText(std::string_view utf8) { pendingText_.append(utf8); }
@@ -74,7 +73,9 @@ class InputSystem : public Service {
   bool IsPlaying() const { return player_ && !player_->Finished(); }
 
  private:
-  std::deque<PointerEvent> queue_;
+  // Events not taken yet start at queueHead_; taken ones leave at the end of BeginFrame.
+  std::vector<PointerEvent> queue_;
+  size_t queueHead_ = 0;
   std::vector<PointerEvent> frameEvents_;
   Vec2 position_;
   bool pressed_ = false;

@@ -259,10 +259,26 @@ void App::Run() {
   }
   using clock = std::chrono::steady_clock;
   auto next = clock::now();
+  int restingFrames = 0;
   while (!quit_) {
     StepFrame();
     if (quit_) break;
     int fps = options_.targetFrameRate;
+    // A screen at rest (two frames in a row drew nothing) sleeps until input or the next change that
+    // is due by itself, instead of waking every frame slot. The cap stays below the clock's longest
+    // frame, so a frame after a rest still sees all the game time that passed.
+    restingFrames = graphics_->DrewLastFrame() ? 0 : restingFrames + 1;
+    if (fps > 0 && restingFrames >= 2) {
+      double slot = 1.0 / fps;
+      double rest = std::min(runtime_->SecondsUntilChange(),
+                             static_cast<double>(runtime_->clock().MaximumDeltaTime()) * 0.75);
+      if (rest > slot) {
+        // Waits without taking the event: the next frame reads it as usual.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(rest * 1000));
+        next = clock::now();
+        continue;
+      }
+    }
     if (fps > 0) {
       // Sleep to the next frame slot; a late frame starts the schedule again rather than bursting.
       next += std::chrono::nanoseconds(1000000000LL / fps);

@@ -38,8 +38,10 @@ struct AppOptions {
   // No visible window: SDL's "offscreen" video driver (else "dummy") with the software renderer.
   bool headless = false;
   bool virtualClock = false;
-  // A window drawn by SDL's software renderer: the same pixels as a headless run.
-  bool softwareRenderer = false;
+  // A window drawn by SDL's software renderer: the same pixels as a headless run, and the window's
+  // default (GL through Mesa costs more cores and memory than it saves). SDL_RENDER_DRIVER naming
+  // another driver ("opengl", "opengles2") asks for the accelerated one instead.
+  bool softwareRenderer = true;
   float frameTime = 1.0f / 60.0f;
   // Frames per second the loop paces to; -1 leaves it to vsync (or runs unlimited).
   int targetFrameRate = 60;

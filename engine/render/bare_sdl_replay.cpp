@@ -28,8 +28,8 @@ BareSdlReplay::BareSdlReplay(int width, int height, const std::vector<PreparedCo
     Step step{nullptr, c};
     if (c.picture) {
       const PreparedPicture& p = *c.picture;
-      straight.resize(p.pixels.size());
-      std::transform(p.pixels.begin(), p.pixels.end(), straight.begin(), Straight);
+      straight.resize(p.Size());
+      std::transform(p.pixels, p.pixels + p.Size(), straight.begin(), Straight);
       step.texture =
           SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
       if (!step.texture) continue;

@@ -27,9 +27,10 @@ SDL_Color ToSdl(const Color& c) {
 
 std::unique_ptr<RenderDevice> RenderDevice::ForWindow(SDL_Window* window, bool software, bool vsync) {
   SDL_Renderer* r = nullptr;
-  // Asked for by name, SDL makes the software renderer even from the accelerated request below.
+  // Asked for by name, SDL makes the software renderer even from the accelerated request below; any
+  // other name asks for that accelerated driver.
   const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (named && SDL_strcasecmp(named, "software") == 0) software = true;
+  if (named && *named) software = SDL_strcasecmp(named, "software") == 0;
   bool isSoftware = software;
   if (!software) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -250,6 +251,11 @@ void RenderDevice::SetClip(const Rect* clip) {
 
 SDL_Texture* RenderDevice::Upload(const Texture& texture) {
   Upload_& up = uploads_[&texture];
+  if (up.handle && (up.width != texture.Width() || up.height != texture.Height())) {
+    // A label drawn again at another size keeps its texture object but not its pixel size.
+    SDL_DestroyTexture(up.handle);
+    up.handle = nullptr;
+  }
   if (!up.handle) {
     up.handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, texture.Width(),
                                   texture.Height());
@@ -260,10 +266,14 @@ SDL_Texture* RenderDevice::Upload(const Texture& texture) {
     }
     SDL_SetTextureBlendMode(up.handle, SDL_BLENDMODE_BLEND);
     up.version = 0;
+    up.filter = -1;
+    up.width = texture.Width();
+    up.height = texture.Height();
   }
   if (up.version != texture.Version()) {
     // Converted once per change: the software renderer blits ARGB fastest.
-    std::vector<uint8_t> argb(texture.Pixels().size());
+    std::vector<uint8_t>& argb = uploadScratch_;
+    argb.resize(texture.Pixels().size());
     SDL_ConvertPixels(texture.Width(), texture.Height(), SDL_PIXELFORMAT_RGBA32, texture.Pixels().data(),
                       texture.Width() * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), texture.Width() * 4);
     SDL_UpdateTexture(up.handle, nullptr, argb.data(), texture.Width() * 4);
@@ -393,7 +403,7 @@ void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, 
     return;
   }
   const PreparedPicture& pic = *steady;
-  BlendRows(dst, pitch, pic.pixels.data() + static_cast<size_t>(fromY) * pic.width + fromX, pic.width, vx1 - vx0,
+  BlendRows(dst, pitch, pic.pixels + static_cast<size_t>(fromY) * pic.width + fromX, pic.width, vx1 - vx0,
             vy1 - vy0, c.a, pic.opaque);
   if (copyLog_) copyLog_->push_back({&pic, fromX, fromY, vx0, vy0, vx1 - vx0, vy1 - vy0, c.a, 0});
   ++drawCalls_;

@@ -122,6 +122,7 @@ class RenderDevice {
     SDL_Texture* handle = nullptr;
     uint64_t version = 0;
     int filter = -1;
+    int width = 0, height = 0;
   };
   SDL_Renderer* renderer_;
   SDL_Window* window_ = nullptr;
@@ -135,6 +136,7 @@ class RenderDevice {
   std::vector<PreparedCopy>* copyLog_ = nullptr;
   std::vector<uint32_t> rowScratch_;
   std::vector<SDL_Vertex> geometryScratch_;
+  std::vector<uint8_t> uploadScratch_;
 
   // A frame's drawing calls, recorded so that a frame like the one on screen is not drawn again.
   struct Command {

@@ -47,9 +47,8 @@ void TurnedBox(int dstW, int dstH, int angleStep, int& boxW, int& boxH) {
   boxH = static_cast<int>(std::ceil(dstW * s + dstH * c)) + 2;
 }
 
-void PrepareSprite(const SpritePlacement& p, std::vector<uint32_t>& out) {
-  out.assign(static_cast<size_t>(std::max(0, p.winW)) * std::max(0, p.winH), 0u);
-  for (int y = 0; y < p.winH; ++y) SampleRow(p, y, 0, p.winW, out.data() + static_cast<size_t>(y) * p.winW);
+void PrepareSprite(const SpritePlacement& p, uint32_t* out) {
+  for (int y = 0; y < p.winH; ++y) SampleRow(p, y, 0, p.winW, out + static_cast<size_t>(y) * p.winW);
 }
 
 namespace {
@@ -284,9 +283,49 @@ size_t SpriteCache::Hash(const SpritePlacement& p) {
   return static_cast<size_t>(h ^ (h >> 31));
 }
 
-SpriteCache::SpriteCache(size_t budgetBytes) : budget_(budgetBytes), slots_(kSlots), table_(kTableSize, -1) {
+SpriteCache::SpriteCache(size_t budgetBytes)
+    : budget_(budgetBytes),
+      slots_(kSlots),
+      table_(kTableSize, -1),
+      // Not value-initialised: untouched pages of the block cost no memory.
+      block_(new uint32_t[std::max<size_t>(1, budgetBytes / 4)]),
+      blockWords_(std::max<size_t>(1, budgetBytes / 4)) {
   free_.reserve(kSlots);
   for (int i = static_cast<int>(kSlots) - 1; i >= 0; --i) free_.push_back(i);
+  // At most one free room more than there are pictures.
+  rooms_.reserve(kSlots + 2);
+  rooms_.push_back({0, blockWords_});
+}
+
+size_t SpriteCache::TakeRoom(size_t words) {
+  for (size_t i = 0; i < rooms_.size(); ++i) {
+    Room& r = rooms_[i];
+    if (r.words < words) continue;
+    size_t offset = r.offset;
+    r.offset += words;
+    r.words -= words;
+    if (r.words == 0) rooms_.erase(rooms_.begin() + static_cast<std::ptrdiff_t>(i));
+    return offset;
+  }
+  return kNoRoom;
+}
+
+void SpriteCache::GiveRoom(size_t offset, size_t words) {
+  auto it = std::lower_bound(rooms_.begin(), rooms_.end(), offset,
+                             [](const Room& r, size_t o) { return r.offset < o; });
+  bool joinsPrev = it != rooms_.begin() && std::prev(it)->offset + std::prev(it)->words == offset;
+  bool joinsNext = it != rooms_.end() && offset + words == it->offset;
+  if (joinsPrev && joinsNext) {
+    std::prev(it)->words += words + it->words;
+    rooms_.erase(it);
+  } else if (joinsPrev) {
+    std::prev(it)->words += words;
+  } else if (joinsNext) {
+    it->offset = offset;
+    it->words += words;
+  } else {
+    rooms_.insert(it, {offset, words});
+  }
 }
 
 int SpriteCache::Find(const SpritePlacement& p, size_t hash) const {
@@ -336,19 +375,46 @@ void SpriteCache::PushFront(int slot) {
   if (tail_ < 0) tail_ = slot;
 }
 
-int SpriteCache::TakeFreeSlot(size_t pixels) {
+int SpriteCache::Build(const SpritePlacement& p, size_t hash, bool overflow) {
   if (free_.empty()) Drop(tail_);
-  // The smallest storage that fits; failing that the largest, which grows least.
-  size_t best = 0;
-  for (size_t i = 1; i < free_.size(); ++i) {
-    size_t have = slots_[free_[i]].picture.pixels.capacity(), bestHave = slots_[free_[best]].picture.pixels.capacity();
-    bool fits = have >= pixels, bestFits = bestHave >= pixels;
-    if (fits != bestFits ? fits : (fits ? have < bestHave : have > bestHave)) best = i;
+  // Whole cache lines, so that rooms left behind fit the next picture of a similar size.
+  const size_t need = static_cast<size_t>(p.winW) * p.winH;
+  const size_t words = (std::max<size_t>(need, 1) + 15) / 16 * 16;
+  size_t offset = TakeRoom(words);
+  // Make room from the pictures drawn longest ago, never from this frame's.
+  while (offset == kNoRoom && tail_ >= 0 && slots_[tail_].lastFrame != frame_) {
+    Drop(tail_);
+    offset = TakeRoom(words);
   }
-  int slot = free_[best];
-  free_[best] = free_.back();
+  if (offset == kNoRoom && !overflow) return -1;
+  ++builds_;
+  int slot = free_.back();
   free_.pop_back();
-  retained_ -= slots_[slot].picture.pixels.capacity() * 4;
+  Slot& e = slots_[slot];
+  e.key = p;
+  e.hash = hash;
+  uint32_t* px;
+  if (offset != kNoRoom) {
+    e.offset = offset;
+    e.words = words;
+    px = block_.get() + offset;
+  } else {
+    e.words = 0;
+    e.overflow.resize(need);
+    px = e.overflow.data();
+  }
+  PrepareSprite(p, px);
+  e.picture.pixels = px;
+  e.picture.width = p.winW;
+  e.picture.height = p.winH;
+  e.picture.opaque = std::all_of(px, px + need, [](uint32_t v) { return (v >> 24) == 255; });
+  e.lastFrame = frame_;
+  e.live = true;
+  ++live_;
+  bytes_ += need * 4;
+  TableInsert(slot);
+  PushFront(slot);
+  Trim();
   return slot;
 }
 
@@ -364,33 +430,7 @@ const PreparedPicture& SpriteCache::Get(const SpritePlacement& p) {
     }
     return e.picture;
   }
-  ++builds_;
-  int slot = TakeFreeSlot(static_cast<size_t>(p.winW) * p.winH);
-  Slot& e = slots_[slot];
-  e.key = p;
-  e.hash = hash;
-  size_t need = static_cast<size_t>(p.winW) * p.winH;
-  if (e.picture.pixels.capacity() < need) {
-    // Four sizes per doubling, so that storage left by one picture fits the next of a similar size.
-    size_t step = std::max<size_t>(64, std::bit_floor(need) / 4);
-    size_t rounded = (need + step - 1) / step * step;
-    std::vector<uint32_t>().swap(e.picture.pixels);
-    e.picture.pixels.reserve(rounded);
-  }
-  PrepareSprite(p, e.picture.pixels);
-  e.picture.width = p.winW;
-  e.picture.height = p.winH;
-  e.picture.opaque = std::all_of(e.picture.pixels.begin(), e.picture.pixels.end(),
-                                 [](uint32_t v) { return (v >> 24) == 255; });
-  e.bytes = e.picture.pixels.size() * 4;
-  e.lastFrame = frame_;
-  e.live = true;
-  ++live_;
-  bytes_ += e.bytes;
-  TableInsert(slot);
-  PushFront(slot);
-  Trim();
-  return e.picture;
+  return slots_[Build(p, hash, true)].picture;
 }
 
 const PreparedPicture* SpriteCache::GetSteady(const SpritePlacement& p) {
@@ -400,8 +440,9 @@ const PreparedPicture* SpriteCache::GetSteady(const SpritePlacement& p) {
   if (seen.hash == h && seen.frame == frame_) return nullptr;
   if (seen.hash == h && seen.frame + 1 == frame_) {
     seen.frame = frame_;
-    if (++seen.frames >= kSteadyFrames) return &Get(p);
-    return nullptr;
+    if (++seen.frames < kSteadyFrames) return nullptr;
+    int slot = Build(p, h, false);
+    return slot >= 0 ? &slots_[slot].picture : nullptr;
   }
   seen = {h, frame_, 1};
   return nullptr;
@@ -420,16 +461,12 @@ void SpriteCache::Drop(int slot) {
   Unlink(slot);
   e.live = false;
   --live_;
-  bytes_ -= e.bytes;
-  e.bytes = 0;
+  bytes_ -= e.picture.Size() * 4;
   e.key = {};
-  // Free storage is kept for reuse up to half the budget; past that it is given back.
-  size_t capacity = e.picture.pixels.capacity() * 4;
-  if (retained_ + capacity > budget_ / 2) {
-    std::vector<uint32_t>().swap(e.picture.pixels);
-    capacity = 0;
-  }
-  retained_ += capacity;
+  e.picture = {};
+  if (e.words > 0) GiveRoom(e.offset, e.words);
+  e.words = 0;
+  std::vector<uint32_t>().swap(e.overflow);
   free_.push_back(slot);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/color32.h"
@@ -38,15 +39,16 @@ void TurnedBox(int dstW, int dstH, int angleStep, int& boxW, int& boxH);
 
 // Fills out (winW x winH ARGB8888 words, premultiplied alpha) with the placed picture: filtered in
 // premultiplied space, turned about the box centre, edges smoothed, colour multiplied by the tint.
-void PrepareSprite(const SpritePlacement& p, std::vector<uint32_t>& out);
+void PrepareSprite(const SpritePlacement& p, uint32_t* out);
 // One row (y of the window) of the same picture, pixels xBegin..xEnd of the window only.
 void SampleRow(const SpritePlacement& p, int y, int xBegin, int xEnd, uint32_t* out);
 
-// A premultiplied ARGB picture ready to copy.
+// A premultiplied ARGB picture ready to copy (width x height words, rows packed).
 struct PreparedPicture {
-  std::vector<uint32_t> pixels;
+  const uint32_t* pixels = nullptr;
   int width = 0, height = 0;
   bool opaque = false;  // every pixel fully covered: copies need no blending
+  size_t Size() const { return static_cast<size_t>(width) * height; }
 };
 
 // Composes width x height premultiplied pixels over 32-bit xRGB/ARGB destination rows, the source
@@ -67,6 +69,7 @@ class SpriteCache {
   // The prepared picture for p when it is kept or has now been asked for on kSteadyFrames frames in a
   // row (then it is built); null before, and the placement is drawn without keeping it: a turning or
   // shrinking sprite shows each placement for a frame or two, and keeping those would only churn.
+  // Null too when the pictures this frame draws leave no room for it.
   const PreparedPicture* GetSteady(const SpritePlacement& p);
   // Marks the start of a frame: pictures not drawn for a while go, and the oldest go past the budget.
   void BeginFrame();
@@ -85,20 +88,29 @@ class SpriteCache {
   static constexpr uint64_t kIdleFrames = 120;
 
  private:
-  // Slots keep their pixel storage when their picture goes, so that new pictures (a plank at rest at
-  // a new angle) reuse it instead of allocating during play.
+  // Pictures live in one block reserved up front for the whole budget (the system maps its pages on
+  // first touch), carved first-fit with neighbours merged on release: new pictures during play take
+  // room there and never allocate.
   struct Slot {
     SpritePlacement key;
     size_t hash = 0;
     PreparedPicture picture;
-    size_t bytes = 0;
+    size_t offset = 0, words = 0;  // its room in the block
+    std::vector<uint32_t> overflow;  // Get only, when the block has no room even after dropping
     uint64_t lastFrame = 0;
     int prev = -1, next = -1;  // drawing order, most recent first
     bool live = false;
   };
+  struct Room {
+    size_t offset = 0, words = 0;
+  };
   static size_t Hash(const SpritePlacement& p);
   int Find(const SpritePlacement& p, size_t hash) const;
-  int TakeFreeSlot(size_t pixels);
+  // Builds p in a free slot; -1 when the block has no room and overflow is not allowed.
+  int Build(const SpritePlacement& p, size_t hash, bool overflow);
+  static constexpr size_t kNoRoom = ~size_t{0};
+  size_t TakeRoom(size_t words);
+  void GiveRoom(size_t offset, size_t words);
   void Drop(int slot);
   void Unlink(int slot);
   void PushFront(int slot);
@@ -110,7 +122,6 @@ class SpriteCache {
   static constexpr size_t kTableSize = 4096;  // open addressing, a power of two
   size_t budget_;
   size_t bytes_ = 0;
-  size_t retained_ = 0;  // capacity held by free slots, in bytes
   size_t live_ = 0;
   uint64_t frame_ = 1;
   uint64_t builds_ = 0;
@@ -118,6 +129,9 @@ class SpriteCache {
   std::vector<int> free_;
   std::vector<int> table_;
   int head_ = -1, tail_ = -1;
+  std::unique_ptr<uint32_t[]> block_;
+  size_t blockWords_ = 0;
+  std::vector<Room> rooms_;  // free room in the block, by offset
   // Placements asked for once, by hash, with the frame they were asked in.
   struct Seen {
     size_t hash = 0;

@@ -40,45 +40,43 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, Color32 color) {
 }
 
 std::vector<uint8_t> Texture::Unpremultiply(int width, int height, const uint8_t* rgba, int stride) {
-  std::vector<uint8_t> out(static_cast<size_t>(width) * height * 4);
+  std::vector<uint8_t> out;
+  UnpremultiplyInto(width, height, rgba, stride, out);
+  return out;
+}
+
+void Texture::UnpremultiplyInto(int width, int height, const uint8_t* rgba, int stride, std::vector<uint8_t>& out) {
+  out.resize(static_cast<size_t>(width) * height * 4);
+  auto straight = [](const uint8_t* src, int c) {
+    int a = src[3];
+    int v = (src[c] * 255 + a / 2) / a;
+    return v > 255 ? 255 : v;
+  };
   for (int y = 0; y < height; ++y) {
     const uint8_t* src = rgba + static_cast<size_t>(y) * stride;
     uint8_t* dst = out.data() + static_cast<size_t>(y) * width * 4;
     for (int x = 0; x < width; ++x, src += 4, dst += 4) {
-      int a = src[3];
-      if (a == 0) {
-        dst[0] = dst[1] = dst[2] = dst[3] = 0;
+      if (src[3] != 0) {
+        for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>(straight(src, c));
+        dst[3] = src[3];
         continue;
       }
-      for (int c = 0; c < 3; ++c) {
-        int v = (src[c] * 255 + a / 2) / a;
-        dst[c] = static_cast<uint8_t>(v > 255 ? 255 : v);
-      }
-      dst[3] = static_cast<uint8_t>(a);
-    }
-  }
-  // One bleed pass: a transparent pixel takes the average colour of its visible neighbours, which is
-  // all bilinear filtering ever mixes in.
-  std::vector<uint8_t> bled = out;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      size_t i = (static_cast<size_t>(y) * width + x) * 4;
-      if (out[i + 3] != 0) continue;
+      // A transparent pixel takes the average colour of its visible neighbours, which is all bilinear
+      // filtering ever mixes in.
       int sum[3] = {0, 0, 0}, n = 0;
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
           int nx = x + dx, ny = y + dy;
           if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-          size_t j = (static_cast<size_t>(ny) * width + nx) * 4;
-          if (out[j + 3] == 0) continue;
-          for (int c = 0; c < 3; ++c) sum[c] += out[j + c];
+          const uint8_t* q = rgba + static_cast<size_t>(ny) * stride + static_cast<size_t>(nx) * 4;
+          if (q[3] == 0) continue;
+          for (int c = 0; c < 3; ++c) sum[c] += straight(q, c);
           ++n;
         }
-      if (n > 0)
-        for (int c = 0; c < 3; ++c) bled[i + c] = static_cast<uint8_t>(sum[c] / n);
+      for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>(n > 0 ? sum[c] / n : 0);
+      dst[3] = 0;
     }
   }
-  return bled;
 }
 
 std::shared_ptr<Texture> Texture::FromPremultiplied(int width, int height, const uint8_t* rgba, int stride) {
@@ -140,6 +138,17 @@ bool Texture::SetPixels(std::vector<uint8_t> rgba) {
   pixels_ = std::move(rgba);
   ++version_;
   return true;
+}
+
+void Texture::AssignPremultiplied(int width, int height, const uint8_t* rgba, int stride) {
+  if (width <= 0 || height <= 0 || !rgba) {
+    Log::Error("[Texture]: empty premultiplied buffer");
+    return;
+  }
+  UnpremultiplyInto(width, height, rgba, stride, pixels_);
+  width_ = width;
+  height_ = height;
+  ++version_;
 }
 
 bool Texture::SavePng(const std::string& path) const {

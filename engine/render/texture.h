@@ -38,6 +38,9 @@ class Texture {
   Color32 GetPixel(int x, int y) const;
   // Replaces the pixels (same size); the renderer picks the change up on the next draw.
   bool SetPixels(std::vector<uint8_t> rgba);
+  // Replaces size and pixels with premultiplied ones, as FromPremultiplied makes them, in the storage
+  // the texture already has (a label whose text changes); it grows only for a larger picture.
+  void AssignPremultiplied(int width, int height, const uint8_t* rgba, int stride);
   // Unique among all textures ever made (an address may be reused by a later texture).
   uint64_t Id() const { return id_; }
   // Bumped by every pixel change.
@@ -52,6 +55,8 @@ class Texture {
 
   // Straight-alpha copy of premultiplied pixels with colour bled into transparent ones (see above).
   static std::vector<uint8_t> Unpremultiply(int width, int height, const uint8_t* rgba, int stride);
+  // The same into out, reusing its storage.
+  static void UnpremultiplyInto(int width, int height, const uint8_t* rgba, int stride, std::vector<uint8_t>& out);
 
  private:
   int width_;

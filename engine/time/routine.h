@@ -11,7 +11,7 @@
 namespace engine {
 
 struct RoutineWait {
-  enum class Kind { None, NextFrame, Seconds, RealSeconds, Until, Child };
+  enum class Kind { None, NextFrame, NextFrameWhileAwake, Seconds, RealSeconds, Until, Child };
   Kind kind = Kind::None;
   double until = 0;
   std::function<bool()> predicate;
@@ -100,6 +100,16 @@ struct RoutineHandle {
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {RoutineWait::Kind::NextFrame, 0, {}}; }
+  void await_resume() const noexcept {}
+};
+
+// The next frame the loop runs, for housekeeping that has nothing to do while the screen rests: a
+// loop resting between frames does not wake for it.
+struct NextFrameWhileAwake {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = {RoutineWait::Kind::NextFrameWhileAwake, 0, {}};
+  }
   void await_resume() const noexcept {}
 };
 

@@ -1,5 +1,7 @@
 #include "engine/time/routine_runner.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -122,7 +124,8 @@ bool RoutineRunner::WaitSatisfied(const Entry& e, int frame) const {
   const auto& w = e.handle.promise().wait;
   switch (w.kind) {
     case RoutineWait::Kind::None:
-    case RoutineWait::Kind::NextFrame: return true;
+    case RoutineWait::Kind::NextFrame:
+    case RoutineWait::Kind::NextFrameWhileAwake: return true;
     case RoutineWait::Kind::Seconds: return Runtime::Current().clock().Time() >= w.until;
     case RoutineWait::Kind::RealSeconds: return Runtime::Current().clock().RealtimeSinceStartup() >= w.until;
     case RoutineWait::Kind::Until: return !w.predicate || w.predicate();
@@ -132,6 +135,25 @@ bool RoutineRunner::WaitSatisfied(const Entry& e, int frame) const {
 }
 
 
+
+double RoutineRunner::SecondsUntilResume(double time, double realTime, float timeScale) const {
+  double soonest = std::numeric_limits<double>::infinity();
+  for (const Entry& e : entries_) {
+    if (e.stopped || !e.handle) continue;
+    Routine::Handle h = e.handle;
+    while (h.promise().wait.kind == RoutineWait::Kind::Child && h.promise().child) h = h.promise().child;
+    const RoutineWait& w = h.promise().wait;
+    double left = 0;
+    if (w.kind == RoutineWait::Kind::NextFrameWhileAwake)
+      continue;
+    else if (w.kind == RoutineWait::Kind::Seconds)
+      left = timeScale > 0 ? (w.until - time) / timeScale : std::numeric_limits<double>::infinity();
+    else if (w.kind == RoutineWait::Kind::RealSeconds)
+      left = w.until - realTime;
+    soonest = std::min(soonest, std::max(0.0, left));
+  }
+  return soonest;
+}
 
 void RoutineRunner::Tick(int frame) {
   currentFrame_ = frame;

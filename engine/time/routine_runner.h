@@ -26,6 +26,9 @@ class RoutineRunner {
   size_t Count() const { return entries_.size(); }
 
   void Tick(int frame);
+  // Real seconds until some routine next resumes (0: it polls every frame), given the game time,
+  // real time and time scale now.
+  double SecondsUntilResume(double time, double realTime, float timeScale) const;
 
  private:
   struct Entry {

@@ -1,5 +1,7 @@
 #include "engine/time/tween.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <memory_resource>
 
@@ -33,7 +35,7 @@ TweenCase* TweenCase::SetUpdateMethod(UpdateMethod method) {
   method_ = method;
   return this;
 }
-TweenCase* TweenCase::OnComplete(std::function<void()> cb) {
+TweenCase* TweenCase::OnComplete(TweenCallback cb) {
   onComplete_ = std::move(cb);
   return this;
 }
@@ -132,19 +134,35 @@ void TweenRunner::Tick(UpdateMethod method, float scaledDt, float unscaledDt, in
   }
 }
 
+double TweenRunner::SecondsUntilChange(float timeScale) const {
+  double soonest = std::numeric_limits<double>::infinity();
+  auto consider = [&](const TweenCaseRef& c) {
+    if (!c || !c->IsActive()) return;
+    double left = std::max(0.0f, c->delay_ - c->delayElapsed_);
+    if (c->Quiet()) left += std::max(0.0f, c->duration_ - c->elapsed_);
+    if (!c->unscaled_) left = timeScale > 0 ? left / timeScale : std::numeric_limits<double>::infinity();
+    soonest = std::min(soonest, left);
+  };
+  for (const auto& list : lists_)
+    for (const TweenCaseRef& c : list) consider(c);
+  for (const TweenCaseRef& c : pending_) consider(c);
+  return soonest;
+}
+
 namespace {
 
 class ValueCase : public TweenCase {
  public:
-  ValueCase(float duration, std::function<void(float)> apply) : TweenCase(duration), apply_(std::move(apply)) {}
+  ValueCase(float duration, TweenSetter<float> apply) : TweenCase(duration), apply_(std::move(apply)) {}
 
  protected:
   void Apply(float eased) override {
     if (apply_) apply_(eased);
   }
+  bool Quiet() const override { return !apply_; }
 
  private:
-  std::function<void(float)> apply_;
+  TweenSetter<float> apply_;
 };
 
 // A value moved from one end to the other; the setter is kept as given, so a small one (a transform
@@ -152,7 +170,7 @@ class ValueCase : public TweenCase {
 template <class T>
 class LerpCase : public TweenCase {
  public:
-  LerpCase(float duration, T from, T to, std::function<void(T)> setter)
+  LerpCase(float duration, T from, T to, TweenSetter<T> setter)
       : TweenCase(duration), from_(from), to_(to), setter_(std::move(setter)) {}
 
  protected:
@@ -166,7 +184,7 @@ class LerpCase : public TweenCase {
 
  private:
   T from_, to_;
-  std::function<void(T)> setter_;
+  TweenSetter<T> setter_;
 };
 
 // Tween cases come from a pool: a move starts several, and after the first moves their blocks are
@@ -199,29 +217,29 @@ TweenCaseRef AddCase(TweenCaseRef c) {
 
 }  // namespace
 
-TweenCaseRef Tween::Float(float from, float to, float duration, std::function<void(float)> setter) {
+TweenCaseRef Tween::Float(float from, float to, float duration, TweenSetter<float> setter) {
   return AddCase(MakeCase<LerpCase<float>>(duration, from, to, std::move(setter)));
 }
 
-TweenCaseRef Tween::Vector2(Vec2 from, Vec2 to, float duration, std::function<void(Vec2)> setter) {
+TweenCaseRef Tween::Vector2(Vec2 from, Vec2 to, float duration, TweenSetter<Vec2> setter) {
   return AddCase(MakeCase<LerpCase<Vec2>>(duration, from, to, std::move(setter)));
 }
 
-TweenCaseRef Tween::Vector3(Vec3 from, Vec3 to, float duration, std::function<void(Vec3)> setter) {
+TweenCaseRef Tween::Vector3(Vec3 from, Vec3 to, float duration, TweenSetter<Vec3> setter) {
   return AddCase(MakeCase<LerpCase<Vec3>>(duration, from, to, std::move(setter)));
 }
 
-TweenCaseRef Tween::ColorTo(Color from, Color to, float duration, std::function<void(Color)> setter) {
+TweenCaseRef Tween::ColorTo(Color from, Color to, float duration, TweenSetter<Color> setter) {
   return AddCase(MakeCase<LerpCase<Color>>(duration, from, to, std::move(setter)));
 }
 
-TweenCaseRef Tween::DelayedCall(float delay, std::function<void()> cb, bool unscaledTime) {
+TweenCaseRef Tween::DelayedCall(float delay, TweenCallback cb, bool unscaledTime) {
   auto c = MakeCase<ValueCase>(delay, nullptr);
   c->OnComplete(std::move(cb))->SetUnscaledTime(unscaledTime);
   return AddCase(c);
 }
 
-TweenCaseRef Tween::NextFrame(std::function<void()> cb, int frames, bool unscaledTime) {
+TweenCaseRef Tween::NextFrame(TweenCallback cb, int frames, bool unscaledTime) {
   auto c = MakeCase<NextFrameCase>(Runtime::Current().clock().FrameCount() + std::max(frames, 1));
   c->OnComplete(std::move(cb))->SetUnscaledTime(unscaledTime);
   return AddCase(c);

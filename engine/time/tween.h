@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/inline_function.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/time/ease.h"
@@ -18,6 +19,11 @@ class GameObject;
 
 enum class UpdateMethod { Update = 0, FixedUpdate = 1, LateUpdate = 2 };
 
+// Callbacks of tweens live inside the pooled case: starting a tween during play allocates nothing.
+using TweenCallback = InlineFunction<void()>;
+template <class T>
+using TweenSetter = InlineFunction<void(T)>;
+
 class TweenCase {
  public:
   virtual ~TweenCase() = default;
@@ -29,7 +35,7 @@ class TweenCase {
   // Unscaled tweens keep running while the time scale is 0 (ads, pause screens).
   TweenCase* SetUnscaledTime(bool unscaled);
   TweenCase* SetUpdateMethod(UpdateMethod method);
-  TweenCase* OnComplete(std::function<void()> cb);
+  TweenCase* OnComplete(TweenCallback cb);
   // Ties the tween to an object: it is killed when the object is destroyed.
   TweenCase* SetTarget(const GameObject* target);
 
@@ -50,6 +56,8 @@ class TweenCase {
   // Called with the eased progress; overshooting eases may pass values outside [0, 1].
   virtual void Apply(float eased) { (void)eased; }
   virtual bool Finished(int /*frame*/) const { return elapsed_ >= duration_; }
+  // True when nothing changes until the case ends (a delayed call): a resting screen may sleep to it.
+  virtual bool Quiet() const { return false; }
 
  private:
   friend class TweenRunner;
@@ -67,7 +75,7 @@ class TweenCase {
   UpdateMethod method_ = UpdateMethod::Update;
   Ease::Type ease_ = Ease::Type::Linear;
   Ease::Function customEase_;
-  std::function<void()> onComplete_;
+  TweenCallback onComplete_;
   Ref<const Object> target_;
   bool hasTarget_ = false;
 };
@@ -85,6 +93,9 @@ class TweenRunner {
   size_t Capacity(UpdateMethod m) const { return List(m).capacity(); }
 
   void Tick(UpdateMethod method, float scaledDt, float unscaledDt, int frame);
+  // Real seconds until some case next changes anything (0: on the next frame), for a loop that
+  // sleeps while the screen rests; timeScale turns scaled time into real time.
+  double SecondsUntilChange(float timeScale) const;
 
  private:
   std::vector<TweenCaseRef>& List(UpdateMethod m) { return lists_[static_cast<int>(m)]; }
@@ -97,14 +108,14 @@ class TweenRunner {
 // Static entry points of the tween kit, working on the current runtime.
 class Tween {
  public:
-  static TweenCaseRef Float(float from, float to, float duration, std::function<void(float)> setter);
-  static TweenCaseRef Vector2(Vec2 from, Vec2 to, float duration, std::function<void(Vec2)> setter);
-  static TweenCaseRef Vector3(Vec3 from, Vec3 to, float duration, std::function<void(Vec3)> setter);
-  static TweenCaseRef ColorTo(Color from, Color to, float duration, std::function<void(Color)> setter);
+  static TweenCaseRef Float(float from, float to, float duration, TweenSetter<float> setter);
+  static TweenCaseRef Vector2(Vec2 from, Vec2 to, float duration, TweenSetter<Vec2> setter);
+  static TweenCaseRef Vector3(Vec3 from, Vec3 to, float duration, TweenSetter<Vec3> setter);
+  static TweenCaseRef ColorTo(Color from, Color to, float duration, TweenSetter<Color> setter);
 
-  static TweenCaseRef DelayedCall(float delay, std::function<void()> cb, bool unscaledTime = false);
+  static TweenCaseRef DelayedCall(float delay, TweenCallback cb, bool unscaledTime = false);
   // Runs cb at the start of a later frame's update (frames = 1: the next frame).
-  static TweenCaseRef NextFrame(std::function<void()> cb, int frames = 1, bool unscaledTime = false);
+  static TweenCaseRef NextFrame(TweenCallback cb, int frames = 1, bool unscaledTime = false);
 
   static TweenCaseRef LocalMove(Transform& t, Vec3 to, float duration);
   static TweenCaseRef Move(Transform& t, Vec3 to, float duration);

@@ -44,10 +44,13 @@ bool RichText::ParseColor(std::string_view v, Color& out) {
     out = {ch[0], ch[1], ch[2], ch[3]};
     return true;
   }
-  std::string lower(v);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  auto same = [v](std::string_view name) {
+    return v.size() == name.size() && std::equal(v.begin(), v.end(), name.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+  };
   for (const auto& n : kNames)
-    if (lower == n.name) {
+    if (same(n.name)) {
       out = {((n.rgba >> 24) & 0xff) / 255.0f, ((n.rgba >> 16) & 0xff) / 255.0f, ((n.rgba >> 8) & 0xff) / 255.0f,
              (n.rgba & 0xff) / 255.0f};
       return true;
@@ -55,18 +58,18 @@ bool RichText::ParseColor(std::string_view v, Color& out) {
   return false;
 }
 
-std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor) {
-  std::vector<TextRun> runs;
-  std::vector<Color> stack{baseColor};
-  std::string current;
-  auto flush = [&] {
-    if (current.empty()) return;
-    if (!runs.empty() && runs.back().color == stack.back())
-      runs.back().text += current;
-    else
-      runs.push_back({current, stack.back()});
-    current.clear();
+void RichText::ParseInto(std::string_view text, Color baseColor, std::string& plain, std::vector<ColorMark>& marks,
+                         std::vector<Color>& stack) {
+  plain.clear();
+  marks.clear();
+  stack.clear();
+  stack.push_back(baseColor);
+  auto mark = [&] {
+    if (!marks.empty() && marks.back().start == plain.size()) marks.pop_back();
+    if (!marks.empty() && marks.back().color == stack.back()) return;
+    marks.push_back({plain.size(), stack.back()});
   };
+  mark();
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == '<') {
@@ -75,22 +78,34 @@ std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor) {
         std::string_view tag = text.substr(i + 1, close - i - 1);
         Color c;
         if (tag.size() > 6 && tag.substr(0, 6) == "color=" && ParseColor(tag.substr(6), c)) {
-          flush();
           stack.push_back(c);
+          mark();
           i = close + 1;
           continue;
         }
         if (tag == "/color" && stack.size() > 1) {
-          flush();
           stack.pop_back();
+          mark();
           i = close + 1;
           continue;
         }
       }
     }
-    current += text[i++];
+    plain += text[i++];
   }
-  flush();
+  if (!marks.empty() && marks.back().start == plain.size()) marks.pop_back();
+}
+
+std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor) {
+  std::string plain;
+  std::vector<ColorMark> marks;
+  std::vector<Color> stack;
+  ParseInto(text, baseColor, plain, marks, stack);
+  std::vector<TextRun> runs;
+  for (size_t k = 0; k < marks.size(); ++k) {
+    size_t end = k + 1 < marks.size() ? marks[k + 1].start : plain.size();
+    runs.push_back({plain.substr(marks[k].start, end - marks[k].start), marks[k].color});
+  }
   return runs;
 }
 

@@ -61,8 +61,8 @@ float Text::FitFontSize(float scale, const Rect& rect) const {
   auto fits = [&](float size) {
     float w = 0, h = 0;
     int lines = 0;
-    TextStyle s = StyleFor(size, scale, rect.width);
-    if (!TextLayout::Measure(text_, s, w, h, lines)) return true;
+    FillStyle(size, scale, rect.width, fitStyle_);
+    if (!TextLayout::Measure(text_, fitStyle_, w, h, lines)) return true;
     return w <= rect.width * scale + 0.5f && h <= rect.height * scale + 0.5f;
   };
   if (fits(hi)) return hi;
@@ -118,7 +118,7 @@ void Text::Draw(const UiDrawContext& ctx) {
   drawnFontSize_ = size;
   FillStyle(size, scale, rect.width, drawStyle_);
   if (!block_.texture || drawStyle_ != cachedStyle_ || text_ != cachedText_) {
-    block_ = TextLayout::Render(text_, drawStyle_);
+    TextLayout::RenderInto(text_, drawStyle_, block_);
     cachedStyle_ = drawStyle_;
     cachedText_ = text_;
     ++renderCount_;

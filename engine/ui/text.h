@@ -80,6 +80,7 @@ class Text : public Graphic {
   std::string cachedText_;
   TextStyle cachedStyle_;
   TextStyle drawStyle_;
+  mutable TextStyle fitStyle_;  // the best-fit search's, kept so that searching allocates nothing
   TextBlock block_;
   int renderCount_ = 0;
   float drawnFontSize_ = 0;

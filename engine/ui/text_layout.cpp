@@ -1,11 +1,11 @@
 #include "engine/ui/text_layout.h"
 
-#include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/runtime_local.h"
 #include "engine/ui/font_cache.h"
 #include "engine/ui/rich_text.h"
 
@@ -13,168 +13,179 @@ namespace engine {
 
 namespace {
 
-struct Piece {
-  std::string text;
-  Color color;
-  float x = 0;
-  float width = 0;
+struct Item {
+  uint32_t cp = 0;
+  uint32_t color = 0;  // index into the colour marks
+};
+
+struct Placed {
+  uint32_t cp = 0;
+  uint32_t color = 0;
+  int x = 0;  // pen position from the line start
 };
 
 struct Line {
-  std::vector<Piece> pieces;
-  float width = 0;  // without trailing spaces
+  size_t first = 0, count = 0;  // glyphs in LayoutState::placed
+  int width = 0;                // the box the font library measures, without trailing spaces
+  int shift = 0;                // ink left of the line start moves the whole line right (as the library does)
+  int rise = 0;                 // ink above the ascent moves the whole line down
 };
 
-float TextWidth(TTF_Font* font, const std::string& s) {
-  if (s.empty()) return 0;
-  int w = 0, h = 0;
-  TTF_SizeUTF8(font, s.c_str(), &w, &h);
-  return static_cast<float>(w);
-}
+// Everything a layout needs, kept across layouts of one runtime.
+struct LayoutState {
+  std::string plain;
+  std::vector<ColorMark> marks;
+  std::vector<Color> stack;
+  std::vector<Item> items;
+  std::vector<Placed> placed;
+  std::vector<Line> lines;
+  std::vector<float> canvas;
+  std::vector<uint8_t> premultiplied;
+};
 
-size_t Utf8Length(const std::string& s, size_t i) {
+uint32_t DecodeUtf8(const std::string& s, size_t& i) {
   unsigned char c = static_cast<unsigned char>(s[i]);
   size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 1;
-  return std::min(n, s.size() - i);
+  if (i + n > s.size()) n = 1;
+  uint32_t cp = n == 1 ? c : n == 2 ? c & 0x1f : n == 3 ? c & 0x0f : c & 0x07;
+  for (size_t k = 1; k < n; ++k) {
+    unsigned char d = static_cast<unsigned char>(s[i + k]);
+    if ((d & 0xc0) != 0x80) {
+      n = 1;
+      cp = 0xfffd;
+      break;
+    }
+    cp = cp << 6 | (d & 0x3f);
+  }
+  i += n;
+  return n == 1 && c >= 0x80 ? 0xfffd : cp;
 }
 
-std::vector<Line> Layout(TTF_Font* font, const std::string& text, const TextStyle& style) {
-  std::vector<TextRun> runs =
-      style.richText ? RichText::Parse(text, style.color) : std::vector<TextRun>{{text, style.color}};
-  // Tokens: words, runs of spaces and line breaks, each with its colour.
-  struct Token {
-    std::string text;
-    Color color;
-    enum { Word, Space, Break } kind;
-  };
-  std::vector<Token> tokens;
-  for (const auto& run : runs) {
-    size_t i = 0;
-    const std::string& s = run.text;
-    while (i < s.size()) {
-      if (s[i] == '\n') {
-        tokens.push_back({"", run.color, Token::Break});
-        ++i;
-      } else if (s[i] == ' ' || s[i] == '\t') {
-        size_t j = i;
-        while (j < s.size() && (s[j] == ' ' || s[j] == '\t')) ++j;
-        tokens.push_back({std::string(j - i, ' '), run.color, Token::Space});
-        i = j;
-      } else if (s[i] == '\r') {
-        ++i;
-      } else {
-        size_t j = i;
-        while (j < s.size() && s[j] != ' ' && s[j] != '\t' && s[j] != '\n' && s[j] != '\r') ++j;
-        tokens.push_back({s.substr(i, j - i), run.color, Token::Word});
-        i = j;
-      }
-    }
+bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t'; }
+
+// The box the font library measures for items [b, e) set from a pen at 0, in pixels.
+int RunWidth(TTF_Font* font, const std::vector<Item>& items, size_t b, size_t e) {
+  int pen = 0, left = 0, right = 0;
+  for (size_t k = b; k < e; ++k) {
+    if (k > b) pen += FontCache::Kerning(font, items[k - 1].cp, items[k].cp);
+    const Glyph& g = FontCache::GlyphOf(font, items[k].cp);
+    left = std::min(left, (pen >> 6) + g.minX);
+    right = std::max(right, (pen >> 6) + g.maxX);
+    pen += g.advance;
   }
-  std::vector<Line> lines(1);
-  float x = 0;
-  bool wrap = style.wrap && style.maxWidth > 0;
-  auto place = [&](const std::string& t, Color c, float w) {
-    Line& line = lines.back();
-    line.pieces.push_back({t, c, x, w});
-    x += w;
+  return std::max(right, pen >> 6) - left;
+}
+
+void Layout(TTF_Font* font, const std::string& text, const TextStyle& style, LayoutState& st) {
+  // Colours by index: the marks of the rich text, or the one base colour.
+  if (style.richText) {
+    RichText::ParseInto(text, style.color, st.plain, st.marks, st.stack);
+  } else {
+    st.plain.assign(text);
+    st.marks.clear();
+    st.marks.push_back({0, style.color});
+  }
+  st.items.clear();
+  size_t mark = 0;
+  for (size_t i = 0; i < st.plain.size();) {
+    while (mark + 1 < st.marks.size() && st.marks[mark + 1].start <= i) ++mark;
+    uint32_t cp = DecodeUtf8(st.plain, i);
+    if (cp == '\r') continue;
+    // Tabs are spaces here, as before.
+    st.items.push_back({cp == '\t' ? ' ' : cp, static_cast<uint32_t>(mark)});
+  }
+  st.placed.clear();
+  st.lines.clear();
+  st.lines.push_back({});
+  const bool wrap = style.wrap && style.maxWidth > 0;
+  const float maxWidth = style.maxWidth;
+  int x = 0;
+  auto place = [&](size_t b, size_t e) {
+    for (size_t k = b; k < e; ++k) st.placed.push_back({st.items[k].cp, st.items[k].color, 0});
+    st.lines.back().count += e - b;
+    x += RunWidth(font, st.items, b, e);
   };
   auto newLine = [&] {
-    lines.emplace_back();
+    st.lines.push_back({st.placed.size(), 0, 0, 0, 0});
     x = 0;
   };
-  // A word joined to the previous one with no space between (colour change inside a word) must not
-  // break there.
-  bool glued = false;
-  for (size_t k = 0; k < tokens.size(); ++k) {
-    const Token& t = tokens[k];
-    if (t.kind == Token::Break) {
+  const size_t n = st.items.size();
+  for (size_t k = 0; k < n;) {
+    uint32_t cp = st.items[k].cp;
+    if (cp == '\n') {
       newLine();
-      glued = false;
+      ++k;
       continue;
     }
-    float w = TextWidth(font, t.text);
-    if (t.kind == Token::Space) {
-      if (wrap && x + w > style.maxWidth && !lines.back().pieces.empty()) {
-        newLine();
-        glued = false;
-        continue;  // spaces at a wrap disappear
+    size_t e = k;
+    if (IsSpace(cp)) {
+      while (e < n && IsSpace(st.items[e].cp)) ++e;
+      int w = RunWidth(font, st.items, k, e);
+      if (wrap && x + w > maxWidth && st.lines.back().count > 0) {
+        newLine();  // spaces at a wrap disappear
+      } else if (!(x == 0 && st.lines.size() > 1 && wrap)) {
+        place(k, e);
       }
-      if (x == 0 && lines.size() > 1 && wrap) continue;
-      place(t.text, t.color, w);
-      glued = false;
+      k = e;
       continue;
     }
-    if (wrap && x + w > style.maxWidth && x > 0 && !glued) newLine();
-    if (wrap && w > style.maxWidth) {
+    while (e < n && !IsSpace(st.items[e].cp) && st.items[e].cp != '\n') ++e;
+    int w = RunWidth(font, st.items, k, e);
+    if (wrap && x + w > maxWidth && x > 0) newLine();
+    if (wrap && w > maxWidth) {
       // A word wider than the line is broken between characters.
-      std::string part;
-      for (size_t i = 0; i < t.text.size();) {
-        size_t n = Utf8Length(t.text, i);
-        std::string next = part + t.text.substr(i, n);
-        if (!part.empty() && x + TextWidth(font, next) > style.maxWidth) {
-          place(part, t.color, TextWidth(font, part));
+      size_t part = k;
+      for (size_t c = k; c < e; ++c) {
+        if (c > part && x + RunWidth(font, st.items, part, c + 1) > maxWidth) {
+          place(part, c);
           newLine();
-          part = t.text.substr(i, n);
-        } else {
-          part = next;
+          part = c;
         }
-        i += n;
       }
-      if (!part.empty()) place(part, t.color, TextWidth(font, part));
+      place(part, e);
     } else {
-      place(t.text, t.color, w);
+      place(k, e);
     }
-    glued = k + 1 < tokens.size() && tokens[k + 1].kind == Token::Word;
+    k = e;
   }
-  // Merge neighbours of one colour (keeps kerning) and measure lines without trailing spaces.
-  for (Line& line : lines) {
-    std::vector<Piece> merged;
-    for (Piece& p : line.pieces) {
-      if (!merged.empty() && merged.back().color == p.color) {
-        merged.back().text += p.text;
-      } else {
-        merged.push_back(p);
+  // Pens with kerning across the whole line, and the box the font library would measure for it.
+  for (Line& line : st.lines) {
+    while (line.count > 0 && IsSpace(st.placed[line.first + line.count - 1].cp)) {
+      // Trailing spaces take no room, but a line of spaces only keeps them in its pen.
+      bool allSpaces = true;
+      for (size_t k = line.first; k < line.first + line.count; ++k) allSpaces = allSpaces && IsSpace(st.placed[k].cp);
+      if (allSpaces) {
+        line.count = 0;
+        break;
       }
+      --line.count;
     }
-    float cx = 0;
-    for (Piece& p : merged) {
-      p.x = cx;
-      p.width = TextWidth(font, p.text);
-      cx += p.width;
+    int pen = 0, left = 0, right = 0;
+    for (size_t k = line.first; k < line.first + line.count; ++k) {
+      Placed& p = st.placed[k];
+      if (k > line.first) pen += FontCache::Kerning(font, st.placed[k - 1].cp, p.cp);
+      p.x = pen >> 6;
+      const Glyph& g = FontCache::GlyphOf(font, p.cp);
+      left = std::min(left, p.x + g.minX);
+      right = std::max(right, p.x + g.maxX);
+      line.rise = std::max(line.rise, g.rise);
+      pen += g.advance;
     }
-    while (!merged.empty() && merged.back().text.find_first_not_of(' ') == std::string::npos) merged.pop_back();
-    if (!merged.empty()) {
-      Piece& last = merged.back();
-      size_t end = last.text.find_last_not_of(' ');
-      if (end + 1 < last.text.size()) {
-        last.text.resize(end + 1);
-        last.width = TextWidth(font, last.text);
-      }
-    }
-    line.width = merged.empty() ? 0 : merged.back().x + merged.back().width;
-    line.pieces = std::move(merged);
+    line.shift = -left;
+    line.width = std::max(right, pen >> 6) - left;
   }
-  return lines;
 }
 
-// Composites a glyph coverage surface (white, straight alpha) in one colour over a premultiplied buffer.
-void Composite(std::vector<float>& buf, int bw, int bh, SDL_Surface* glyphs, int ox, int oy, Color color) {
-  if (!glyphs) return;
-  SDL_Surface* s = glyphs->format->format == SDL_PIXELFORMAT_ARGB8888
-                       ? glyphs
-                       : SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!s) return;
-  SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y) {
+// Composites a glyph's coverage in one colour over the premultiplied float canvas.
+void Composite(std::vector<float>& buf, int bw, int bh, const Glyph& g, int ox, int oy, Color color) {
+  for (int y = 0; y < g.height; ++y) {
     int by = oy + y;
     if (by < 0 || by >= bh) continue;
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x) {
+    const uint8_t* row = g.coverage.data() + static_cast<size_t>(y) * g.width;
+    for (int x = 0; x < g.width; ++x) {
       int bx = ox + x;
-      if (bx < 0 || bx >= bw) continue;
-      float cover = (row[x] >> 24) / 255.0f;
-      if (cover <= 0) continue;
-      float a = cover * color.a;
+      if (bx < 0 || bx >= bw || row[x] == 0) continue;
+      float a = row[x] / 255.0f * color.a;
       float* d = &buf[(static_cast<size_t>(by) * bw + bx) * 4];
       float keep = 1 - a;
       d[0] = color.r * a + d[0] * keep;
@@ -183,8 +194,6 @@ void Composite(std::vector<float>& buf, int bw, int bh, SDL_Surface* glyphs, int
       d[3] = a + d[3] * keep;
     }
   }
-  SDL_UnlockSurface(s);
-  if (s != glyphs) SDL_FreeSurface(s);
 }
 
 }  // namespace
@@ -192,28 +201,44 @@ void Composite(std::vector<float>& buf, int bw, int bh, SDL_Surface* glyphs, int
 bool TextLayout::Measure(const std::string& text, const TextStyle& style, float& width, float& height, int& lines) {
   TTF_Font* font = FontCache::Get(style.font, style.pixelSize);
   if (!font) return false;
-  std::vector<Line> ls = Layout(font, text, style);
+  LayoutState& st = RuntimeLocal<LayoutState>::Get();
+  Layout(font, text, style, st);
   width = 0;
-  for (const Line& l : ls) width = std::max(width, l.width);
+  for (const Line& l : st.lines) width = std::max(width, static_cast<float>(l.width));
   float skip = TTF_FontLineSkip(font) * style.lineSpacing;
-  lines = static_cast<int>(ls.size());
+  lines = static_cast<int>(st.lines.size());
   height = (lines - 1) * skip + TTF_FontHeight(font);
   return true;
 }
 
 TextBlock TextLayout::Render(const std::string& text, const TextStyle& style) {
   TextBlock block;
+  RenderInto(text, style, block);
+  return block;
+}
+
+void TextLayout::RenderInto(const std::string& text, const TextStyle& style, TextBlock& block) {
+  block.width = block.height = 0;
+  block.contentOffset = {};
+  block.lineCount = 0;
   TTF_Font* font = FontCache::Get(style.font, style.pixelSize);
-  if (!font || text.empty()) return block;
+  if (!font || text.empty()) {
+    block.texture.reset();
+    return;
+  }
   TTF_Font* outlineFont = style.outline > 0 ? FontCache::Get(style.font, style.pixelSize, style.outline) : nullptr;
-  std::vector<Line> lines = Layout(font, text, style);
+  LayoutState& st = RuntimeLocal<LayoutState>::Get();
+  Layout(font, text, style, st);
   float skip = std::round(TTF_FontLineSkip(font) * style.lineSpacing);
   float width = 0;
-  for (const Line& l : lines) width = std::max(width, l.width);
+  for (const Line& l : st.lines) width = std::max(width, static_cast<float>(l.width));
   block.width = width;
-  block.height = (lines.size() - 1) * skip + TTF_FontHeight(font);
-  block.lineCount = static_cast<int>(lines.size());
-  if (width <= 0) return block;
+  block.height = (st.lines.size() - 1) * skip + TTF_FontHeight(font);
+  block.lineCount = static_cast<int>(st.lines.size());
+  if (width <= 0) {
+    block.texture.reset();
+    return;
+  }
   int pad = outlineFont ? style.outline : 0;
   int sx = style.shadow ? static_cast<int>(std::lround(style.shadowOffset.x)) : 0;
   int sy = style.shadow ? static_cast<int>(std::lround(style.shadowOffset.y)) : 0;
@@ -221,8 +246,7 @@ TextBlock TextLayout::Render(const std::string& text, const TextStyle& style) {
   int bw = static_cast<int>(std::ceil(width)) + 2 * pad + std::abs(sx) + 1;
   int bh = static_cast<int>(std::ceil(block.height)) + 2 * pad + std::abs(sy) + 1;
   block.contentOffset = {static_cast<float>(left), static_cast<float>(top)};
-  std::vector<float> buf(static_cast<size_t>(bw) * bh * 4, 0.0f);
-  const SDL_Color white{255, 255, 255, 255};
+  st.canvas.assign(static_cast<size_t>(bw) * bh * 4, 0.0f);
   // Shadow first, then outline, then the fill, each over the last.
   enum Pass { Shadow, Outline, Fill };
   for (int pass = Shadow; pass <= Fill; ++pass) {
@@ -230,27 +254,29 @@ TextBlock TextLayout::Render(const std::string& text, const TextStyle& style) {
     if (pass == Outline && !outlineFont) continue;
     TTF_Font* f = (pass == Fill || !outlineFont) ? font : outlineFont;
     int shift = f == outlineFont ? -style.outline : 0;
-    for (size_t li = 0; li < lines.size(); ++li) {
-      const Line& line = lines[li];
+    for (size_t li = 0; li < st.lines.size(); ++li) {
+      const Line& line = st.lines[li];
       float lineX = std::round((width - line.width) * style.alignX);
-      for (const Piece& p : line.pieces) {
-        if (p.text.empty()) continue;
-        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, p.text.c_str(), white);
-        if (!glyphs) continue;
-        Color c = pass == Shadow ? style.shadowColor : pass == Outline ? style.outlineColor : p.color;
-        if (pass == Outline) c.a *= p.color.a;
-        int ox = left + static_cast<int>(lineX + std::round(p.x)) + shift + (pass == Shadow ? sx : 0);
-        int oy = top + static_cast<int>(li * skip) + shift + (pass == Shadow ? sy : 0);
-        Composite(buf, bw, bh, glyphs, ox, oy, c);
-        SDL_FreeSurface(glyphs);
+      int ox = left + static_cast<int>(lineX) + line.shift + shift + (pass == Shadow ? sx : 0);
+      int oy = top + static_cast<int>(li * skip) + line.rise + shift + (pass == Shadow ? sy : 0);
+      for (size_t k = line.first; k < line.first + line.count; ++k) {
+        const Placed& p = st.placed[k];
+        const Glyph& g = FontCache::GlyphOf(f, p.cp);
+        if (g.coverage.empty()) continue;
+        Color fill = st.marks[p.color].color;
+        Color c = pass == Shadow ? style.shadowColor : pass == Outline ? style.outlineColor : fill;
+        if (pass == Outline) c.a *= fill.a;
+        Composite(st.canvas, bw, bh, g, ox + p.x + g.x, oy + g.y, c);
       }
     }
   }
-  std::vector<uint8_t> premul(buf.size());
-  for (size_t i = 0; i < buf.size(); ++i)
-    premul[i] = static_cast<uint8_t>(std::lround(std::clamp(buf[i], 0.0f, 1.0f) * 255.0f));
-  block.texture = Texture::FromPremultiplied(bw, bh, premul.data(), bw * 4);
-  return block;
+  st.premultiplied.resize(st.canvas.size());
+  for (size_t i = 0; i < st.canvas.size(); ++i)
+    st.premultiplied[i] = static_cast<uint8_t>(std::lround(std::clamp(st.canvas[i], 0.0f, 1.0f) * 255.0f));
+  if (block.texture)
+    block.texture->AssignPremultiplied(bw, bh, st.premultiplied.data(), bw * 4);
+  else
+    block.texture = Texture::FromPremultiplied(bw, bh, st.premultiplied.data(), bw * 4);
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Lays text out in lines (word wrapping, rich-text colours, alignment) and renders it to a texture at
-// a real pixel size, with optional outline and drop shadow. Everything here is in pixels.
+// a real pixel size, with optional outline and drop shadow. Everything here is in pixels. Glyphs come
+// from the font cache and the layout works in kept buffers, so a label whose text changes every frame
+// (a count-up) lays out and renders again without allocating.
 
 #include <string>
 #include <vector>
@@ -41,6 +43,9 @@ class TextLayout {
   // Measures the block the text would take (no texture); false when the font is missing.
   static bool Measure(const std::string& text, const TextStyle& style, float& width, float& height, int& lines);
   static TextBlock Render(const std::string& text, const TextStyle& style);
+  // The same into block, drawing into its texture in place when it has one (the texture keeps its
+  // identity and storage; only a larger text grows it).
+  static void RenderInto(const std::string& text, const TextStyle& style, TextBlock& block);
 };
 
 }  // namespace engine

@@ -294,7 +294,9 @@ void LevelController::ClampMaxReachedLevel() {
 }
 
 void LevelController::ProcessClick(const std::vector<IClickableObject*>& clickables) {
-  std::vector<HoleBehavior*> holes;
+  // Kept between taps: a tap allocates nothing.
+  static thread_local std::vector<HoleBehavior*> holes;
+  holes.clear();
   int planks = 0;
   for (IClickableObject* c : clickables) {
     if (auto* h = dynamic_cast<HoleBehavior*>(c))

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/runtime.h"
+
 TimeSpan GameplayTimer::SpanFromSeconds(double seconds) {
   return TimeSpan(static_cast<int64_t>(std::llround(seconds * 1e7)));
 }
@@ -36,4 +38,9 @@ void GameplayTimer::Update(float deltaTime) {
   bool changed = SecondsComponent(span) != SecondsComponent(currentTimeSpan);
   currentTimeSpan = span;
   if (changed) OnTimeSpanChanged.Invoke(span);
+  // The shown seconds change next when the time left crosses a whole second.
+  if (engine::Runtime* rt = engine::Runtime::CurrentOrNull()) {
+    double toNext = currentTime - std::floor(currentTime);
+    rt->ChangeWithin(toNext > 0 ? toNext : 1.0);
+  }
 }

@@ -1,5 +1,6 @@
 #include "screens/particles/particles_controller.h"
 
+#include <memory_resource>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -44,14 +45,22 @@ engine::Routine CheckRoutine() {
         active.erase(active.begin() + static_cast<long>(i));
       }
     }
-    co_await engine::NextFrame{};
+    // Live particles draw, so the loop runs while there is anything to check.
+    co_await engine::NextFrameWhileAwake{};
   }
+}
+
+// Cases come from a pool: after the first plays their blocks are reused. Never destroyed, as cases may
+// outlive any runtime (main thread only).
+std::pmr::unsynchronized_pool_resource& CasePool() {
+  static auto* pool = new std::pmr::unsynchronized_pool_resource();
+  return *pool;
 }
 
 // Activation of an instance, immediate or after a delay on the game clock.
 ParticleCaseRef Activate(ParticleSystem* system, float delay) {
   system->gameObject()->SetActive(true);
-  auto c = std::make_shared<ParticleCase>(system, true);
+  auto c = std::allocate_shared<ParticleCase>(std::pmr::polymorphic_allocator<ParticleCase>(&CasePool()), system, true);
   if (delay > 0) {
     system->Stop(true);
     // The timer finds itself in the pending list by address; holding a reference to itself would

@@ -255,3 +255,15 @@ TEST(GameplayTimerTest, CountsDownPausesAndFinishesOnce) {
   EXPECT_FLOAT_EQ(t.CurrentTime(), 45);
   EXPECT_FALSE(t.IsActive());
 }
+
+TEST(GameplayTimerTest, AsksForAFrameWhenItsShownSecondsChange) {
+  // A resting loop sleeps between frames; the count-down must wake it as its label changes.
+  engine::Runtime rt({.virtualClock = true, .frameTime = 0.1f});
+  GameplayTimer t;
+  t.SetMaxTime(10);
+  t.Start();
+  t.Update(0.3f);
+  EXPECT_NEAR(rt.SecondsUntilChange(), 0.7, 1e-4);
+  engine::Time::SetTimeScale(0.5f);
+  EXPECT_NEAR(rt.SecondsUntilChange(), 1.4, 1e-4);
+}

@@ -169,3 +169,38 @@ TEST_F(UiScreen, TextWrapsMeasuresAndFits) {
   EXPECT_LT(text->DrawnFontSize(), 30);
   EXPECT_GE(text->DrawnFontSize(), 10);
 }
+
+TEST_F(UiScreen, ALabelWhoseTextChangesDrawsWhatAFreshLabelDraws) {
+  // Each label renders into the texture it already has; a shorter, longer, wrapped or emptied text
+  // must leave no stale pixels or size behind, through our blitter and through SDL's own copies.
+  auto label = [&](const std::string& name, float y) {
+    GameObject* g = MakeUiObject(canvas->gameObject(), name, {0.5f, 0.5f}, {380, 90}, {0, y});
+    auto* t = g->AddComponent<Text>();
+    t->SetFontSize(34);
+    t->SetAlignment(Text::Anchor::MiddleCenter);
+    t->SetShadow(Color(0, 0, 0, 0.5f), {2, -2});
+    return t;
+  };
+  Text* reused = label("reused", 100);
+  Text* fresh = label("fresh", -100);
+  auto rows = [&](int top) {
+    std::vector<Color32> px;
+    for (int y = top; y < top + 90; ++y)
+      for (int x = 10; x < 390; ++x) px.push_back(Pixel(x, y));
+    return px;
+  };
+  const char* texts[] = {"0:59", "Level 12", "1", "<color=#FFD700>+1,250</color> coins for a long sentence", "", "9:58"};
+  for (bool prepared : {true, false}) {
+    SCOPED_TRACE(prepared ? "prepared" : "SDL");
+    app->graphics().device()->SetPreparedSprites(prepared);
+    for (const char* s : texts) {
+      SCOPED_TRACE(s);
+      reused->SetText(s);
+      fresh->gameObject()->SetActive(false);
+      fresh = label("fresh", -100);
+      fresh->SetText(s);
+      app->StepFrame();
+      EXPECT_EQ(rows(55), rows(255));
+    }
+  }
+}
