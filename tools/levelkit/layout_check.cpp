@@ -162,6 +162,10 @@ bool MotionCheck::CheckPose(int p, int pose) {
   return true;
 }
 
+bool MotionCheck::RestsOnScrew(int p, int fromPose, int toPose, int pivotHole) const {
+  return toPose != model_.Pose(p, fromPose).hangPose[pivotHole] && toPose != fromPose;
+}
+
 const std::vector<PlankPose>& MotionCheck::SweepOf(int p, int fromPose, int toPose, int pivotHole) {
   auto key = std::make_tuple(p, fromPose, toPose, pivotHole);
   auto it = sweeps_.find(key);
@@ -169,10 +173,44 @@ const std::vector<PlankPose>& MotionCheck::SweepOf(int p, int fromPose, int toPo
   const PoseInfo& from = model_.Pose(p, fromPose);
   const PoseInfo& to = model_.Pose(p, toPose);
   Vec2 hole = model_.PlankData(p).screwsPositions[pivotHole].xy();
-  float fell = std::fabs(NormalizeDegrees(from.pose.rotationDeg - to.pose.rotationDeg));
-  float amplitude = Balanced(model_, p, pivotHole) ? 180.0f : fell + rules_.swingOvershootDeg;
-  auto poses = SwingPoses(model_.Shape(p), to.pose, hole, to.holeWorld[pivotHole], amplitude);
+  float turned = NormalizeDegrees(to.pose.rotationDeg - from.pose.rotationDeg);
+  std::vector<PlankPose> poses;
+  if (RestsOnScrew(p, fromPose, toPose, pivotHole)) {
+    // Stopped by a screw: from a kick backwards up to where it rests, never beyond.
+    float dir = turned < 0 ? -1.0f : 1.0f;
+    float lo = -rules_.kickDeg, hi = std::fabs(turned);
+    PlankPose mid = to.pose;
+    mid.rotationDeg = from.pose.rotationDeg + dir * (lo + hi) / 2;
+    poses = SwingPoses(model_.Shape(p), mid, hole, to.holeWorld[pivotHole], (hi - lo) / 2);
+  } else {
+    float amplitude = Balanced(model_, p, pivotHole) ? 180.0f : std::fabs(turned) + rules_.swingOvershootDeg;
+    poses = SwingPoses(model_.Shape(p), to.pose, hole, to.holeWorld[pivotHole], amplitude);
+  }
   return sweeps_.emplace(key, std::move(poses)).first->second;
+}
+
+const std::vector<PlankPose>& MotionCheck::ScrewSweepOf(int p, int fromPose, int toPose, int pivotHole) {
+  if (RestsOnScrew(p, fromPose, toPose, pivotHole)) return SweepOf(p, fromPose, toPose, pivotHole);
+  auto key = std::make_tuple(p, fromPose, toPose, pivotHole);
+  auto it = screwSweeps_.find(key);
+  if (it != screwSweeps_.end()) return it->second;
+  // To its free resting angle: a kick backwards, the way down, and a little past the resting angle
+  // (a screw further on only bounces it back to rest).
+  const PoseInfo& from = model_.Pose(p, fromPose);
+  const PoseInfo& to = model_.Pose(p, toPose);
+  Vec2 hole = model_.PlankData(p).screwsPositions[pivotHole].xy();
+  std::vector<PlankPose> poses;
+  if (Balanced(model_, p, pivotHole)) {
+    poses = SwingPoses(model_.Shape(p), to.pose, hole, to.holeWorld[pivotHole], 180.0f);
+  } else {
+    float turned = NormalizeDegrees(to.pose.rotationDeg - from.pose.rotationDeg);
+    float dir = turned < 0 ? -1.0f : 1.0f;
+    float lo = -rules_.kickDeg, hi = std::fabs(turned) + rules_.restClearDeg;
+    PlankPose mid = to.pose;
+    mid.rotationDeg = from.pose.rotationDeg + dir * (lo + hi) / 2;
+    poses = SwingPoses(model_.Shape(p), mid, hole, to.holeWorld[pivotHole], (hi - lo) / 2);
+  }
+  return screwSweeps_.emplace(key, std::move(poses)).first->second;
 }
 
 bool MotionCheck::Visit(const SolverState&, ScrewMove, const SolverState& after, const std::vector<PlankEffect>& effects) {
@@ -217,21 +255,43 @@ bool MotionCheck::Visit(const SolverState&, ScrewMove, const SolverState& after,
         return Fail(PlankName(model_, e.plank) + (e.change == PlankChange::Falls ? " falls onto " : " swings into ") +
                     PlankName(model_, q));
     }
-    // Screws are solid to every plank but those they pin: none may stand in the way.
-    uint64_t pinning = 0;
+    // Screws are solid to every plank but those they pin: none may stand in the way, but the one a
+    // swing comes to rest against.
+    const PlankShape& shape = model_.Shape(e.plank);
+    uint64_t ignored = 0;
+    bool leans = false;
     if (e.change == PlankChange::Swings) {
       const PoseInfo& rest = model_.Pose(e.plank, e.toPose);
-      if (rest.nearestBase[e.pivotHole] >= 0) pinning |= uint64_t{1} << rest.nearestBase[e.pivotHole];
+      if (rest.nearestBase[e.pivotHole] >= 0) ignored |= uint64_t{1} << rest.nearestBase[e.pivotHole];
+      if (RestsOnScrew(e.plank, e.fromPose, e.toPose, e.pivotHole)) {
+        // The screw it rests on must hold it clearly short of its free resting angle.
+        const PoseInfo& from = model_.Pose(e.plank, e.fromPose);
+        const PoseInfo& hang = model_.Pose(e.plank, from.hangPose[e.pivotHole]);
+        if (std::fabs(NormalizeDegrees(hang.pose.rotationDeg - rest.pose.rotationDeg)) < rules_.restClearDeg)
+          return Fail(PlankName(model_, e.plank) + " comes to rest against a screw just short of hanging free");
+        for (auto [screw, pose] : from.stops[e.pivotHole])
+          if (pose == e.toPose) ignored |= uint64_t{1} << screw;
+      }
+    } else {
+      leans = (model_.Pose(e.plank, e.fromPose).leansOn & after.occupied) != 0;
     }
+    const PlankPose& start = model_.Pose(e.plank, e.fromPose).pose;
     for (int b = 0; b < model_.BaseHoleCount(); ++b) {
-      if (!(after.occupied >> b & 1) || (pinning >> b & 1)) continue;
+      if (!(after.occupied >> b & 1) || (ignored >> b & 1)) continue;
       Vec2 screw = model_.BaseHole(b);
-      const PlankShape& shape = model_.Shape(e.plank);
-      bool hit = e.change == PlankChange::Falls
-                     ? FallNearDisc(shape, model_.Pose(e.plank, e.fromPose).pose, screw, kScrewColliderRadius,
-                                    rules_.motionGap)
-                     : PosesNearDisc(shape, SweepOf(e.plank, e.fromPose, e.toPose, e.pivotHole), screw,
-                                     kScrewColliderRadius, rules_.motionGap);
+      bool hit;
+      if (e.change == PlankChange::Swings) {
+        hit = PosesNearDisc(shape, ScrewSweepOf(e.plank, e.fromPose, e.toPose, e.pivotHole), screw,
+                            kScrewColliderRadius, rules_.motionGap);
+      } else if (model_.Pose(e.plank, e.fromPose).leansOn >> b & 1) {
+        // Let go while leaning on a screw: it tips off it, which takes its centre of mass well to
+        // one side of the screw.
+        const PlankShape& s = model_.Shape(e.plank);
+        Vec2 centre = start.ToWorld({s.centroid.x, s.centroid.y});
+        hit = std::fabs(centre.x - screw.x) < rules_.tipOffset;
+      } else {
+        hit = FallNearDisc(shape, start, screw, kScrewColliderRadius, rules_.motionGap + (leans ? rules_.tipGap : 0));
+      }
       if (hit)
         return Fail(PlankName(model_, e.plank) + (e.change == PlankChange::Falls ? " falls onto" : " swings into") +
                     " the screw in base hole " + std::to_string(b));

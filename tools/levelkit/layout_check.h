@@ -25,6 +25,15 @@ struct LayoutRules {
   float motionGap = 0.05f;
   // A swing overshoots its resting angle by the angle it fell through, plus this for the kick.
   float swingOvershootDeg = 20.0f;
+  // The kick that starts a swing may turn a plank this far backwards first.
+  float kickDeg = 20.0f;
+  // A screw this close to a plank's free resting angle (either side) leaves it unclear whether the
+  // plank rests on it or hangs free.
+  float restClearDeg = 6.0f;
+  // A plank let go while leaning on a screw tips off it: its centre of mass lies at least this far
+  // to one side of that screw, and it keeps this much more room to other screws on its way down.
+  float tipOffset = 0.35f;
+  float tipGap = 0.15f;
   // A base hole beside a plank keeps its centre this far from the plank ...
   float freeHoleGap = 0.33f;
   // ... and one under a plank lies at least this deep inside it (unless a hole of the plank is there).
@@ -52,7 +61,12 @@ class MotionCheck {
 
  private:
   bool CheckPose(int plank, int pose);
+  // Whether a swing ends against a screw rather than hanging free.
+  bool RestsOnScrew(int plank, int fromPose, int toPose, int pivotHole) const;
+  // The poses a swing passes through, for planks of its layer ...
   const std::vector<PlankPose>& SweepOf(int plank, int fromPose, int toPose, int pivotHole);
+  // ... and for screws (which only bounce a plank past its resting angle back to it).
+  const std::vector<PlankPose>& ScrewSweepOf(int plank, int fromPose, int toPose, int pivotHole);
   bool Fail(std::string why);
 
   const StageModel& model_;
@@ -61,6 +75,7 @@ class MotionCheck {
   // Per plank, per pose: 0 not checked yet, 1 checked.
   std::vector<std::vector<uint8_t>> posesChecked_;
   std::map<std::tuple<int, int, int, int>, std::vector<PlankPose>> sweeps_;
+  std::map<std::tuple<int, int, int, int>, std::vector<PlankPose>> screwSweeps_;
   std::unordered_map<uint64_t, bool> clashes_;
 };
 
