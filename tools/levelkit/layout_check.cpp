@@ -166,25 +166,36 @@ bool MotionCheck::RestsOnScrew(int p, int fromPose, int toPose, int pivotHole) c
   return toPose != model_.Pose(p, fromPose).hangPose[pivotHole] && toPose != fromPose;
 }
 
+std::vector<PlankPose> MotionCheck::SwingSpan(int p, int fromPose, int toPose, int pivotHole, float back, float past) const {
+  const PoseInfo& from = model_.Pose(p, fromPose);
+  const PoseInfo& to = model_.Pose(p, toPose);
+  Vec2 hole = model_.PlankData(p).screwsPositions[pivotHole].xy();
+  Vec2 pivot = to.holeWorld[pivotHole];
+  if (Balanced(model_, p, pivotHole)) return SwingPoses(model_.Shape(p), to.pose, hole, pivot, 180.0f);
+  float turned = NormalizeDegrees(to.pose.rotationDeg - from.pose.rotationDeg);
+  float dir = turned < 0 ? -1.0f : 1.0f;
+  float lo = -back, hi = std::fabs(turned) + past;
+  PlankPose mid = to.pose;
+  mid.rotationDeg = from.pose.rotationDeg + dir * (lo + hi) / 2;
+  mid.position = pivot - hole.Rotated(mid.rotationDeg);
+  return SwingPoses(model_.Shape(p), mid, hole, pivot, (hi - lo) / 2);
+}
+
 const std::vector<PlankPose>& MotionCheck::SweepOf(int p, int fromPose, int toPose, int pivotHole) {
   auto key = std::make_tuple(p, fromPose, toPose, pivotHole);
   auto it = sweeps_.find(key);
   if (it != sweeps_.end()) return it->second;
-  const PoseInfo& from = model_.Pose(p, fromPose);
-  const PoseInfo& to = model_.Pose(p, toPose);
-  Vec2 hole = model_.PlankData(p).screwsPositions[pivotHole].xy();
-  float turned = NormalizeDegrees(to.pose.rotationDeg - from.pose.rotationDeg);
   std::vector<PlankPose> poses;
   if (RestsOnScrew(p, fromPose, toPose, pivotHole)) {
     // Stopped by a screw: from a kick backwards up to where it rests, never beyond.
-    float dir = turned < 0 ? -1.0f : 1.0f;
-    float lo = -rules_.kickDeg, hi = std::fabs(turned);
-    PlankPose mid = to.pose;
-    mid.rotationDeg = from.pose.rotationDeg + dir * (lo + hi) / 2;
-    poses = SwingPoses(model_.Shape(p), mid, hole, to.holeWorld[pivotHole], (hi - lo) / 2);
+    poses = SwingSpan(p, fromPose, toPose, pivotHole, rules_.kickDeg, 0);
   } else {
-    float amplitude = Balanced(model_, p, pivotHole) ? 180.0f : std::fabs(turned) + rules_.swingOvershootDeg;
-    poses = SwingPoses(model_.Shape(p), to.pose, hole, to.holeWorld[pivotHole], amplitude);
+    const PoseInfo& from = model_.Pose(p, fromPose);
+    const PoseInfo& to = model_.Pose(p, toPose);
+    float turned = std::fabs(NormalizeDegrees(to.pose.rotationDeg - from.pose.rotationDeg));
+    float amplitude = Balanced(model_, p, pivotHole) ? 180.0f : turned + rules_.swingOvershootDeg;
+    poses = SwingPoses(model_.Shape(p), to.pose, model_.PlankData(p).screwsPositions[pivotHole].xy(),
+                       to.holeWorld[pivotHole], amplitude);
   }
   return sweeps_.emplace(key, std::move(poses)).first->second;
 }
@@ -196,20 +207,7 @@ const std::vector<PlankPose>& MotionCheck::ScrewSweepOf(int p, int fromPose, int
   if (it != screwSweeps_.end()) return it->second;
   // To its free resting angle: a kick backwards, the way down, and a little past the resting angle
   // (a screw further on only bounces it back to rest).
-  const PoseInfo& from = model_.Pose(p, fromPose);
-  const PoseInfo& to = model_.Pose(p, toPose);
-  Vec2 hole = model_.PlankData(p).screwsPositions[pivotHole].xy();
-  std::vector<PlankPose> poses;
-  if (Balanced(model_, p, pivotHole)) {
-    poses = SwingPoses(model_.Shape(p), to.pose, hole, to.holeWorld[pivotHole], 180.0f);
-  } else {
-    float turned = NormalizeDegrees(to.pose.rotationDeg - from.pose.rotationDeg);
-    float dir = turned < 0 ? -1.0f : 1.0f;
-    float lo = -rules_.kickDeg, hi = std::fabs(turned) + rules_.restClearDeg;
-    PlankPose mid = to.pose;
-    mid.rotationDeg = from.pose.rotationDeg + dir * (lo + hi) / 2;
-    poses = SwingPoses(model_.Shape(p), mid, hole, to.holeWorld[pivotHole], (hi - lo) / 2);
-  }
+  auto poses = SwingSpan(p, fromPose, toPose, pivotHole, rules_.kickDeg, rules_.restClearDeg);
   return screwSweeps_.emplace(key, std::move(poses)).first->second;
 }
 

@@ -63,6 +63,8 @@ class MotionCheck {
   bool CheckPose(int plank, int pose);
   // Whether a swing ends against a screw rather than hanging free.
   bool RestsOnScrew(int plank, int fromPose, int toPose, int pivotHole) const;
+  // The poses of a swing from `back` degrees behind its start to `past` degrees beyond its end.
+  std::vector<PlankPose> SwingSpan(int plank, int fromPose, int toPose, int pivotHole, float back, float past) const;
   // The poses a swing passes through, for planks of its layer ...
   const std::vector<PlankPose>& SweepOf(int plank, int fromPose, int toPose, int pivotHole);
   // ... and for screws (which only bounce a plank past its resting angle back to it).
