@@ -218,6 +218,22 @@ bool MotionCheck::Visit(const SolverState&, ScrewMove, const SolverState& after,
     if (e.change == PlankChange::Swings && Balanced(model_, e.plank, e.pivotHole) && !TurnsFreely(model_, e.plank))
       return Fail(PlankName(model_, e.plank) + " can hang balanced on its pivot");
     const int layer = model_.PlankData(e.plank).plankLayer;
+    // A fall may meet one screw, well to one side of its centre of mass: it tips off it and goes on
+    // down, over a wider path.
+    int tipsOff = -1;
+    if (e.change == PlankChange::Falls && !rules_.screwsStopSwings) {
+      // Every screw in the way refuses the board.
+      const PoseInfo& from = model_.Pose(e.plank, e.fromPose);
+      for (int b = 0; b < model_.BaseHoleCount(); ++b)
+        if ((after.occupied >> b & 1) && FallNearDisc(model_.Shape(e.plank), from.pose, model_.BaseHole(b),
+                                                      kScrewColliderRadius, rules_.motionGap))
+          return Fail(PlankName(model_, e.plank) + " falls onto the screw in base hole " + std::to_string(b));
+    } else if (e.change == PlankChange::Falls) {
+      int blocked = -1;
+      tipsOff = FallTip(e.plank, e.fromPose, after.occupied, &blocked);
+      if (blocked >= 0) return Fail(PlankName(model_, e.plank) + " falls onto the screw in base hole " + std::to_string(blocked));
+    }
+    const bool tips = tipsOff >= 0;
     for (int q = 0; q < model_.PlankCount(); ++q) {
       if (q == e.plank || after.planks[q].Gone() || model_.PlankData(q).plankLayer != layer) continue;
       // Q either swings in the same move or stays where it is.
@@ -233,7 +249,8 @@ bool MotionCheck::Visit(const SolverState&, ScrewMove, const SolverState& after,
       // Planks below 64, poses below 512 and holes below 16 (the model's limits) pack into one key.
       uint64_t key = uint64_t(e.plank) | uint64_t(e.change == PlankChange::Falls) << 6 | uint64_t(e.fromPose) << 7 |
                      uint64_t(e.toPose) << 16 | uint64_t(q) << 25 | uint64_t(qSwings) << 31 | uint64_t(qFrom) << 32 |
-                     uint64_t(qTo) << 41 | uint64_t(std::max(0, e.pivotHole)) << 50 | uint64_t(qPivot) << 54;
+                     uint64_t(qTo) << 41 | uint64_t(std::max(0, e.pivotHole)) << 50 | uint64_t(qPivot) << 54 |
+                     uint64_t(tips) << 58;
       auto it = clashes_.find(key);
       bool clash;
       if (it != clashes_.end()) {
@@ -243,7 +260,7 @@ bool MotionCheck::Visit(const SolverState&, ScrewMove, const SolverState& after,
             qSwings ? SweepOf(q, qFrom, qTo, qPivot) : std::vector<PlankPose>{model_.Pose(q, qTo).pose};
         if (e.change == PlankChange::Falls)
           clash = FallComesClose(model_.Shape(e.plank), model_.Pose(e.plank, e.fromPose).pose, model_.Shape(q), qPoses,
-                                 rules_.motionGap);
+                                 rules_.motionGap + (tips ? rules_.tipGap : 0));
         else
           clash = PoseSetsClose(model_.Shape(e.plank), SweepOf(e.plank, e.fromPose, e.toPose, e.pivotHole),
                                 model_.Shape(q), qPoses, rules_.motionGap);
@@ -253,49 +270,62 @@ bool MotionCheck::Visit(const SolverState&, ScrewMove, const SolverState& after,
         return Fail(PlankName(model_, e.plank) + (e.change == PlankChange::Falls ? " falls onto " : " swings into ") +
                     PlankName(model_, q));
     }
-    // Screws are solid to every plank but those they pin: none may stand in the way, but the one a
-    // swing comes to rest against.
-    const PlankShape& shape = model_.Shape(e.plank);
+    if (e.change == PlankChange::Falls) continue;  // its screws were seen above
+    // Screws are solid to every plank but those they pin: none may stand in the way of a swing, but
+    // the one it comes to rest against.
     uint64_t ignored = 0;
-    bool leans = false;
-    if (e.change == PlankChange::Swings) {
-      const PoseInfo& rest = model_.Pose(e.plank, e.toPose);
-      if (rest.nearestBase[e.pivotHole] >= 0) ignored |= uint64_t{1} << rest.nearestBase[e.pivotHole];
-      if (RestsOnScrew(e.plank, e.fromPose, e.toPose, e.pivotHole)) {
-        // The screw it rests on must hold it clearly short of its free resting angle.
-        const PoseInfo& from = model_.Pose(e.plank, e.fromPose);
-        const PoseInfo& hang = model_.Pose(e.plank, from.hangPose[e.pivotHole]);
-        if (std::fabs(NormalizeDegrees(hang.pose.rotationDeg - rest.pose.rotationDeg)) < rules_.restClearDeg)
-          return Fail(PlankName(model_, e.plank) + " comes to rest against a screw just short of hanging free");
-        for (auto [screw, pose] : from.stops[e.pivotHole])
-          if (pose == e.toPose) ignored |= uint64_t{1} << screw;
-      }
-    } else {
-      leans = (model_.Pose(e.plank, e.fromPose).leansOn & after.occupied) != 0;
+    const PoseInfo& rest = model_.Pose(e.plank, e.toPose);
+    if (rest.nearestBase[e.pivotHole] >= 0) ignored |= uint64_t{1} << rest.nearestBase[e.pivotHole];
+    if (!rules_.screwsStopSwings) {
+      for (int b = 0; b < model_.BaseHoleCount(); ++b)
+        if ((after.occupied >> b & 1) && !(ignored >> b & 1) &&
+            PosesNearDisc(model_.Shape(e.plank), SweepOf(e.plank, e.fromPose, e.toPose, e.pivotHole),
+                          model_.BaseHole(b), kScrewColliderRadius, rules_.motionGap))
+          return Fail(PlankName(model_, e.plank) + " swings into the screw in base hole " + std::to_string(b));
+      continue;
     }
-    const PlankPose& start = model_.Pose(e.plank, e.fromPose).pose;
+    if (RestsOnScrew(e.plank, e.fromPose, e.toPose, e.pivotHole)) {
+      // The screw it rests on must hold it clearly short of its free resting angle.
+      const PoseInfo& from = model_.Pose(e.plank, e.fromPose);
+      const PoseInfo& hang = model_.Pose(e.plank, from.hangPose[e.pivotHole]);
+      if (std::fabs(NormalizeDegrees(hang.pose.rotationDeg - rest.pose.rotationDeg)) < rules_.restClearDeg)
+        return Fail(PlankName(model_, e.plank) + " comes to rest against a screw just short of hanging free");
+      for (auto [screw, pose] : from.stops[e.pivotHole])
+        if (pose == e.toPose) ignored |= uint64_t{1} << screw;
+    }
     for (int b = 0; b < model_.BaseHoleCount(); ++b) {
       if (!(after.occupied >> b & 1) || (ignored >> b & 1)) continue;
-      Vec2 screw = model_.BaseHole(b);
-      bool hit;
-      if (e.change == PlankChange::Swings) {
-        hit = PosesNearDisc(shape, ScrewSweepOf(e.plank, e.fromPose, e.toPose, e.pivotHole), screw,
-                            kScrewColliderRadius, rules_.motionGap);
-      } else if (model_.Pose(e.plank, e.fromPose).leansOn >> b & 1) {
-        // Let go while leaning on a screw: it tips off it, which takes its centre of mass well to
-        // one side of the screw.
-        const PlankShape& s = model_.Shape(e.plank);
-        Vec2 centre = start.ToWorld({s.centroid.x, s.centroid.y});
-        hit = std::fabs(centre.x - screw.x) < rules_.tipOffset;
-      } else {
-        hit = FallNearDisc(shape, start, screw, kScrewColliderRadius, rules_.motionGap + (leans ? rules_.tipGap : 0));
-      }
-      if (hit)
-        return Fail(PlankName(model_, e.plank) + (e.change == PlankChange::Falls ? " falls onto" : " swings into") +
-                    " the screw in base hole " + std::to_string(b));
+      if (PosesNearDisc(model_.Shape(e.plank), ScrewSweepOf(e.plank, e.fromPose, e.toPose, e.pivotHole),
+                        model_.BaseHole(b), kScrewColliderRadius, rules_.motionGap))
+        return Fail(PlankName(model_, e.plank) + " swings into the screw in base hole " + std::to_string(b));
     }
   }
   return true;
+}
+
+int MotionCheck::FallTip(int p, int fromPose, uint64_t occupied, int* blocked) const {
+  const PoseInfo& from = model_.Pose(p, fromPose);
+  const PlankShape& shape = model_.Shape(p);
+  std::vector<int> met;
+  for (int b = 0; b < model_.BaseHoleCount(); ++b) {
+    if (!(occupied >> b & 1)) continue;
+    if ((from.leansOn >> b & 1) || FallNearDisc(shape, from.pose, model_.BaseHole(b), kScrewColliderRadius, rules_.motionGap))
+      met.push_back(b);
+  }
+  if (met.empty()) return -1;
+  Vec2 centre = from.pose.ToWorld(shape.centroid);
+  if (met.size() > 1 || std::fabs(centre.x - model_.BaseHole(met[0]).x) < rules_.tipOffset) {
+    *blocked = met[0];
+    return -1;
+  }
+  for (int b = 0; b < model_.BaseHoleCount(); ++b) {
+    if (b == met[0] || !(occupied >> b & 1)) continue;
+    if (FallNearDisc(shape, from.pose, model_.BaseHole(b), kScrewColliderRadius, rules_.motionGap + rules_.tipGap)) {
+      *blocked = b;
+      return -1;
+    }
+  }
+  return met[0];
 }
 
 std::string FirstMotionIssue(const StageModel& model, const LayoutRules& rules, size_t maxStates) {

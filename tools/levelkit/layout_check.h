@@ -25,13 +25,18 @@ struct LayoutRules {
   float motionGap = 0.05f;
   // A swing overshoots its resting angle by the angle it fell through, plus this for the kick.
   float swingOvershootDeg = 20.0f;
+  // Off: a board where any swing or fall meets a screw is refused (the rule the first 120 levels
+  // were made under, kept so that they are made again as shipped). On: a swing may come to rest
+  // against a screw, and a fall may tip off one.
+  bool screwsStopSwings = true;
   // The kick that starts a swing may turn a plank this far backwards first.
   float kickDeg = 20.0f;
   // A screw this close to a plank's free resting angle (either side) leaves it unclear whether the
   // plank rests on it or hangs free.
   float restClearDeg = 6.0f;
-  // A plank let go while leaning on a screw tips off it: its centre of mass lies at least this far
-  // to one side of that screw, and it keeps this much more room to other screws on its way down.
+  // A falling plank may meet one screw (or be let go while leaning on it) and tip off it: its centre
+  // of mass lies at least this far to one side of that screw, and it keeps this much more room to
+  // other screws and planks of its layer on its way down.
   float tipOffset = 0.35f;
   float tipGap = 0.15f;
   // A base hole beside a plank keeps its centre this far from the plank ...
@@ -69,6 +74,9 @@ class MotionCheck {
   const std::vector<PlankPose>& SweepOf(int plank, int fromPose, int toPose, int pivotHole);
   // ... and for screws (which only bounce a plank past its resting angle back to it).
   const std::vector<PlankPose>& ScrewSweepOf(int plank, int fromPose, int toPose, int pivotHole);
+  // The screw a fall from `fromPose` tips off (-1: it meets none); a screw it would come down onto,
+  // or the second screw in its way, goes to `blocked`.
+  int FallTip(int plank, int fromPose, uint64_t occupied, int* blocked) const;
   bool Fail(std::string why);
 
   const StageModel& model_;

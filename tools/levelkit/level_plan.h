@@ -55,7 +55,7 @@ struct BuiltLevel {
 std::optional<BuiltLevel> BuildLevel(const LevelPlan& plan, uint64_t seed, const StageVeto& veto = {});
 
 struct LevelSetOptions {
-  int count = 120;
+  int count = 300;
   uint64_t seed = 20240601;
   StageVeto veto;
   // Called after each level is built (progress output).
