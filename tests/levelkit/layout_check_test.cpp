@@ -158,3 +158,33 @@ TEST(LayoutCheck, SwingsComingToRestOnAScrew) {
     EXPECT_NE(issue.find(c.issue), std::string::npos) << c.name << ": " << issue;
   }
 }
+
+TEST(LayoutCheck, FallsTipOffOneScrewToTheSide) {
+  // A wide rectangle hangs level from one screw; taken out, the rectangle drops straight down.
+  struct Case {
+    const char* name;
+    std::vector<Vec2> screwsBelow;
+    const char* issue;  // "" when the board passes
+  };
+  const Case cases[] = {
+      {"one screw under its side: it tips off", {{1.0f, -1.0f}}, ""},
+      {"one screw under its centre of mass", {{0.1f, -1.0f}}, "falls onto the screw"},
+      {"a screw under each side", {{1.0f, -1.0f}, {-1.0f, -1.5f}}, "falls onto the screw"},
+  };
+  for (const Case& c : cases) {
+    StageData s;
+    s.holePositions = {Hole({0, 2.5f}, true), Hole({-4, 5})};
+    for (Vec2 at : c.screwsBelow) s.holePositions.push_back(Hole(at, true));
+    s.planksData = {Plank(PlankType::Custom_shape_Rect, 0, {0, 2}, 0, {{0, 0.5f}})};
+    std::string issue = FirstMotionIssue(s);
+    LayoutRules strict;
+    strict.screwsStopSwings = false;
+    // Under the rule the first levels were made with, any screw in the way refuses the board.
+    EXPECT_NE(levelkit::FirstMotionIssue(StageModel(s), strict, 10000).find("falls onto the screw"), std::string::npos)
+        << c.name;
+    if (*c.issue == 0)
+      EXPECT_EQ(issue, "") << c.name;
+    else
+      EXPECT_NE(issue.find(c.issue), std::string::npos) << c.name << ": " << issue;
+  }
+}
