@@ -278,9 +278,7 @@ bool MotionCheck::Visit(const SolverState&, ScrewMove, const SolverState& after,
     if (rest.nearestBase[e.pivotHole] >= 0) ignored |= uint64_t{1} << rest.nearestBase[e.pivotHole];
     if (!rules_.screwsStopSwings) {
       for (int b = 0; b < model_.BaseHoleCount(); ++b)
-        if ((after.occupied >> b & 1) && !(ignored >> b & 1) &&
-            PosesNearDisc(model_.Shape(e.plank), SweepOf(e.plank, e.fromPose, e.toPose, e.pivotHole),
-                          model_.BaseHole(b), kScrewColliderRadius, rules_.motionGap))
+        if ((after.occupied >> b & 1) && !(ignored >> b & 1) && SwingMeetsScrew(e, b, false))
           return Fail(PlankName(model_, e.plank) + " swings into the screw in base hole " + std::to_string(b));
       continue;
     }
@@ -295,12 +293,24 @@ bool MotionCheck::Visit(const SolverState&, ScrewMove, const SolverState& after,
     }
     for (int b = 0; b < model_.BaseHoleCount(); ++b) {
       if (!(after.occupied >> b & 1) || (ignored >> b & 1)) continue;
-      if (PosesNearDisc(model_.Shape(e.plank), ScrewSweepOf(e.plank, e.fromPose, e.toPose, e.pivotHole),
-                        model_.BaseHole(b), kScrewColliderRadius, rules_.motionGap))
+      if (SwingMeetsScrew(e, b, true))
         return Fail(PlankName(model_, e.plank) + " swings into the screw in base hole " + std::to_string(b));
     }
   }
   return true;
+}
+
+bool MotionCheck::SwingMeetsScrew(const PlankEffect& e, int b, bool screwSweep) {
+  // Planks below 64, poses below 512, holes below 16 and base holes below 64 pack into one key.
+  uint64_t key = uint64_t(e.plank) | uint64_t(e.fromPose) << 6 | uint64_t(e.toPose) << 15 | uint64_t(e.pivotHole) << 24 |
+                 uint64_t(b) << 28 | uint64_t(screwSweep) << 34;
+  auto it = screwHits_.find(key);
+  if (it != screwHits_.end()) return it->second;
+  const auto& poses = screwSweep ? ScrewSweepOf(e.plank, e.fromPose, e.toPose, e.pivotHole)
+                                 : SweepOf(e.plank, e.fromPose, e.toPose, e.pivotHole);
+  bool hit = PosesNearDisc(model_.Shape(e.plank), poses, model_.BaseHole(b), kScrewColliderRadius, rules_.motionGap);
+  screwHits_.emplace(key, hit);
+  return hit;
 }
 
 int MotionCheck::FallTip(int p, int fromPose, uint64_t occupied, int* blocked) const {

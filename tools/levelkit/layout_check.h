@@ -74,6 +74,9 @@ class MotionCheck {
   const std::vector<PlankPose>& SweepOf(int plank, int fromPose, int toPose, int pivotHole);
   // ... and for screws (which only bounce a plank past its resting angle back to it).
   const std::vector<PlankPose>& ScrewSweepOf(int plank, int fromPose, int toPose, int pivotHole);
+  // Whether a swing comes close to the screw in base hole b (over the sweep for screws, or the one for
+  // planks: the stricter rule's).
+  bool SwingMeetsScrew(const PlankEffect& e, int b, bool screwSweep);
   // The screw a fall from `fromPose` tips off (-1: it meets none); a screw it would come down onto,
   // or the second screw in its way, goes to `blocked`.
   int FallTip(int plank, int fromPose, uint64_t occupied, int* blocked) const;
@@ -87,6 +90,7 @@ class MotionCheck {
   std::map<std::tuple<int, int, int, int>, std::vector<PlankPose>> sweeps_;
   std::map<std::tuple<int, int, int, int>, std::vector<PlankPose>> screwSweeps_;
   std::unordered_map<uint64_t, bool> clashes_;
+  std::unordered_map<uint64_t, bool> screwHits_;
 };
 
 // The motion checks over every move of the stage's state space: the first problem, or "" when there

@@ -175,7 +175,9 @@ int Check(int argc, char** argv) {
       StageModel model(stage);
       std::vector<std::string> issues;
       // The largest search budget the plan gives a stage.
-      std::string issue = CheckStaticLayout(stage, model, {}, &issues) ? FirstMotionIssue(model, {}, 250000) : issues.front();
+      const LayoutRules rules = RulesForLevel(static_cast<int>(i) + 1);
+      std::string issue =
+          CheckStaticLayout(stage, model, rules, &issues) ? FirstMotionIssue(model, rules, 250000) : issues.front();
       if (issue.empty()) continue;
       ++failed;
       std::printf("level %zu stage %zu: %s\n", i + 1, s + 1, issue.c_str());
