@@ -10,6 +10,8 @@
 #include "puzzle/board/board_feedback.h"
 #include "puzzle/board/plank_behavior.h"
 #include "puzzle/board/plank_hole_behavior.h"
+#include "puzzle/board/stage_loader.h"
+#include "puzzle/flow/level_controller.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/level/board_geometry.h"
 
@@ -114,6 +116,11 @@ void ScrewBehavior::Unscrew() {
     else if (auto* bh = dynamic_cast<BaseHoleBehavior*>(hole))
       bh->SetActive(false);
   }
+  // A plank asleep against this screw must swing on or fall once the screw has gone; the physics
+  // wakes sleeping bodies for forces and contacts, not for a collider that moves away under them.
+  if (StageLoader* board = LevelController::GetStageLoader())
+    for (PlankBehavior* plank : board->Planks)
+      if (Rigidbody2D* body = plank->Rigidbody()) body->WakeUp();
   Unscrewed.Invoke();
 }
 

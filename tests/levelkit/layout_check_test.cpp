@@ -131,3 +131,60 @@ TEST(LayoutCheck, MotionFaultsAreFoundOverEveryMove) {
   fallOntoScrew.holePositions.back().position.x = 5.3f;  // beside its way down
   EXPECT_EQ(FirstMotionIssue(fallOntoScrew), "");
 }
+
+TEST(LayoutCheck, SwingsComingToRestOnAScrew) {
+  // The bar, let go at one end, swings down onto a screw low beside the other end.
+  struct Case {
+    const char* name;
+    Vec2 screw;
+    const char* issue;
+    // Let go at its left end, the bar comes to rest on the screw, not hanging free.
+    bool leans;
+  };
+  const Case cases[] = {
+      // The swing is fine; let go later while it leans on the screw, it would come down onto it.
+      {"rests on the screw well short of hanging free", {0, 0.6f}, "falls onto the screw", true},
+      {"the screw almost where it would hang free", {-1.55f, 0.5f}, "just short of hanging free", false},
+      {"a screw behind the start, within the kick", {-1.5f, 2.75f}, "swings into the screw", false},
+  };
+  for (const Case& c : cases) {
+    StageData s = Bar();
+    s.holePositions.push_back(Hole(c.screw, true));
+    std::string issue = FirstMotionIssue(s);
+    StageModel model(s);
+    SolverState st = model.Initial();
+    ASSERT_TRUE(model.Apply(st, {0, 2})) << c.name;
+    EXPECT_EQ(model.Pose(0, st.planks[0].pose).hangPose[1] != st.planks[0].pose, c.leans) << c.name;
+    EXPECT_NE(issue.find(c.issue), std::string::npos) << c.name << ": " << issue;
+  }
+}
+
+TEST(LayoutCheck, FallsTipOffOneScrewToTheSide) {
+  // A wide rectangle hangs level from one screw; taken out, the rectangle drops straight down.
+  struct Case {
+    const char* name;
+    std::vector<Vec2> screwsBelow;
+    const char* issue;  // "" when the board passes
+  };
+  const Case cases[] = {
+      {"one screw under its side: it tips off", {{1.0f, -1.0f}}, ""},
+      {"one screw under its centre of mass", {{0.1f, -1.0f}}, "falls onto the screw"},
+      {"a screw under each side", {{1.0f, -1.0f}, {-1.0f, -1.5f}}, "falls onto the screw"},
+  };
+  for (const Case& c : cases) {
+    StageData s;
+    s.holePositions = {Hole({0, 2.5f}, true), Hole({-4, 5})};
+    for (Vec2 at : c.screwsBelow) s.holePositions.push_back(Hole(at, true));
+    s.planksData = {Plank(PlankType::Custom_shape_Rect, 0, {0, 2}, 0, {{0, 0.5f}})};
+    std::string issue = FirstMotionIssue(s);
+    LayoutRules strict;
+    strict.screwsStopSwings = false;
+    // Under the rule the first levels were made with, any screw in the way refuses the board.
+    EXPECT_NE(levelkit::FirstMotionIssue(StageModel(s), strict, 10000).find("falls onto the screw"), std::string::npos)
+        << c.name;
+    if (*c.issue == 0)
+      EXPECT_EQ(issue, "") << c.name;
+    else
+      EXPECT_NE(issue.find(c.issue), std::string::npos) << c.name << ": " << issue;
+  }
+}

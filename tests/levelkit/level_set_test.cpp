@@ -40,7 +40,7 @@ TEST_F(ShippedLevels, EveryLevelLoadsAndValidates) {
   EXPECT_TRUE(result_->ok);
   EXPECT_EQ(result_->refusedLevels, 0);
   for (const auto& e : result_->errors) ADD_FAILURE() << e;
-  EXPECT_GE(db_->AmountOfLevels(), 120);
+  EXPECT_GE(db_->AmountOfLevels(), 300);
 }
 
 TEST_F(ShippedLevels, EveryStageIsSolvedAndPassesTheLayoutAndMotionChecks) {
@@ -54,7 +54,7 @@ TEST_F(ShippedLevels, EveryStageIsSolvedAndPassesTheLayoutAndMotionChecks) {
       StageModel model(level.stages[s]);
       // The motion checks along the solution (planks of a layer and screws out of each other's way);
       // the generator and `levelgen check` walk every reachable state, which takes minutes.
-      MotionCheck motion(model, {});
+      MotionCheck motion(model, RulesForLevel(i + 1));
       SolverState st = model.Initial();
       EXPECT_TRUE(motion.Visit(st, {}, st, {})) << motion.Issue();
       for (auto m : r.moves) {

@@ -162,17 +162,53 @@ bool MotionCheck::CheckPose(int p, int pose) {
   return true;
 }
 
+bool MotionCheck::RestsOnScrew(int p, int fromPose, int toPose, int pivotHole) const {
+  return toPose != model_.Pose(p, fromPose).hangPose[pivotHole] && toPose != fromPose;
+}
+
+std::vector<PlankPose> MotionCheck::SwingSpan(int p, int fromPose, int toPose, int pivotHole, float back, float past) const {
+  const PoseInfo& from = model_.Pose(p, fromPose);
+  const PoseInfo& to = model_.Pose(p, toPose);
+  Vec2 hole = model_.PlankData(p).screwsPositions[pivotHole].xy();
+  Vec2 pivot = to.holeWorld[pivotHole];
+  if (Balanced(model_, p, pivotHole)) return SwingPoses(model_.Shape(p), to.pose, hole, pivot, 180.0f);
+  float turned = NormalizeDegrees(to.pose.rotationDeg - from.pose.rotationDeg);
+  float dir = turned < 0 ? -1.0f : 1.0f;
+  float lo = -back, hi = std::fabs(turned) + past;
+  PlankPose mid = to.pose;
+  mid.rotationDeg = from.pose.rotationDeg + dir * (lo + hi) / 2;
+  mid.position = pivot - hole.Rotated(mid.rotationDeg);
+  return SwingPoses(model_.Shape(p), mid, hole, pivot, (hi - lo) / 2);
+}
+
 const std::vector<PlankPose>& MotionCheck::SweepOf(int p, int fromPose, int toPose, int pivotHole) {
   auto key = std::make_tuple(p, fromPose, toPose, pivotHole);
   auto it = sweeps_.find(key);
   if (it != sweeps_.end()) return it->second;
-  const PoseInfo& from = model_.Pose(p, fromPose);
-  const PoseInfo& to = model_.Pose(p, toPose);
-  Vec2 hole = model_.PlankData(p).screwsPositions[pivotHole].xy();
-  float fell = std::fabs(NormalizeDegrees(from.pose.rotationDeg - to.pose.rotationDeg));
-  float amplitude = Balanced(model_, p, pivotHole) ? 180.0f : fell + rules_.swingOvershootDeg;
-  auto poses = SwingPoses(model_.Shape(p), to.pose, hole, to.holeWorld[pivotHole], amplitude);
+  std::vector<PlankPose> poses;
+  if (RestsOnScrew(p, fromPose, toPose, pivotHole)) {
+    // Stopped by a screw: from a kick backwards up to where it rests, never beyond.
+    poses = SwingSpan(p, fromPose, toPose, pivotHole, rules_.kickDeg, 0);
+  } else {
+    const PoseInfo& from = model_.Pose(p, fromPose);
+    const PoseInfo& to = model_.Pose(p, toPose);
+    float turned = std::fabs(NormalizeDegrees(to.pose.rotationDeg - from.pose.rotationDeg));
+    float amplitude = Balanced(model_, p, pivotHole) ? 180.0f : turned + rules_.swingOvershootDeg;
+    poses = SwingPoses(model_.Shape(p), to.pose, model_.PlankData(p).screwsPositions[pivotHole].xy(),
+                       to.holeWorld[pivotHole], amplitude);
+  }
   return sweeps_.emplace(key, std::move(poses)).first->second;
+}
+
+const std::vector<PlankPose>& MotionCheck::ScrewSweepOf(int p, int fromPose, int toPose, int pivotHole) {
+  if (RestsOnScrew(p, fromPose, toPose, pivotHole)) return SweepOf(p, fromPose, toPose, pivotHole);
+  auto key = std::make_tuple(p, fromPose, toPose, pivotHole);
+  auto it = screwSweeps_.find(key);
+  if (it != screwSweeps_.end()) return it->second;
+  // To its free resting angle: a kick backwards, the way down, and a little past the resting angle
+  // (a screw further on only bounces it back to rest).
+  auto poses = SwingSpan(p, fromPose, toPose, pivotHole, rules_.kickDeg, rules_.restClearDeg);
+  return screwSweeps_.emplace(key, std::move(poses)).first->second;
 }
 
 bool MotionCheck::Visit(const SolverState&, ScrewMove, const SolverState& after, const std::vector<PlankEffect>& effects) {
@@ -182,6 +218,22 @@ bool MotionCheck::Visit(const SolverState&, ScrewMove, const SolverState& after,
     if (e.change == PlankChange::Swings && Balanced(model_, e.plank, e.pivotHole) && !TurnsFreely(model_, e.plank))
       return Fail(PlankName(model_, e.plank) + " can hang balanced on its pivot");
     const int layer = model_.PlankData(e.plank).plankLayer;
+    // A fall may meet one screw, well to one side of its centre of mass: it tips off it and goes on
+    // down, over a wider path.
+    int tipsOff = -1;
+    if (e.change == PlankChange::Falls && !rules_.screwsStopSwings) {
+      // Every screw in the way refuses the board.
+      const PoseInfo& from = model_.Pose(e.plank, e.fromPose);
+      for (int b = 0; b < model_.BaseHoleCount(); ++b)
+        if ((after.occupied >> b & 1) && FallNearDisc(model_.Shape(e.plank), from.pose, model_.BaseHole(b),
+                                                      kScrewColliderRadius, rules_.motionGap))
+          return Fail(PlankName(model_, e.plank) + " falls onto the screw in base hole " + std::to_string(b));
+    } else if (e.change == PlankChange::Falls) {
+      int blocked = -1;
+      tipsOff = FallTip(e.plank, e.fromPose, after.occupied, &blocked);
+      if (blocked >= 0) return Fail(PlankName(model_, e.plank) + " falls onto the screw in base hole " + std::to_string(blocked));
+    }
+    const bool tips = tipsOff >= 0;
     for (int q = 0; q < model_.PlankCount(); ++q) {
       if (q == e.plank || after.planks[q].Gone() || model_.PlankData(q).plankLayer != layer) continue;
       // Q either swings in the same move or stays where it is.
@@ -197,7 +249,8 @@ bool MotionCheck::Visit(const SolverState&, ScrewMove, const SolverState& after,
       // Planks below 64, poses below 512 and holes below 16 (the model's limits) pack into one key.
       uint64_t key = uint64_t(e.plank) | uint64_t(e.change == PlankChange::Falls) << 6 | uint64_t(e.fromPose) << 7 |
                      uint64_t(e.toPose) << 16 | uint64_t(q) << 25 | uint64_t(qSwings) << 31 | uint64_t(qFrom) << 32 |
-                     uint64_t(qTo) << 41 | uint64_t(std::max(0, e.pivotHole)) << 50 | uint64_t(qPivot) << 54;
+                     uint64_t(qTo) << 41 | uint64_t(std::max(0, e.pivotHole)) << 50 | uint64_t(qPivot) << 54 |
+                     uint64_t(tips) << 58;
       auto it = clashes_.find(key);
       bool clash;
       if (it != clashes_.end()) {
@@ -207,7 +260,7 @@ bool MotionCheck::Visit(const SolverState&, ScrewMove, const SolverState& after,
             qSwings ? SweepOf(q, qFrom, qTo, qPivot) : std::vector<PlankPose>{model_.Pose(q, qTo).pose};
         if (e.change == PlankChange::Falls)
           clash = FallComesClose(model_.Shape(e.plank), model_.Pose(e.plank, e.fromPose).pose, model_.Shape(q), qPoses,
-                                 rules_.motionGap);
+                                 rules_.motionGap + (tips ? rules_.tipGap : 0));
         else
           clash = PoseSetsClose(model_.Shape(e.plank), SweepOf(e.plank, e.fromPose, e.toPose, e.pivotHole),
                                 model_.Shape(q), qPoses, rules_.motionGap);
@@ -217,27 +270,72 @@ bool MotionCheck::Visit(const SolverState&, ScrewMove, const SolverState& after,
         return Fail(PlankName(model_, e.plank) + (e.change == PlankChange::Falls ? " falls onto " : " swings into ") +
                     PlankName(model_, q));
     }
-    // Screws are solid to every plank but those they pin: none may stand in the way.
-    uint64_t pinning = 0;
-    if (e.change == PlankChange::Swings) {
-      const PoseInfo& rest = model_.Pose(e.plank, e.toPose);
-      if (rest.nearestBase[e.pivotHole] >= 0) pinning |= uint64_t{1} << rest.nearestBase[e.pivotHole];
+    if (e.change == PlankChange::Falls) continue;  // its screws were seen above
+    // Screws are solid to every plank but those they pin: none may stand in the way of a swing, but
+    // the one it comes to rest against.
+    uint64_t ignored = 0;
+    const PoseInfo& rest = model_.Pose(e.plank, e.toPose);
+    if (rest.nearestBase[e.pivotHole] >= 0) ignored |= uint64_t{1} << rest.nearestBase[e.pivotHole];
+    if (!rules_.screwsStopSwings) {
+      for (int b = 0; b < model_.BaseHoleCount(); ++b)
+        if ((after.occupied >> b & 1) && !(ignored >> b & 1) && SwingMeetsScrew(e, b, false))
+          return Fail(PlankName(model_, e.plank) + " swings into the screw in base hole " + std::to_string(b));
+      continue;
+    }
+    if (RestsOnScrew(e.plank, e.fromPose, e.toPose, e.pivotHole)) {
+      // The screw it rests on must hold it clearly short of its free resting angle.
+      const PoseInfo& from = model_.Pose(e.plank, e.fromPose);
+      const PoseInfo& hang = model_.Pose(e.plank, from.hangPose[e.pivotHole]);
+      if (std::fabs(NormalizeDegrees(hang.pose.rotationDeg - rest.pose.rotationDeg)) < rules_.restClearDeg)
+        return Fail(PlankName(model_, e.plank) + " comes to rest against a screw just short of hanging free");
+      for (auto [screw, pose] : from.stops[e.pivotHole])
+        if (pose == e.toPose) ignored |= uint64_t{1} << screw;
     }
     for (int b = 0; b < model_.BaseHoleCount(); ++b) {
-      if (!(after.occupied >> b & 1) || (pinning >> b & 1)) continue;
-      Vec2 screw = model_.BaseHole(b);
-      const PlankShape& shape = model_.Shape(e.plank);
-      bool hit = e.change == PlankChange::Falls
-                     ? FallNearDisc(shape, model_.Pose(e.plank, e.fromPose).pose, screw, kScrewColliderRadius,
-                                    rules_.motionGap)
-                     : PosesNearDisc(shape, SweepOf(e.plank, e.fromPose, e.toPose, e.pivotHole), screw,
-                                     kScrewColliderRadius, rules_.motionGap);
-      if (hit)
-        return Fail(PlankName(model_, e.plank) + (e.change == PlankChange::Falls ? " falls onto" : " swings into") +
-                    " the screw in base hole " + std::to_string(b));
+      if (!(after.occupied >> b & 1) || (ignored >> b & 1)) continue;
+      if (SwingMeetsScrew(e, b, true))
+        return Fail(PlankName(model_, e.plank) + " swings into the screw in base hole " + std::to_string(b));
     }
   }
   return true;
+}
+
+bool MotionCheck::SwingMeetsScrew(const PlankEffect& e, int b, bool screwSweep) {
+  // Planks below 64, poses below 512, holes below 16 and base holes below 64 pack into one key.
+  uint64_t key = uint64_t(e.plank) | uint64_t(e.fromPose) << 6 | uint64_t(e.toPose) << 15 | uint64_t(e.pivotHole) << 24 |
+                 uint64_t(b) << 28 | uint64_t(screwSweep) << 34;
+  auto it = screwHits_.find(key);
+  if (it != screwHits_.end()) return it->second;
+  const auto& poses = screwSweep ? ScrewSweepOf(e.plank, e.fromPose, e.toPose, e.pivotHole)
+                                 : SweepOf(e.plank, e.fromPose, e.toPose, e.pivotHole);
+  bool hit = PosesNearDisc(model_.Shape(e.plank), poses, model_.BaseHole(b), kScrewColliderRadius, rules_.motionGap);
+  screwHits_.emplace(key, hit);
+  return hit;
+}
+
+int MotionCheck::FallTip(int p, int fromPose, uint64_t occupied, int* blocked) const {
+  const PoseInfo& from = model_.Pose(p, fromPose);
+  const PlankShape& shape = model_.Shape(p);
+  std::vector<int> met;
+  for (int b = 0; b < model_.BaseHoleCount(); ++b) {
+    if (!(occupied >> b & 1)) continue;
+    if ((from.leansOn >> b & 1) || FallNearDisc(shape, from.pose, model_.BaseHole(b), kScrewColliderRadius, rules_.motionGap))
+      met.push_back(b);
+  }
+  if (met.empty()) return -1;
+  Vec2 centre = from.pose.ToWorld(shape.centroid);
+  if (met.size() > 1 || std::fabs(centre.x - model_.BaseHole(met[0]).x) < rules_.tipOffset) {
+    *blocked = met[0];
+    return -1;
+  }
+  for (int b = 0; b < model_.BaseHoleCount(); ++b) {
+    if (b == met[0] || !(occupied >> b & 1)) continue;
+    if (FallNearDisc(shape, from.pose, model_.BaseHole(b), kScrewColliderRadius, rules_.motionGap + rules_.tipGap)) {
+      *blocked = b;
+      return -1;
+    }
+  }
+  return met[0];
 }
 
 std::string FirstMotionIssue(const StageModel& model, const LayoutRules& rules, size_t maxStates) {

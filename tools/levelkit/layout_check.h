@@ -25,6 +25,20 @@ struct LayoutRules {
   float motionGap = 0.05f;
   // A swing overshoots its resting angle by the angle it fell through, plus this for the kick.
   float swingOvershootDeg = 20.0f;
+  // Off: a board where any swing or fall meets a screw is refused (the rule the first 120 levels
+  // were made under, kept so that they are made again as shipped). On: a swing may come to rest
+  // against a screw, and a fall may tip off one.
+  bool screwsStopSwings = true;
+  // The kick that starts a swing may turn a plank this far backwards first.
+  float kickDeg = 20.0f;
+  // A screw this close to a plank's free resting angle (either side) leaves it unclear whether the
+  // plank rests on it or hangs free.
+  float restClearDeg = 6.0f;
+  // A falling plank may meet one screw (or be let go while leaning on it) and tip off it: its centre
+  // of mass lies at least this far to one side of that screw, and it keeps this much more room to
+  // other screws and planks of its layer on its way down.
+  float tipOffset = 0.35f;
+  float tipGap = 0.15f;
   // A base hole beside a plank keeps its centre this far from the plank ...
   float freeHoleGap = 0.33f;
   // ... and one under a plank lies at least this deep inside it (unless a hole of the plank is there).
@@ -52,7 +66,20 @@ class MotionCheck {
 
  private:
   bool CheckPose(int plank, int pose);
+  // Whether a swing ends against a screw rather than hanging free.
+  bool RestsOnScrew(int plank, int fromPose, int toPose, int pivotHole) const;
+  // The poses of a swing from `back` degrees behind its start to `past` degrees beyond its end.
+  std::vector<PlankPose> SwingSpan(int plank, int fromPose, int toPose, int pivotHole, float back, float past) const;
+  // The poses a swing passes through, for planks of its layer ...
   const std::vector<PlankPose>& SweepOf(int plank, int fromPose, int toPose, int pivotHole);
+  // ... and for screws (which only bounce a plank past its resting angle back to it).
+  const std::vector<PlankPose>& ScrewSweepOf(int plank, int fromPose, int toPose, int pivotHole);
+  // Whether a swing comes close to the screw in base hole b (over the sweep for screws, or the one for
+  // planks: the stricter rule's).
+  bool SwingMeetsScrew(const PlankEffect& e, int b, bool screwSweep);
+  // The screw a fall from `fromPose` tips off (-1: it meets none); a screw it would come down onto,
+  // or the second screw in its way, goes to `blocked`.
+  int FallTip(int plank, int fromPose, uint64_t occupied, int* blocked) const;
   bool Fail(std::string why);
 
   const StageModel& model_;
@@ -61,7 +88,9 @@ class MotionCheck {
   // Per plank, per pose: 0 not checked yet, 1 checked.
   std::vector<std::vector<uint8_t>> posesChecked_;
   std::map<std::tuple<int, int, int, int>, std::vector<PlankPose>> sweeps_;
+  std::map<std::tuple<int, int, int, int>, std::vector<PlankPose>> screwSweeps_;
   std::unordered_map<uint64_t, bool> clashes_;
+  std::unordered_map<uint64_t, bool> screwHits_;
 };
 
 // The motion checks over every move of the stage's state space: the first problem, or "" when there

@@ -28,8 +28,11 @@ constexpr Band kBands[] = {
     {11, 3, 4, 2, 2, 3, 5, 1, 2, 0, 1, 0.15f},    {21, 4, 5, 2, 3, 4, 6, 1, 2, 0, 1, 0.15f},
     {31, 4, 6, 2, 3, 5, 8, 1, 2, 1, 1, 0.12f},    {46, 5, 7, 3, 3, 6, 9, 1, 2, 1, 2, 0.12f},
     {61, 6, 8, 3, 4, 7, 11, 1, 2, 1, 2, 0.1f},    {81, 7, 9, 3, 4, 8, 12, 1, 2, 1, 3, 0.1f},
-    {101, 8, 9, 4, 5, 9, 12, 1, 2, 1, 3, 0.1f},
+    {101, 8, 9, 4, 5, 9, 12, 1, 2, 1, 3, 0.1f},    {121, 8, 9, 4, 5, 9, 12, 1, 2, 1, 3, 0.12f},
+    {201, 9, 10, 4, 5, 10, 13, 1, 2, 2, 3, 0.12f},
 };
+// The last band ramps up to here, whatever number of levels is built.
+constexpr int kPlannedLevels = 300;
 
 int Lerp(int a, int b, float t) { return static_cast<int>(std::lround(a + (b - a) * t)); }
 
@@ -151,7 +154,7 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
     for (size_t i = 0; i < std::size(kBands); ++i) {
       if (kBands[i].from <= n) {
         band = &kBands[i];
-        next = i + 1 < std::size(kBands) ? kBands[i + 1].from : std::max(count + 1, band->from + 20);
+        next = i + 1 < std::size(kBands) ? kBands[i + 1].from : std::max(kPlannedLevels + 1, band->from + 20);
       }
     }
     float t = std::clamp(static_cast<float>(n - band->from) / std::max(1, next - 1 - band->from), 0.0f, 1.0f);
@@ -165,6 +168,12 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
     // Level 100's last board as banded (nine planks, 12 moves, so at least nine screws) cannot be
     // found with screws in the way; it asks for what level 110 asks.
     if (n == 100) moves -= 2;
+    // Past level 256 the band's last boards (ten planks, 13 moves) are too rare to be found in the
+    // attempts a level gets; they ask for what the boards around level 200 ask.
+    if (n > 256) {
+      planks = std::min(planks, 9);
+      moves = std::min(moves, 12);
+    }
     int stages = StageCount(n);
     for (int s = 0; s < stages; ++s) {
       // Earlier stages of a level are warm-ups for its last.
@@ -189,6 +198,7 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
       // Later levels keep the trickiest of a few boards. From level 100, where screws in the way refuse
       // most boards, the first good one is kept, so that the set is built in minutes.
       r.pickBestOf = n >= 100 ? 1 : n >= 70 ? 3 : n >= 30 ? 2 : 1;
+      r.rules = RulesForLevel(n);
       if (n >= 25 && n % 4 == 1) {
         float seconds = std::clamp(std::round((40.0f + 9.0f * target) / 5.0f) * 5.0f, 45.0f, 180.0f);
         sp.timer = seconds;
@@ -198,6 +208,12 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
     plans.push_back(plan);
   }
   return plans;
+}
+
+LayoutRules RulesForLevel(int number) {
+  LayoutRules rules;
+  rules.screwsStopSwings = number > kLastLevelWithoutRestsOnScrews;
+  return rules;
 }
 
 uint64_t LevelSeed(uint64_t setSeed, int number) { return MixSeed(setSeed, static_cast<uint64_t>(number)); }

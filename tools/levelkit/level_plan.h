@@ -55,7 +55,7 @@ struct BuiltLevel {
 std::optional<BuiltLevel> BuildLevel(const LevelPlan& plan, uint64_t seed, const StageVeto& veto = {});
 
 struct LevelSetOptions {
-  int count = 120;
+  int count = 300;
   uint64_t seed = 20240601;
   StageVeto veto;
   // Called after each level is built (progress output).
@@ -66,6 +66,12 @@ struct LevelSetOptions {
 // Every level of the plan; a level that cannot be built (or repeats an earlier one) is rebuilt with
 // the next seed. Stops early (fewer levels) if a level cannot be built at all.
 std::vector<BuiltLevel> BuildLevelSet(const LevelSetOptions& options);
+
+// Up to here levels were made under the rule that no swing or fall may meet a screw; later ones let
+// a swing come to rest against a screw and a fall tip off one.
+constexpr int kLastLevelWithoutRestsOnScrews = 120;
+// The layout rules level `number` (from 1) is made and checked under.
+LayoutRules RulesForLevel(int number);
 
 // The seed a planned level starts from.
 uint64_t LevelSeed(uint64_t setSeed, int number);

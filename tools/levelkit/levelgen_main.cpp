@@ -1,6 +1,6 @@
 // Generates levels.
 //   levelgen set [--count N] [--seed S] [--out DIR] [--docs FILE] [--veto-command CMD]
-//       builds the shipped set (default: 120 levels into assets/levels) and rewrites the ramp table
+//       builds the shipped set (default: 300 levels into assets/levels) and rewrites the ramp table
 //       between the markers of FILE. With --veto-command, every candidate stage is written to a
 //       one-stage level file and CMD is run with that file's path appended (or put in place of "{}");
 //       a non-zero exit refuses the stage and the generator moves on to its next candidate.
@@ -24,6 +24,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/platform/asset_path.h"
 #include "puzzle/level/level_loader.h"
@@ -64,16 +66,16 @@ std::vector<PlankType> Types(const std::string& list) {
 StageVeto CommandVeto(const std::string& command) {
   if (command.empty()) return {};
   return [command](const StageData& stage) {
-    std::string path = (std::filesystem::temp_directory_path() / "levelgen_candidate.json").string();
+    // One file per process: levels are built side by side, one process each.
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("levelgen_candidate_" + std::to_string(getpid()) + ".json")).string();
     LevelData level;
     level.stages = {stage};
     std::ofstream(path) << SerializeLevel(level);
     std::string cmd = command;
-    size_t at = cmd.find("{}");
-    if (at != std::string::npos)
+    if (cmd.find("{}") == std::string::npos) cmd += " {}";
+    for (size_t at = cmd.find("{}"); at != std::string::npos; at = cmd.find("{}", at + path.size()))
       cmd.replace(at, 2, path);
-    else
-      cmd += " " + path;
     return std::system(cmd.c_str()) == 0;
   };
 }
@@ -96,7 +98,7 @@ bool UpdateDocs(const std::string& file, const std::string& table) {
 
 int Set(int argc, char** argv) {
   LevelSetOptions options;
-  options.count = std::atoi(Arg(argc, argv, "--count", "120"));
+  options.count = std::atoi(Arg(argc, argv, "--count", "300"));
   options.seed = std::strtoull(Arg(argc, argv, "--seed", "20240601"), nullptr, 10);
   options.veto = CommandVeto(Arg(argc, argv, "--veto-command", ""));
   std::string out = Arg(argc, argv, "--out", engine::AssetPath("levels").c_str());
@@ -173,7 +175,9 @@ int Check(int argc, char** argv) {
       StageModel model(stage);
       std::vector<std::string> issues;
       // The largest search budget the plan gives a stage.
-      std::string issue = CheckStaticLayout(stage, model, {}, &issues) ? FirstMotionIssue(model, {}, 250000) : issues.front();
+      const LayoutRules rules = RulesForLevel(static_cast<int>(i) + 1);
+      std::string issue =
+          CheckStaticLayout(stage, model, rules, &issues) ? FirstMotionIssue(model, rules, 250000) : issues.front();
       if (issue.empty()) continue;
       ++failed;
       std::printf("level %zu stage %zu: %s\n", i + 1, s + 1, issue.c_str());

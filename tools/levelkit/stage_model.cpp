@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "puzzle/level/board_geometry.h"
+#include "tools/levelkit/layout_geometry.h"
 
 using engine::Vec2;
 
@@ -17,6 +18,8 @@ namespace {
 constexpr float kPinnedReach = 0.25f;
 // Below this lever the centre of mass is (almost) on the pivot and gravity sets no angle.
 constexpr float kBalancedLever = 0.1f;
+// A screw this much beyond the resting gap still counts as touching the plank.
+constexpr float kLeanReach = 0.03f;
 
 uint64_t Bit(int i) { return uint64_t{1} << i; }
 
@@ -74,25 +77,23 @@ StageModel::StageModel(const StageData& stage, float holeVisibleAmount)
   }
   for (int p = 0; p < PlankCount(); ++p) {
     uint16_t e = initial_.planks[p].engaged;
+    CloseHangPoses(p);
     if (e == 0) {
       fallingAtStart_.push_back(p);
     } else if (std::popcount(e) == 1) {
-      // A plank held by one screw from the start swings down and rests below it.
+      // A plank held by one screw from the start swings down and rests below it (or on a screw).
       int k = std::countr_zero(e);
-      Candidate c = HangFrom(p, poses_[p][0].pose, k, pinBase[p][k]);
-      int idx = FindPose(p, c.pose, 1e-3f, 0.05f);
-      if (idx < 0) idx = AddPose(p, c);
+      int idx = RestPose(p, 0, k, initial_.occupied);
       // Authored already hanging at rest: the authored pose is that hanging pose.
       PoseInfo& rest = poses_[p][idx];
       if (rest.pivotHole < 0) {
-        rest.pivotHole = c.pivotHole;
-        rest.pivotBase = c.pivotBase;
-        rest.balanced = c.balanced;
+        rest.pivotHole = k;
+        rest.pivotBase = pinBase[p][k];
+        rest.balanced = HangFrom(p, rest.pose, k, pinBase[p][k]).balanced;
       }
       initial_.planks[p].pose = static_cast<uint16_t>(idx);
     }
   }
-  for (int p = 0; p < PlankCount(); ++p) CloseHangPoses(p);
   RebuildReach();
 }
 
@@ -144,6 +145,7 @@ int StageModel::AddPose(int plank, const Candidate& c) {
   info.pinnedBy.assign(nb, 0);
   info.nearestBase.assign(holes.size(), -1);
   info.hangPose.assign(holes.size(), -1);
+  info.stops.assign(holes.size(), {});
   for (const auto& h : holes) info.holeWorld.push_back(HoleWorld(c.pose, h.xy()));
   const float holeReach = testRadius_ + kPlankHoleColliderRadius;
   for (int j = 0; j < nb; ++j) {
@@ -162,6 +164,9 @@ int StageModel::AddPose(int plank, const Candidate& c) {
     }
     if (info.nearestBase[k] >= 0) info.pinnedBy[info.nearestBase[k]] |= static_cast<uint16_t>(1u << k);
   }
+  for (int j = 0; j < nb; ++j)
+    if (info.pinnedBy[j] == 0 && ShapeOverlapsCircle(shape, c.pose, baseHoles_[j], kRestAgainstScrew + kLeanReach))
+      info.leansOn |= Bit(j);
   poses_[plank].push_back(std::move(info));
   return PoseCount(plank) - 1;
 }
@@ -179,8 +184,87 @@ void StageModel::CloseHangPoses(int plank) {
         idx = AddPose(plank, c);
       }
       poses_[plank][i].hangPose[k] = idx;
+      const PlankPose from = poses_[plank][i].pose;
+      const float delta = NormalizeDegrees(c.pose.rotationDeg - from.rotationDeg);
+      const float dir = delta < 0 ? -1.0f : 1.0f;
+      std::vector<std::pair<int, int>> stops;
+      for (auto [screw, turned] : ScrewsInSwing(plank, poses_[plank][i], static_cast<int>(k), c)) {
+        int at = i;
+        if (turned > 0) {
+          Candidate lean = c;
+          lean.pose.rotationDeg = NormalizeDegrees(from.rotationDeg + dir * turned);
+          Vec2 local = planks_[plank].screwsPositions[k].xy();
+          lean.pose.position = baseHoles_[base] - local.Rotated(lean.pose.rotationDeg);
+          at = FindPose(plank, lean.pose, 1e-3f, 0.05f);
+          if (at < 0) {
+            if (PoseCount(plank) >= kMaxPosesPerPlank) break;
+            at = AddPose(plank, lean);
+          }
+        }
+        stops.push_back({screw, at});
+      }
+      poses_[plank][i].stops[k] = std::move(stops);
     }
   }
+}
+
+std::vector<std::pair<int, float>> StageModel::ScrewsInSwing(int plank, const PoseInfo& from, int hole,
+                                                            const Candidate& rest) const {
+  std::vector<std::pair<int, float>> met;
+  if (rest.balanced) return met;
+  const float start = from.pose.rotationDeg;
+  const float delta = NormalizeDegrees(rest.pose.rotationDeg - start);
+  const float span = std::fabs(delta);
+  if (span < 0.05f) return met;
+  const float dir = delta < 0 ? -1.0f : 1.0f;
+  const PlankShape& shape = *shapes_[plank];
+  const Vec2 local = planks_[plank].screwsPositions[hole].xy();
+  const Vec2 pivot = baseHoles_[rest.pivotBase];
+  // No point of the plank lies farther than this from the pivot: turning by x radians moves none of
+  // them by more than reach * x, which bounds how far the swing may safely skip ahead.
+  float reach = 0.05f;
+  for (Vec2 corner : {shape.boundsMin, shape.boundsMax, Vec2{shape.boundsMin.x, shape.boundsMax.y},
+                      Vec2{shape.boundsMax.x, shape.boundsMin.y}})
+    reach = std::max(reach, Vec2::Distance(Vec2{corner.x * from.pose.scale.x, corner.y * from.pose.scale.y}, local));
+  auto at = [&](float turned) {
+    float deg = start + dir * turned;
+    return PlankPose{pivot - local.Rotated(deg), deg, from.pose.scale};
+  };
+  for (int j = 0; j < BaseHoleCount(); ++j) {
+    if (j == rest.pivotBase || from.pinnedBy[j] != 0) continue;
+    if (Vec2::Distance(baseHoles_[j], pivot) > reach + kRestAgainstScrew) continue;
+    float t = 0;
+    float d = DistanceToShape(shape, at(0), baseHoles_[j]);
+    if (d <= kRestAgainstScrew + kLeanReach) {
+      // Already touching: either it presses on (it stays) or it turns away from it.
+      float ahead = std::min(0.5f, span);
+      if (DistanceToShape(shape, at(ahead), baseHoles_[j]) < d - 1e-4f) {
+        met.push_back({j, 0.0f});
+        continue;
+      }
+      while (t < span && d <= kRestAgainstScrew + kLeanReach) {
+        t += 0.5f;
+        d = DistanceToShape(shape, at(std::min(t, span)), baseHoles_[j]);
+      }
+    }
+    while (t < span) {
+      d = DistanceToShape(shape, at(t), baseHoles_[j]);
+      if (d <= kRestAgainstScrew + 1e-3f) {
+        met.push_back({j, t});
+        break;
+      }
+      t += std::max((d - kRestAgainstScrew) / reach * engine::kRad2Deg, 1e-3f);
+    }
+  }
+  std::sort(met.begin(), met.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  return met;
+}
+
+int StageModel::RestPose(int plank, int pose, int hole, uint64_t occupied) const {
+  const PoseInfo& pi = poses_[plank][pose];
+  for (auto [screw, rest] : pi.stops[hole])
+    if (occupied & Bit(screw)) return rest;
+  return pi.hangPose[hole] >= 0 ? pi.hangPose[hole] : pose;
 }
 
 void StageModel::RebuildReach() {
@@ -281,7 +365,8 @@ void StageModel::ApplyWithPins(SolverState& s, ScrewMove m, const std::vector<st
     uint16_t e = static_cast<uint16_t>(old & ~pi.pinnedBy[m.from]);
     for (const auto& [plank, hole] : pins)
       if (plank == p) e |= static_cast<uint16_t>(1u << hole);
-    if (e == old) continue;
+    const bool leanGone = (pi.leansOn & Bit(m.from)) != 0;
+    if (e == old && !leanGone) continue;
     uint16_t lost = static_cast<uint16_t>(old & ~e);
     if (e == 0) {
       if (effects) effects->push_back({p, PlankChange::Falls, ps.pose, ps.pose});
@@ -289,10 +374,12 @@ void StageModel::ApplyWithPins(SolverState& s, ScrewMove m, const std::vector<st
       continue;
     }
     ps.engaged = e;
-    if (lost && std::popcount(e) == 1) {
-      int next = pi.hangPose[std::countr_zero(e)];
-      if (next < 0) next = ps.pose;
-      if (effects) effects->push_back({p, PlankChange::Swings, ps.pose, next, std::countr_zero(e)});
+    // Held by one screw after losing another, or after the screw it leaned on went: it swings on.
+    if (std::popcount(e) == 1 && (lost || leanGone)) {
+      int hole = std::countr_zero(e);
+      int next = RestPose(p, ps.pose, hole, s.occupied);
+      if (!lost && next == ps.pose) continue;
+      if (effects) effects->push_back({p, PlankChange::Swings, ps.pose, next, hole});
       ps.pose = static_cast<uint16_t>(next);
     }
   }

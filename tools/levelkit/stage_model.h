@@ -1,7 +1,8 @@
 #pragma once
-// The rules of one stage reduced to what a search needs. A plank is either in its authored pose or
-// hanging at rest below one of its holes pinned at a base hole; its state is that pose and the set
-// of its holes that hold a screw (none: it has fallen). Per plank and pose the model keeps which
+// The rules of one stage reduced to what a search needs. A plank is either in its authored pose, or
+// hanging from one of its holes pinned at a base hole: at rest straight below it, or resting against
+// a screw that stopped its swing. Its state is that pose and the set of its holes that hold a screw
+// (none: it has fallen). Per plank and pose the model keeps which
 // base holes it covers and which of its holes lie at each base hole, so testing a move is a short
 // loop over the few planks that can reach the tapped hole.
 
@@ -66,10 +67,16 @@ struct PoseInfo {
   std::vector<std::vector<uint8_t>> holesAt;
   // Per base hole: the plank's holes a screw there holds (the holes nearest to it).
   std::vector<uint16_t> pinnedBy;
+  // Bit i: a screw in base hole i would touch the plank (it may be leaning on it); such a screw taken
+  // away lets a plank hanging from one screw swing on.
+  uint64_t leansOn = 0;
   // Per hole: the base hole nearest to it (-1 when none is close), and the pose the plank comes to
-  // rest in when it hangs from that hole alone (-1 when it cannot be pinned).
+  // rest in when it hangs from that hole alone with no screw in its way (-1 when it cannot be pinned).
   std::vector<int> nearestBase;
   std::vector<int> hangPose;
+  // Per hole: the screws the swing about that hole would meet before it comes to rest, in the order
+  // it meets them, as (base hole, the pose it rests in against a screw there).
+  std::vector<std::vector<std::pair<int, int>>> stops;
   std::vector<engine::Vec2> holeWorld;
 };
 
@@ -127,6 +134,10 @@ class StageModel {
   void ApplyWithPins(SolverState& s, ScrewMove m, const std::vector<std::pair<int, int>>& pins,
                      std::vector<PlankEffect>* effects) const;
 
+  // The pose a plank in `pose` comes to rest in when it swings about its hole `hole` with screws in
+  // the base holes of `occupied`: against the first screw in its way, else straight below the hole.
+  int RestPose(int plank, int pose, int hole, uint64_t occupied) const;
+
   // A solver state for a live board; poses the model does not know yet are added.
   SolverState StateFromLive(const LiveBoard& board);
   // The known pose nearest to `pose` (within a small tolerance) or a new one.
@@ -142,6 +153,9 @@ class StageModel {
   int AddPose(int plank, const Candidate& c);
   void CloseHangPoses(int plank);
   Candidate HangFrom(int plank, const PlankPose& from, int hole, int base) const;
+  // The screws in the way of the swing from `from` to `rest` about `hole`, as (base hole, angle
+  // turned when the plank meets it), nearest first.
+  std::vector<std::pair<int, float>> ScrewsInSwing(int plank, const PoseInfo& from, int hole, const Candidate& rest) const;
   void RebuildReach();
 
   bool valid_ = true;
@@ -160,6 +174,8 @@ class StageModel {
 // plank's scale (the plank's own scale is undone on the hole).
 engine::Vec2 HoleWorld(const PlankPose& pose, engine::Vec2 local);
 PlankPose AuthoredPose(const PlankLevelData& plank);
+// The gap the physics leaves between a plank resting against a screw and the screw's centre.
+constexpr float kRestAgainstScrew = 0.185f;
 // Angle in (-180, 180].
 float NormalizeDegrees(float deg);
 
