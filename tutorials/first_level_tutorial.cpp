@@ -6,6 +6,8 @@
 #include "puzzle/board/stage_loader.h"
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/timer/gameplay_timer.h"
+#include "screens/controller/ui_controller.h"
+#include "screens/game/ui_game.h"
 #include "screens/ui/game_texts.h"
 #include "tutorials/tutorial_canvas.h"
 
@@ -42,6 +44,7 @@ void FirstLevelTutorial::OnLevelLoaded() {
   topHole = Ref<BaseHoleBehavior>(stage->BaseHoles[0]);
   bottomHole = Ref<BaseHoleBehavior>(stage->BaseHoles[1]);
   if (GameplayTimer* timer = LevelController::GetGameplayTimer()) timer->Pause();
+  if (UIGame* page = UIController::GetPage<UIGame>()) page->ActivateTutorial();
   Highlight(bottomHole.get(), firstMessage, FIRST_MESSAGE_OFFSET);
   Ref<FirstLevelTutorial> self(this);
   holeStateId = bottomHole->StateChanged.Add([self](bool occupied) {

@@ -285,8 +285,17 @@ void UIGame::Init() {
     c->notchSaveArea.RegisterRectTransform(safeArea->GetComponent<RectTransform>());
 }
 
+void UIGame::ActivateTutorial() {
+  pauseButton->gameObject()->SetActive(false);
+  replayButton->gameObject()->SetActive(false);
+  levelNumberText->gameObject()->SetActive(false);
+  if (powerUps) powerUps->HidePanels();
+  timerVisualiser->Hide();
+}
+
 void UIGame::PlayShowAnimation() {
   coinsPanel->gameObject()->SetActive(true);
+  pauseButton->gameObject()->SetActive(true);
   coinsPanel->Activate();
   replayButton->gameObject()->SetActive(true);
   replayButton->SetInteractable(true);

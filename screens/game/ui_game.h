@@ -88,6 +88,9 @@ class UIGame : public UIPage {
   void ShowReplayPopup();
   // Opens the pause pop-up while the level is in play and nothing covers it.
   void PauseButton();
+  // The first lesson shows only the board: pause, replay, level label, power-up bar and countdown
+  // go, and come back with the page's next show.
+  void ActivateTutorial();
 
   TimerVisualiser* GameplayTimer() const { return timerVisualiser; }
   ReplayPopupBehavior* ReplayPopup() const { return replayPopupBehavior; }

@@ -24,6 +24,9 @@
 #include "startup/save/save_controller.h"
 #include "puzzle/flow/level_save.h"
 #include "tests/support/board_fixtures.h"
+#include "engine/ui/text.h"
+#include "powerups/ui/pu_ui_controller.h"
+#include "screens/game/ui_game.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/ui_taps.h"
 #include "tests/support/render_fixtures.h"
@@ -253,10 +256,13 @@ TEST(Tutorials, EachPowerUpTutorialRunsOnceWithAFreeChargeAndEndsOnUse) {
     SCOPED_TRACE(c.first);
     GameHarness game({.database = BarLevels(), .tutorials = true});
     ASSERT_TRUE(game.WaitForBoard());
-    RectTransform* button = PUTutorial::ButtonOf(c.type);
-    ASSERT_NE(button, nullptr);
+    // Taken from the bar itself: level 1's lesson keeps the bar out of sight.
+    PUUIBehavior* panel = PUUIController::Instance()->GetPanel(c.type);
+    ASSERT_NE(panel, nullptr);
+    RectTransform* button = panel->button->GetComponent<RectTransform>();
     GameObject* row = button->gameObject()->Parent();
     PlayUnlockLevel(game, c.type, c.id);
+    EXPECT_EQ(PUTutorial::ButtonOf(c.type), button);
     auto* tutorial = dynamic_cast<PUTutorial*>(TutorialController::GetTutorial(c.id));
     ASSERT_NE(tutorial, nullptr);
     game.Step(60);
@@ -356,6 +362,10 @@ TEST(Tutorials, ANewPlayersFirstMinuteRunsFromTheLessonToLevelTwo) {
   auto* tutorial = dynamic_cast<FirstLevelTutorial*>(TutorialController::GetTutorial(TutorialID::FirstLevel));
   ASSERT_TRUE(tutorial && tutorial->Screw());
   EXPECT_EQ(LevelController::DisplayedLevelIndex(), 0);
+  UIGame* page = UIController::GetPage<UIGame>();
+  // The lesson shows only the board.
+  for (Button* b : {page->Pause(), page->ReplayButton()}) EXPECT_FALSE(b->gameObject()->ActiveInHierarchy());
+  EXPECT_FALSE(page->LevelText()->gameObject()->ActiveInHierarchy());
   // The taught move, where the hand shows it.
   ASSERT_TRUE(PointerLandsOn(game, game.ScreenPoint(tutorial->BottomHole()->Position())));
   game.Tap(TutorialLayer().PointerScreenPoint());
@@ -371,4 +381,8 @@ TEST(Tutorials, ANewPlayersFirstMinuteRunsFromTheLessonToLevelTwo) {
   ASSERT_TRUE(game.StepUntil([] { return LevelController::DisplayedLevelIndex() == 1 && LevelController::IsLevelLoaded(); }, 900));
   ASSERT_TRUE(game.WaitForBoard());
   EXPECT_EQ(LevelController::MaxReachedLevelIndex(), 1);
+  // Level 2 has its controls back.
+  EXPECT_TRUE(testing_support::TapWhenUsable(game, page->Pause()));
+  EXPECT_TRUE(page->ReplayButton()->gameObject()->ActiveInHierarchy());
+  EXPECT_TRUE(page->LevelText()->gameObject()->ActiveInHierarchy());
 }
