@@ -117,7 +117,8 @@ TEST(Tutorials, TheFirstLevelTeachesTheMoveWithTheHandAndBubbleOnTheHoles) {
     ASSERT_NE(tutorial->Screw(), nullptr);
     EXPECT_FALSE(LevelController::GetGameplayTimer()->IsActive()) << "no count-down while the move is taught";
     const Vec3 lower = tutorial->BottomHole()->Position(), upper = tutorial->TopHole()->Position();
-    ASSERT_TRUE(game.StepUntil([] { return !LoadingGraphics::IsShowing(); }, 300));
+    // Past the loading screen's fade, so the pictures show what the player then sees.
+    ASSERT_TRUE(game.StepUntil([&] { return !game.runtime().FindObjectOfType<LoadingGraphics>(); }, 600));
     auto shot = [&](const char* step) {
       EXPECT_TRUE(game.SaveScreenshot(testing_support::OutputPath(std::string("tutorial_first_") + step + "_" + w.name + ".png")));
     };
