@@ -47,6 +47,10 @@ class Component : public Object {
   friend class GameObject;
   friend class Runtime;
   GameObject* owner_ = nullptr;
+  // The exact class it was added as, so lookups of final classes compare a pointer instead of
+  // walking the class tree (dynamic_cast compares type names, which is slow for every button and
+  // group looked up each frame).
+  const void* exactType_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -50,15 +50,26 @@ class GameObject : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->exactType_ = ExactTypeKey<T>();
     AttachComponent(std::move(c));
     return raw;
   }
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (!c->IsDestroyed())
+      if (!c->IsDestroyed()) {
+        if constexpr (std::is_final_v<T>) {
+          if (c->exactType_ == ExactTypeKey<T>()) return static_cast<T*>(c.get());
+          if (c->exactType_) continue;
+        }
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      }
     return nullptr;
+  }
+  template <class T>
+  static const void* ExactTypeKey() {
+    static const char key = 0;
+    return &key;
   }
   template <class T>
   T* GetOrAddComponent() {

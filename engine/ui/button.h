@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Button final : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
  public:
   enum Transition { None = 0, Scale = 1, ColorTint = 2, ScaleAndTint = 3 };
 

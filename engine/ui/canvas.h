@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   Canvas();
   ~Canvas() override;

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   float Alpha() const { return alpha_; }
   void SetAlpha(float a) { alpha_ = mathf::Clamp01(a); }

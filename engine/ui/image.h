@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Image : public Graphic {
+class Image final : public Graphic {
  public:
   enum class Type { Simple, Sliced, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };

@@ -17,7 +17,7 @@ namespace engine {
 
 class Canvas;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   Vec2 AnchorMin() const { return anchorMin_; }
   void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
