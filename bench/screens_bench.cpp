@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "bench/alloc_counter.h"
 #include "engine/render/graphics.h"
 #include "puzzle/flow/game_controller.h"
@@ -38,6 +40,8 @@ static void RunCompletePage(benchmark::State& state, bool draw) {
     if (draw) graphics.Render();
   }
   RestartPage();
+  // Prints a backtrace of every allocation counted (finding what still allocates).
+  const bool trace = std::getenv("BENCH_TRACE_ALLOCATIONS") != nullptr;
   uint64_t allocations = 0;
   int64_t frames = 0;
   int inShow = 0;
@@ -50,8 +54,10 @@ static void RunCompletePage(benchmark::State& state, bool draw) {
       state.ResumeTiming();
     }
     uint64_t before = bench::Allocations();
+    bench::TraceAllocations(trace);
     game.Step();
     if (draw) graphics.Render();
+    bench::TraceAllocations(false);
     allocations += bench::Allocations() - before;
     ++frames;
     ++inShow;
