@@ -1,5 +1,6 @@
 // The level-complete page animating over the board: one frame of logic and drawing at 720x1280 with
-// the software renderer, and heap allocations per animating frame (restarts of the page excluded).
+// the software renderer, and heap allocations per animating frame (restarts of the page excluded), on
+// every thread and on the main thread alone.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include "screens/controller/ui_controller.h"
 #include "screens/end/ui_complete.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/save_fixtures.h"
 #include "tests/support/ui_taps.h"
 
 namespace {
@@ -25,9 +27,17 @@ void RestartPage() {
 }
 }  // namespace
 
-// Logic only (draw = false) or logic and drawing.
-static void RunCompletePage(benchmark::State& state, bool draw) {
-  testing_support::GameHarness game({.databasePath = "levels/database.json"});
+// Logic only (draw = false) or logic and drawing. With reportsIdle the report client's periodic
+// packages (built every 10 s, on the main thread) fall outside the run, which leaves the page's own
+// allocations.
+static void RunCompletePage(benchmark::State& state, bool draw, bool reportsIdle = false) {
+  save_fixtures::TempDir settingsDir;
+  std::string reportSettings;
+  if (reportsIdle) {
+    reportSettings = settingsDir.File("report.json");
+    save_fixtures::WriteFile(reportSettings, R"({"reportTimeInterval": 1000000})");
+  }
+  testing_support::GameHarness game({.databasePath = "levels/database.json", .reportSettings = reportSettings});
   game.WaitForBoard();
   game.Step(120);
   LevelController::GetGameplayTimer()->Pause();
@@ -42,7 +52,7 @@ static void RunCompletePage(benchmark::State& state, bool draw) {
   RestartPage();
   // Prints a backtrace of every allocation counted (finding what still allocates).
   const bool trace = std::getenv("BENCH_TRACE_ALLOCATIONS") != nullptr;
-  uint64_t allocations = 0;
+  uint64_t allocations = 0, mainAllocations = 0;
   int64_t frames = 0;
   int inShow = 0;
   for (auto _ : state) {
@@ -53,20 +63,26 @@ static void RunCompletePage(benchmark::State& state, bool draw) {
       inShow = 0;
       state.ResumeTiming();
     }
-    uint64_t before = bench::Allocations();
+    uint64_t before = bench::Allocations(), mainBefore = bench::ThreadAllocations();
     bench::TraceAllocations(trace);
     game.Step();
     if (draw) graphics.Render();
     bench::TraceAllocations(false);
     allocations += bench::Allocations() - before;
+    mainAllocations += bench::ThreadAllocations() - mainBefore;
     ++frames;
     ++inShow;
   }
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  // The save's worker may allocate; the main thread may not.
+  state.counters["main_allocs/frame"] = static_cast<double>(mainAllocations) / static_cast<double>(frames);
 }
 
 static void BM_LevelCompleteOverBoardFrame(benchmark::State& state) { RunCompletePage(state, true); }
 BENCHMARK(BM_LevelCompleteOverBoardFrame)->Unit(benchmark::kMillisecond);
+
+static void BM_LevelCompleteOverBoardFrame_ReportsIdle(benchmark::State& state) { RunCompletePage(state, true, true); }
+BENCHMARK(BM_LevelCompleteOverBoardFrame_ReportsIdle)->Unit(benchmark::kMillisecond);
 
 static void BM_LevelCompleteOverBoardLogic(benchmark::State& state) { RunCompletePage(state, false); }
 BENCHMARK(BM_LevelCompleteOverBoardLogic)->Unit(benchmark::kMicrosecond);
