@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "bench/alloc_counter.h"
+#include "bench/board_scenes.h"
 #include "engine/render/graphics.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
@@ -14,7 +15,6 @@
 #include "screens/controller/ui_controller.h"
 #include "screens/end/ui_complete.h"
 #include "tests/support/game_harness.h"
-#include "tests/support/save_fixtures.h"
 #include "tests/support/ui_taps.h"
 
 namespace {
@@ -31,13 +31,8 @@ void RestartPage() {
 // packages (built every 10 s, on the main thread) fall outside the run, which leaves the page's own
 // allocations.
 static void RunCompletePage(benchmark::State& state, bool draw, bool reportsIdle = false) {
-  save_fixtures::TempDir settingsDir;
-  std::string reportSettings;
-  if (reportsIdle) {
-    reportSettings = settingsDir.File("report.json");
-    save_fixtures::WriteFile(reportSettings, R"({"reportTimeInterval": 1000000})");
-  }
-  testing_support::GameHarness game({.databasePath = "levels/database.json", .reportSettings = reportSettings});
+  testing_support::GameHarness game(
+      {.databasePath = "levels/database.json", .reportSettings = reportsIdle ? bench::IdleReportSettings() : ""});
   game.WaitForBoard();
   game.Step(120);
   LevelController::GetGameplayTimer()->Pause();
