@@ -7,15 +7,28 @@
 #include "puzzle/board/plank_behavior.h"
 #include "puzzle/board/stage_loader.h"
 #include "puzzle/flow/level_controller.h"
+#include "tests/support/save_fixtures.h"
 #include "tools/levelkit/solver.h"
 
 namespace bench {
 
 using testing_support::GameHarness;
 
-std::unique_ptr<GameHarness> LargestStageGame(bool drawEveryFrame) {
-  auto game = std::make_unique<GameHarness>(testing_support::GameHarnessOptions{
-      .database = testing_support::LargestShippedStage(), .drawEveryFrame = drawEveryFrame});
+const std::string& IdleReportSettings() {
+  static save_fixtures::TempDir dir;
+  static const std::string path = [] {
+    std::string p = dir.File("report.json");
+    save_fixtures::WriteFile(p, R"({"reportTimeInterval": 1000000})");
+    return p;
+  }();
+  return path;
+}
+
+std::unique_ptr<GameHarness> LargestStageGame(bool drawEveryFrame, bool reportsIdle) {
+  auto game = std::make_unique<GameHarness>(
+      testing_support::GameHarnessOptions{.database = testing_support::LargestShippedStage(),
+                                          .drawEveryFrame = drawEveryFrame,
+                                          .reportSettings = reportsIdle ? IdleReportSettings() : std::string()});
   game->WaitForBoard();
   return game;
 }

@@ -3,6 +3,7 @@
 // measure: settled past the loading screen, or with a plank swinging after a solver move.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/support/game_harness.h"
@@ -10,7 +11,11 @@
 
 namespace bench {
 
-std::unique_ptr<testing_support::GameHarness> LargestStageGame(bool drawEveryFrame = false);
+// With reportsIdle the report client's periodic packages (built on the main thread every 10 s) fall
+// outside any run, which leaves the game's own allocations to count.
+std::unique_ptr<testing_support::GameHarness> LargestStageGame(bool drawEveryFrame = false, bool reportsIdle = false);
+// A report settings file (kept for the whole run) whose report interval outlasts any benchmark.
+const std::string& IdleReportSettings();
 // Steps until the loading screen is gone and the board is still.
 void Settle(testing_support::GameHarness& game);
 // The solver's moves for the stage on the board, from its start.

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "bench/alloc_counter.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/screen.h"
@@ -64,17 +66,23 @@ static void BM_MapScrollFrame(benchmark::State& state) {
     game->Step();
     graphics.Render();
   }
-  uint64_t allocations = 0;
+  // Prints a backtrace of every allocation counted (finding what still allocates).
+  const bool trace = std::getenv("BENCH_TRACE_ALLOCATIONS") != nullptr;
+  uint64_t allocations = 0, mainAllocations = 0;
   int64_t frames = 0;
   for (auto _ : state) {
     sweep.Next();
-    uint64_t before = bench::Allocations();
+    uint64_t before = bench::Allocations(), mainBefore = bench::ThreadAllocations();
+    bench::TraceAllocations(trace);
     game->Step();
     graphics.Render();
+    bench::TraceAllocations(false);
     allocations += bench::Allocations() - before;
+    mainAllocations += bench::ThreadAllocations() - mainBefore;
     ++frames;
   }
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["main_allocs/frame"] = static_cast<double>(mainAllocations) / static_cast<double>(frames);
   state.counters["chunks"] = MapBehavior::Instance()->ChunkObjectCount();
 }
 BENCHMARK(BM_MapScrollFrame)->Unit(benchmark::kMillisecond);

@@ -13,7 +13,7 @@
 static void BM_PlayLargestStage_Allocations(benchmark::State& state) {
   const bool trace = std::getenv("BENCH_TRACE_ALLOCATIONS") != nullptr;
   for (auto _ : state) {
-    auto game = bench::LargestStageGame(/*drawEveryFrame=*/true);
+    auto game = bench::LargestStageGame(/*drawEveryFrame=*/true, /*reportsIdle=*/state.range(0) != 0);
     bench::Settle(*game);
     std::vector<levelkit::ScrewMove> moves = bench::SolverMoves();
     if (moves.size() < 2) {
@@ -51,4 +51,5 @@ static void BM_PlayLargestStage_Allocations(benchmark::State& state) {
     state.counters["counts_malloc"] = bench::CountsMalloc() ? 1 : 0;
   }
 }
-BENCHMARK(BM_PlayLargestStage_Allocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 1: with the report client's periodic packages out of the way.
+BENCHMARK(BM_PlayLargestStage_Allocations)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "economy/floating_cloud.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -23,18 +24,21 @@
 using namespace engine;
 
 namespace {
+// One burst. Bursts are pooled with their helper object: a finished one keeps its helper, inactive,
+// for the next burst, so that a burst after the first creates no objects.
 struct Flight {
   Ref<GameObject> helper;
   Ref<engine::RectTransform> target;
-  std::function<void()> onFirst;
+  InlineFunction<void()> onFirst;
   int landed = 0;
   int total = 0;
+  bool running = false;
 };
 
 struct CloudState {
   std::map<int, FloatingCloud::Case> cases;
   std::map<int, std::vector<Ref<GameObject>>> pools;
-  std::vector<std::shared_ptr<Flight>> running;
+  std::vector<std::shared_ptr<Flight>> flights;
   std::shared_ptr<AudioClip> collect;
 };
 CloudState& State() { return Runtime::Current().Static<CloudState>(); }
@@ -118,14 +122,40 @@ void Land(const std::shared_ptr<Flight>& flight, int hash, Ref<GameObject> eleme
     s.pools[hash].push_back(element);
   }
   if (flight->landed >= flight->total) {
-    if (GameObject* h = flight->helper.get()) {
-      // Elements go back to the pool, outside the helper that is about to go.
-      for (auto& e : s.pools[hash])
-        if (GameObject* g = e.get(); g && g->Parent() == h) g->SetParent(h->Parent(), false);
-      engine::Destroy(h);
-    }
-    std::erase(s.running, flight);
+    // The pooled elements may stay inside the resting helper: the next burst takes them out.
+    if (GameObject* h = flight->helper.get()) h->SetActive(false);
+    flight->target = nullptr;
+    flight->running = false;
   }
+}
+
+// A resting burst (its helper moved onto this canvas) or a new one.
+std::shared_ptr<Flight> TakeFlight(Canvas* canvas) {
+  auto& s = State();
+  std::shared_ptr<Flight> flight;
+  for (auto& f : s.flights)
+    if (!f->running) {
+      flight = f;
+      break;
+    }
+  if (!flight) {
+    flight = std::make_shared<Flight>();
+    s.flights.push_back(flight);
+  }
+  GameObject* helper = flight->helper.get();
+  if (!helper) {
+    helper = GameObject::Create("[FLOATING CLOUD]", canvas->gameObject());
+    helper->AddComponent<engine::RectTransform>()->Stretch();
+    // Over every page of the canvas.
+    helper->AddComponent<Canvas>()->SetOverrideSorting(true);
+    flight->helper = helper;
+  } else if (helper->Parent() != canvas->gameObject()) {
+    helper->SetParent(canvas->gameObject(), false);
+  }
+  helper->GetComponent<Canvas>()->SetSortOrder(canvas->SortOrder() + 50);
+  helper->transform().SetAsLastSibling();
+  helper->SetActive(true);
+  return flight;
 }
 }  // namespace
 
@@ -153,12 +183,12 @@ void FloatingCloud::RegisterCurrencies() {
 bool FloatingCloud::IsRegistered(const std::string& name) { return State().cases.count(Hash(name)) > 0; }
 
 void FloatingCloud::SpawnCurrency(const std::string& name, engine::RectTransform* from, engine::RectTransform* to,
-                                  int elementsAmount, std::function<void()> onHit) {
+                                  int elementsAmount, engine::InlineFunction<void()> onHit) {
   SpawnCurrency(Hash(name), from, to, elementsAmount, std::move(onHit));
 }
 
 void FloatingCloud::SpawnCurrency(int hash, engine::RectTransform* from, engine::RectTransform* to, int elementsAmount,
-                                  std::function<void()> onHit) {
+                                  engine::InlineFunction<void()> onHit) {
   auto& s = State();
   auto it = s.cases.find(hash);
   if (it == s.cases.end()) {
@@ -172,18 +202,13 @@ void FloatingCloud::SpawnCurrency(int hash, engine::RectTransform* from, engine:
     return;
   }
   const Case& c = it->second;
-  GameObject* helper = GameObject::Create("[FLOATING CLOUD]", canvas->gameObject());
-  helper->AddComponent<engine::RectTransform>()->Stretch();
-  // Over every page of the canvas.
-  auto* helperCanvas = helper->AddComponent<Canvas>();
-  helperCanvas->SetOverrideSorting(true);
-  helperCanvas->SetSortOrder(canvas->SortOrder() + 50);
-  auto flight = std::make_shared<Flight>();
-  flight->helper = helper;
+  std::shared_ptr<Flight> flight = TakeFlight(canvas);
   flight->target = to;
   flight->onFirst = std::move(onHit);
   flight->total = elementsAmount;
-  s.running.push_back(flight);
+  flight->landed = 0;
+  flight->running = true;
+  GameObject* helper = flight->helper.get();
   Vec2 start = CenterOf(from), end = CenterOf(to);
   Random& random = Runtime::Current().CosmeticRandom();
   for (int i = 0; i < elementsAmount; ++i) {
@@ -191,7 +216,7 @@ void FloatingCloud::SpawnCurrency(int hash, engine::RectTransform* from, engine:
     e->transform().SetLocalScale({1, 1, 1});
     float angle = random.Range(0.0f, 6.2831853f), r = c.cloudRadius * std::sqrt(random.Range(0.0f, 1.0f));
     Vec2 spread = start + Vec2{std::cos(angle) * r, std::sin(angle) * r};
-    auto tween = std::make_shared<ElementFlight>(Ref<GameObject>(e), start, spread, end, random.Range(0.6f, 0.8f));
+    auto tween = Tween::MakeCase<ElementFlight>(Ref<GameObject>(e), start, spread, end, random.Range(0.6f, 0.8f));
     tween->SetUnscaledTime(true);
     Ref<GameObject> ref(e);
     tween->OnComplete([flight, hash, ref] { Land(flight, hash, ref); });
@@ -200,11 +225,14 @@ void FloatingCloud::SpawnCurrency(int hash, engine::RectTransform* from, engine:
   }
 }
 
-int FloatingCloud::RunningCount() { return static_cast<int>(State().running.size()); }
+int FloatingCloud::RunningCount() {
+  const auto& flights = State().flights;
+  return static_cast<int>(std::count_if(flights.begin(), flights.end(), [](const auto& f) { return f->running; }));
+}
 
 void FloatingCloud::Clear() {
   auto& s = State();
-  s.running.clear();
+  s.flights.clear();
   s.pools.clear();
   s.cases.clear();
 }

@@ -3,9 +3,9 @@
 // first element to land calls back once (that is when the coins are credited); each landing pulses
 // the counter and plays the collect sound at a rising pitch.
 
-#include <functional>
 #include <string>
 
+#include "engine/core/inline_function.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -30,9 +30,9 @@ class FloatingCloud {
   static int Hash(const std::string& name);
 
   static void SpawnCurrency(const std::string& name, engine::RectTransform* from, engine::RectTransform* to,
-                            int elementsAmount, std::function<void()> onCurrencyHittedTarget);
+                            int elementsAmount, engine::InlineFunction<void()> onCurrencyHittedTarget);
   static void SpawnCurrency(int nameHash, engine::RectTransform* from, engine::RectTransform* to, int elementsAmount,
-                            std::function<void()> onCurrencyHittedTarget);
+                            engine::InlineFunction<void()> onCurrencyHittedTarget);
   // Animations still flying.
   static int RunningCount();
   static void Clear();

@@ -187,16 +187,9 @@ class LerpCase : public TweenCase {
   TweenSetter<T> setter_;
 };
 
-// Tween cases come from a pool: a move starts several, and after the first moves their blocks are
-// reused instead of allocated. Never destroyed, as cases may outlive any runtime (main thread only).
-std::pmr::unsynchronized_pool_resource& CasePool() {
-  static auto* pool = new std::pmr::unsynchronized_pool_resource();
-  return *pool;
-}
-
 template <class C, class... Args>
 std::shared_ptr<C> MakeCase(Args&&... args) {
-  return std::allocate_shared<C>(std::pmr::polymorphic_allocator<C>(&CasePool()), std::forward<Args>(args)...);
+  return Tween::MakeCase<C>(std::forward<Args>(args)...);
 }
 
 class NextFrameCase : public TweenCase {
@@ -216,6 +209,13 @@ TweenCaseRef AddCase(TweenCaseRef c) {
 }
 
 }  // namespace
+
+// Tween cases come from a pool: a move starts several, and after the first moves their blocks are
+// reused instead of allocated.
+std::pmr::memory_resource& Tween::CasePool() {
+  static auto* pool = new std::pmr::unsynchronized_pool_resource();
+  return *pool;
+}
 
 TweenCaseRef Tween::Float(float from, float to, float duration, TweenSetter<float> setter) {
   return AddCase(MakeCase<LerpCase<float>>(duration, from, to, std::move(setter)));

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 #include "engine/core/inline_function.h"
@@ -112,6 +113,15 @@ class Tween {
   static TweenCaseRef Vector2(Vec2 from, Vec2 to, float duration, TweenSetter<Vec2> setter);
   static TweenCaseRef Vector3(Vec3 from, Vec3 to, float duration, TweenSetter<Vec3> setter);
   static TweenCaseRef ColorTo(Color from, Color to, float duration, TweenSetter<Color> setter);
+
+  // A case of the caller's own type from the pool the kit's cases come from: after the first few,
+  // starting one reuses a block instead of allocating. Add it to the runner to start it.
+  template <class C, class... Args>
+  static std::shared_ptr<C> MakeCase(Args&&... args) {
+    return std::allocate_shared<C>(std::pmr::polymorphic_allocator<C>(&CasePool()), std::forward<Args>(args)...);
+  }
+  // Never destroyed, as cases may outlive any runtime (main thread only).
+  static std::pmr::memory_resource& CasePool();
 
   static TweenCaseRef DelayedCall(float delay, TweenCallback cb, bool unscaledTime = false);
   // Runs cb at the start of a later frame's update (frames = 1: the next frame).

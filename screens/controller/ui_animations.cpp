@@ -50,18 +50,18 @@ void UIScaleAnimation::Stop() {
 }
 
 void UIScaleAnimation::Run(float from, float peak, float to, float upTime, float downTime, float delay,
-                           std::function<void()> onCompleted) {
+                           engine::TweenCallback onCompleted) {
   Stop();
   GameObject* g = target_.get();
   SetScale(g, from);
-  auto legs = std::make_shared<ScaleLegs>(target_, from, peak, to, upTime, downTime);
+  auto legs = Tween::MakeCase<ScaleLegs>(target_, from, peak, to, upTime, downTime);
   legs->SetDelay(delay)->SetUnscaledTime(true)->SetTarget(g);
   if (onCompleted) legs->OnComplete(std::move(onCompleted));
   Runtime::Current().tweens().Add(legs);
   tween_ = legs;
 }
 
-bool UIScaleAnimation::Settled(bool immediately, float scale, std::function<void()>& done) {
+bool UIScaleAnimation::Settled(bool immediately, float scale, engine::TweenCallback& done) {
   if (!target_.get()) {
     Log::Error("Transform value cannot be null. Please ensure it is assigned in the Inspector or passed through the constructor.");
     if (done) done();
@@ -74,18 +74,18 @@ bool UIScaleAnimation::Settled(bool immediately, float scale, std::function<void
   return true;
 }
 
-void UIScaleAnimation::Show(float m, float duration, float delay, bool immediately, std::function<void()> done) {
+void UIScaleAnimation::Show(float m, float duration, float delay, bool immediately, engine::TweenCallback done) {
   if (Settled(immediately, 1, done)) return;
   Run(0, m, 1, 0.64f * duration, 0.36f * duration, delay, std::move(done));
 }
 
-void UIScaleAnimation::Hide(float m, float duration, float delay, bool immediately, std::function<void()> done) {
+void UIScaleAnimation::Hide(float m, float duration, float delay, bool immediately, engine::TweenCallback done) {
   if (Settled(immediately, 0, done)) return;
   float current = target_->transform().LocalScale().x;
   Run(current, m, 0, 0.36f * duration, 0.64f * duration, delay, std::move(done));
 }
 
-void UIScaleAnimation::Push(float scale, float upTime, float downTime, std::function<void()> done) {
+void UIScaleAnimation::Push(float scale, float upTime, float downTime, engine::TweenCallback done) {
   if (!target_.get()) {
     if (done) done();
     return;
@@ -101,7 +101,7 @@ void UIFadeAnimation::Stop() {
 }
 
 void UIFadeAnimation::Run(float from, float to, float duration, float delay, bool immediately,
-                          std::function<void()> done) {
+                          engine::TweenCallback done) {
   Stop();
   CanvasGroup* g = group_.get();
   if (!g) {
@@ -123,14 +123,14 @@ void UIFadeAnimation::Run(float from, float to, float duration, float delay, boo
   if (done) tween_->OnComplete(std::move(done));
 }
 
-void UIFadeAnimation::Show(float duration, float delay, bool immediately, std::function<void()> done) {
+void UIFadeAnimation::Show(float duration, float delay, bool immediately, engine::TweenCallback done) {
   Run(0, 1, duration, delay, immediately, std::move(done));
 }
 
-void UIFadeAnimation::Hide(float duration, float delay, bool immediately, std::function<void()> done) {
+void UIFadeAnimation::Hide(float duration, float delay, bool immediately, engine::TweenCallback done) {
   Run(group_.get() ? group_->Alpha() : 1, 0, duration, delay, immediately, std::move(done));
 }
 
-void UIFadeAnimation::FadeTo(float alpha, float duration, std::function<void()> done) {
+void UIFadeAnimation::FadeTo(float alpha, float duration, engine::TweenCallback done) {
   Run(group_.get() ? group_->Alpha() : 0, alpha, duration, 0, false, std::move(done));
 }

@@ -170,7 +170,7 @@ void UIComplete::PlayHideAnimation() {
   UIController::OnPageClosed(this);
 }
 
-void UIComplete::ShowRewardLabel(bool immediately, float reward, float duration, std::function<void()> done) {
+void UIComplete::ShowRewardLabel(bool immediately, float reward, float duration, engine::TweenCallback done) {
   rewardLabel.Show(1.1f, 0.5f, 0, immediately);
   if (countCase) countCase->Kill();
   if (immediately) {

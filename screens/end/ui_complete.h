@@ -31,7 +31,7 @@ class UIComplete : public UIPage {
   void MultiplyRewardButton();
   void NextLevelButton();
   void HomeButton();
-  void ShowRewardLabel(bool immediately, float reward, float duration, std::function<void()> onComplted);
+  void ShowRewardLabel(bool immediately, float reward, float duration, engine::TweenCallback onComplted);
 
   engine::Button* NextButton() const { return nextLevelButton; }
   engine::Button* Home() const { return homeButton; }

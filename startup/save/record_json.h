@@ -35,6 +35,16 @@ std::string WriteRecord(ISaveObject& object) {
   return DumpRecord(nlohmann::json(static_cast<T&>(object)));
 }
 
+// Copy assignment reuses the kept object's strings and vectors: once they have grown, a copy
+// allocates nothing.
+template <class T>
+void CopyRecord(const ISaveObject& from, std::unique_ptr<ISaveObject>& into) {
+  if (into)
+    static_cast<T&>(*into) = static_cast<const T&>(from);
+  else
+    into = std::make_unique<T>(static_cast<const T&>(from));
+}
+
 template <class T>
 const RecordOps& OpsOf() {
   static const RecordOps ops{

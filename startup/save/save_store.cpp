@@ -154,12 +154,24 @@ void SaveStore::KeepDamagedRecord(int hash, const std::string& text) const {
              error + "); its text was: " + text);
 }
 
-void SaveStore::Write(const GlobalSaveData& data, uint64_t sequence) {
-  std::string text = SerializeGlobalSave(data);
+void SaveStore::Write(SaveSnapshot& snapshot, uint64_t sequence) {
+  std::string text = SerializeGlobalSave(snapshot.Data());
   SealSaveContainer(text, sequence);
   if (write_(directory_, text)) return;
   writeFailed_ = true;
   RaiseWriteProblem();
+}
+
+std::shared_ptr<SaveSnapshot> SaveStore::FreeSnapshot() {
+  for (const auto& snapshot : snapshots_)
+    if (snapshot.use_count() == 1) {
+      // The write that held it let go of it last (a release); its changes are seen from here on.
+      std::atomic_thread_fence(std::memory_order_acquire);
+      return snapshot;
+    }
+  // Every kept one is still being written: one more, kept for later saves too.
+  snapshots_.push_back(std::make_shared<SaveSnapshot>());
+  return snapshots_.back();
 }
 
 void SaveStore::RaiseWriteProblem() {
@@ -179,17 +191,19 @@ bool SaveStore::Save(bool forceSave, bool useThreads, TimePoint now) {
   if (!loaded_) return false;
   bool retry = writeFailed_.exchange(false);
   if (!forceSave && !dirty_ && !retry) return false;
-  GlobalSaveData snapshot = content_.Flush(now);
+  std::shared_ptr<SaveSnapshot> snapshot = FreeSnapshot();
+  content_.TakeSnapshot(*snapshot, now);
   // Saturates: a file edited to the largest sequence still ranks the newest write first, since of
   // equal sequences "save.tmp" and then "save" win.
   if (sequence_ < UINT64_MAX) ++sequence_;
   const uint64_t sequence = sequence_;
   if (useThreads && allowsThreads_) {
-    queue_.Submit([this, data = std::move(snapshot), sequence] { Write(data, sequence); });
+    // The records become text on the worker: the main thread only copies them.
+    queue_.Submit([this, snapshot = std::move(snapshot), sequence] { Write(*snapshot, sequence); });
   } else {
     // Writes never overlap: a synchronous one waits for the one running.
     queue_.Wait();
-    Write(snapshot, sequence);
+    Write(*snapshot, sequence);
   }
   Log::Info("[Save Controller]: Game is saved!");
   dirty_ = false;

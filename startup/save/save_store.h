@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/type_name.h"
@@ -78,7 +80,9 @@ class SaveStore {
   struct FileCandidate;
   FileCandidate ReadCandidate(const char* name) const;
   void StartEmpty(float clock);
-  void Write(const GlobalSaveData& data, uint64_t sequence);
+  void Write(SaveSnapshot& snapshot, uint64_t sequence);
+  // A kept snapshot no write holds any more, or a new one.
+  std::shared_ptr<SaveSnapshot> FreeSnapshot();
   void RaiseWriteProblem();
 
   std::string directory_;
@@ -93,6 +97,8 @@ class SaveStore {
   std::atomic<bool> writeProblemRaised_{false};
   WriteFunction write_;
   bool allowsThreads_ = true;
+  // Before the queue, so that the queue's worker is gone before them.
+  std::vector<std::shared_ptr<SaveSnapshot>> snapshots_;
   SaveWriteQueue queue_;
 };
 
@@ -125,6 +131,7 @@ T* SaveStore::GetSaveObject(int hash, std::string_view name) {
   T* raw = object.get();
   record->saveObject = std::move(object);
   record->writer = &save_detail::WriteRecord<T>;
+  record->copier = &save_detail::CopyRecord<T>;
   record->Restored = true;
   return raw;
 }

@@ -1,21 +1,26 @@
 #pragma once
-// Runs save writes on a worker thread, one at a time and in order. A worker is started when a write
-// is submitted and none is running; a write submitted while one runs waits for it. Of several
-// waiting writes only the newest is kept: each is a whole snapshot and the newest holds every change.
-// Submit and Wait are called from the main thread only.
+// Runs save writes on one worker thread, one at a time and in order. The worker starts with the
+// first write and then waits for the next one, so that a save started during play creates no
+// thread. Of several waiting writes only the newest is kept: each is a whole snapshot and the
+// newest holds every change. Submit and Wait are called from the main thread only.
 
-#include <functional>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
+#include "engine/core/inline_function.h"
+
 class SaveWriteQueue {
  public:
+  // Small enough to be kept inside the queue: handing a write over allocates nothing.
+  using WriteTask = engine::InlineFunction<void()>;
+
   SaveWriteQueue() = default;
-  ~SaveWriteQueue() { Wait(); }
+  ~SaveWriteQueue();
   SaveWriteQueue(const SaveWriteQueue&) = delete;
   SaveWriteQueue& operator=(const SaveWriteQueue&) = delete;
 
-  void Submit(std::function<void()> write);
+  void Submit(WriteTask write);
   // Returns once every submitted write has finished.
   void Wait();
   bool Busy() const;
@@ -24,7 +29,10 @@ class SaveWriteQueue {
   void Run();
 
   mutable std::mutex mutex_;
-  std::function<void()> pending_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  WriteTask pending_;
   bool running_ = false;
+  bool stopping_ = false;
   std::thread worker_;
 };

@@ -8,6 +8,9 @@
 
 // Turns a live record back into its JSON text; set by the typed lookup that made the object.
 using SaveObjectWriter = std::string (*)(ISaveObject& object);
+// Copies a live record into a kept object of its type (made on the first copy), for a write that
+// turns it into text away from the main thread.
+using SaveObjectCopier = void (*)(const ISaveObject& from, std::unique_ptr<ISaveObject>& into);
 
 struct SavedDataContainer {
   int hash = 0;
@@ -16,6 +19,7 @@ struct SavedDataContainer {
   bool Restored = false;
   std::unique_ptr<ISaveObject> saveObject;
   SaveObjectWriter writer = nullptr;
+  SaveObjectCopier copier = nullptr;
 };
 
 // A record as the file holds it.

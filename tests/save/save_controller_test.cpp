@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -155,6 +156,42 @@ TEST_F(SaveControllerTest, TheSameLiveObjectIsHandedOutAndItsChangesReachTheFile
   Restart();
   SaveController::Init(0, false);
   EXPECT_EQ(SaveController::GetSaveObject<LevelRecord>("level")->level, 5);
+}
+
+// A record whose flush can be made to fail, as a record that cannot bring its fields together would.
+struct FlakyRecord : ISaveObject {
+  int value = 0;
+  bool failing = false;
+  void Flush() override {
+    if (failing) throw std::runtime_error("fields out of step");
+  }
+  NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(FlakyRecord, value)
+};
+
+TEST_F(SaveControllerTest, ARecordThatCannotBeSavedKeepsItsLastGoodTextWhileTheOthersSave) {
+  LogCapture log;
+  SaveController::Init(0, false);
+  auto* level = SaveController::GetSaveObject<LevelRecord>("level");
+  auto* flaky = SaveController::GetSaveObject<FlakyRecord>("flaky");
+  auto saveNow = [] {
+    SaveController::Save(true);
+    SaveController::WaitForPendingWrites();
+  };
+  flaky->value = 1;
+  saveNow();
+  flaky->failing = true;
+  // Several saves in a row, so that kept buffers are reused and still hold the last good text.
+  for (int i = 2; i <= 4; ++i) {
+    flaky->value = 10 * i;
+    level->level = i;
+    saveNow();
+    EXPECT_EQ(RecordJson(SaveFile(), "flaky"), R"({"value":1})") << i;
+    EXPECT_EQ(LevelIn(SaveFile()), i);
+  }
+  EXPECT_TRUE(log.Contains("cannot be saved: fields out of step"));
+  flaky->failing = false;
+  saveNow();
+  EXPECT_EQ(RecordJson(SaveFile(), "flaky"), R"({"value":40})");
 }
 
 TEST_F(SaveControllerTest, AChangeNotMarkedWaitsForTheNextTriggeredOrForcedSave) {

@@ -71,7 +71,9 @@ TEST_F(PausePanel, PausingAnUntimedLevelTouchesNoTimer) {
   ASSERT_TRUE(Tap(Pause()->closeButton));
   game->Step(30);
   EXPECT_FALSE(UIController::IsDisplayed<UIPause>());
-  if (timer) EXPECT_EQ(timer->IsActive(), running);
+  if (timer) {
+    EXPECT_EQ(timer->IsActive(), running);
+  }
 }
 
 TEST_F(PausePanel, LeavingCostsTheLevelsLifeUnlessLivesAreInfinite) {

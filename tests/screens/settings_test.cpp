@@ -147,7 +147,9 @@ TEST_F(SettingsPage, ATouchOnTheBackdropClosesThePageAndTapsDuringItsSlidesLeave
     game->Step(1 + f % 3);
   }
   game->Step(60);
-  if (UIController::IsDisplayed<UISettings>()) ASSERT_TRUE(Close());
+  if (UIController::IsDisplayed<UISettings>()) {
+    ASSERT_TRUE(Close());
+  }
   EXPECT_FALSE(UIController::IsDisplayed<UISettings>());
   EXPECT_TRUE(UIController::IsDisplayed<UIMainMenu>());
   EXPECT_FALSE(UIController::IsPopupOpened());
