@@ -207,20 +207,27 @@ std::shared_ptr<PlanksSkinData> DrawArt(const PlankArtStyle& style, const std::v
       if (u.kind == k && (!patterned || u.layer % kLayerPatternCount == layer)) return true;
     return false;
   };
-  auto spritesFor = [&](int layer) {
-    std::vector<SpritePtr> sprites(kinds);
-    for (PlankType t : AllPlankTypes())
-      if (wanted(SpriteTypeOf(t), layer))
-        sprites[static_cast<size_t>(SpriteTypeOf(t))] =
-            skin_art::PlankSprite(ShapeOf(t), style, patterned ? static_cast<LayerPattern>(layer) : LayerPattern::None);
-    // The blank kind shows a plain short plank.
-    sprites[static_cast<size_t>(ePlankSpriteType::EmptyPlank)] = sprites[static_cast<size_t>(ePlankSpriteType::PlankS)];
-    return sprites;
-  };
-  skin->plankSprites = spritesFor(0);
-  if (patterned)
-    for (int layer = 0; layer < kLayerPatternCount; ++layer)
-      skin->layerPlankSprites.push_back(layer == 0 ? skin->plankSprites : spritesFor(layer));
+  // Each plank's body is drawn once for all the layers that show it; only the patterns differ.
+  const int layers = patterned ? kLayerPatternCount : 1;
+  std::vector<std::vector<SpritePtr>> rows(static_cast<size_t>(layers), std::vector<SpritePtr>(kinds));
+  for (PlankType t : AllPlankTypes()) {
+    ePlankSpriteType kind = SpriteTypeOf(t);
+    std::vector<int> shown;
+    std::vector<LayerPattern> patterns;
+    for (int layer = 0; layer < layers; ++layer)
+      if (wanted(kind, layer)) {
+        shown.push_back(layer);
+        patterns.push_back(patterned ? static_cast<LayerPattern>(layer) : LayerPattern::None);
+      }
+    if (shown.empty()) continue;
+    std::vector<SpritePtr> drawn = skin_art::PlankSprites(ShapeOf(t), style, patterns);
+    for (size_t i = 0; i < shown.size(); ++i) rows[static_cast<size_t>(shown[i])][static_cast<size_t>(kind)] = drawn[i];
+  }
+  // The blank kind shows a plain short plank.
+  for (auto& row : rows)
+    row[static_cast<size_t>(ePlankSpriteType::EmptyPlank)] = row[static_cast<size_t>(ePlankSpriteType::PlankS)];
+  skin->plankSprites = rows[0];
+  if (patterned) skin->layerPlankSprites = std::move(rows);
   auto& art = skin->art;
   art.plankHoleRim = skin_art::PlankHoleRim(style);
   art.baseHole = skin_art::BaseHole(style);
