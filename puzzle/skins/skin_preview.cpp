@@ -1,11 +1,15 @@
 #include "puzzle/skins/skin_preview.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
+#include "engine/core/runtime.h"
 #include "engine/render/render_texture.h"
 #include "puzzle/level/plank_shapes.h"
+#include "puzzle/skins/art_worker.h"
 #include "puzzle/skins/default_skin.h"
+#include "puzzle/skins/skin_style.h"
 
 using namespace engine;
 
@@ -29,11 +33,55 @@ const PreviewPlank kPlanks[] = {
 };
 }  // namespace
 
-PlanksSkinDataRef SkinPreviewArt(const std::string& styleId) {
+namespace {
+std::vector<PlankSpriteUse> PreviewUses() {
   std::vector<PlankSpriteUse> uses;
   for (const PreviewPlank& p : kPlanks) uses.push_back({SpriteTypeOf(p.type), p.layer});
+  return uses;
+}
+}  // namespace
+
+PlanksSkinDataRef SkinPreviewArt(const std::string& styleId) {
   // A board just larger than the preview (drawn at full scale) costs a fifth of the whole board.
-  return PlankSkinArt(styleId, uses, kPreviewBoard);
+  return PlankSkinArt(styleId, PreviewUses(), kPreviewBoard);
+}
+
+namespace {
+SkinStorePictures MakeStorePictures(const PlanksSkinData& art) {
+  SkinStorePictures pictures;
+  pictures.opened = RenderSkinPreview(art, kSkinPreviewWidth, kSkinPreviewHeight);
+  if (pictures.opened) pictures.locked = LockedLook(*pictures.opened);
+  // Made here rather than by the renderer's first drawing of them.
+  for (const TexturePtr& t : {pictures.opened, pictures.locked})
+    if (t) t->PremultipliedArgb();
+  return pictures;
+}
+
+struct StorePictureCache {
+  std::map<std::string, SkinStorePictures> pictures;
+  // Last, so that it stops before the rest goes.
+  ArtWorker<SkinStorePictures> worker;
+};
+}  // namespace
+
+SkinStorePictures StorePictures(const std::string& styleId) {
+  auto& cache = Runtime::Current().Static<StorePictureCache>();
+  if (auto it = cache.pictures.find(styleId); it != cache.pictures.end()) return it->second;
+  std::optional<SkinStorePictures> drawn = cache.worker.Take(styleId);
+  SkinStorePictures pictures = drawn ? *drawn : SkinStorePictures{};
+  if (!pictures.opened)
+    if (PlanksSkinDataRef art = SkinPreviewArt(styleId)) pictures = MakeStorePictures(*art);
+  if (pictures.opened) cache.pictures[styleId] = pictures;
+  return pictures;
+}
+
+void PrepareStorePictures(const std::string& styleId) {
+  auto& cache = Runtime::Current().Static<StorePictureCache>();
+  if (cache.pictures.count(styleId) || !FindPlankArtStyle(styleId)) return;
+  cache.worker.Queue(styleId, [styleId](const std::atomic<bool>& stop) {
+    PlanksSkinDataRef art = DrawPlankSkinArt(styleId, PreviewUses(), kPreviewBoard, &stop);
+    return art && !stop ? MakeStorePictures(*art) : SkinStorePictures{};
+  });
 }
 
 TexturePtr RenderSkinPreview(const PlanksSkinData& skin, int width, int height) {

@@ -18,6 +18,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "economy/skins/skin_controller.h"
+#include "puzzle/skins/default_skin.h"
 #include "puzzle/skins/plank_skins_database.h"
 #include "puzzle/skins/skin_preview.h"
 #include "screens/controller/ui_controller.h"
@@ -28,8 +30,8 @@
 using namespace engine;
 
 namespace {
-constexpr int kPreviewWidth = 780;
-constexpr int kPreviewHeight = 496;
+constexpr int kPreviewWidth = kSkinPreviewWidth;
+constexpr int kPreviewHeight = kSkinPreviewHeight;
 constexpr float kProductsHeight = 2 * UISkinStore::CELL_HEIGHT + UISkinStore::CELL_SPACING + 2 * UISkinStore::GRID_PADDING;
 constexpr float kPanelHeight = 140 + kProductsHeight + 50;
 
@@ -297,6 +299,20 @@ void UISkinStore::Init() {
     c->notchSaveArea.RegisterRectTransform(safeArea->GetComponent<RectTransform>());
 }
 
+void UISkinStore::PrepareSkins() {
+  auto* skins = SkinController::Instance();
+  auto* db = skins ? skins->handler.GetSkinsProvider(typeid(PlanksSkinsDatabase)) : nullptr;
+  if (!db) return;
+  // The selected skin first: the player is likely to come back to it.
+  auto* selected = dynamic_cast<const PlankSkinData*>(skins->GetSelectedSkin(db));
+  std::vector<const PlankSkinData*> order;
+  if (selected) order.push_back(selected);
+  for (int i = 0; i < db->SkinsCount(); ++i)
+    if (auto* skin = dynamic_cast<const PlankSkinData*>(db->GetSkinData(i)); skin && skin != selected)
+      order.push_back(skin);
+  for (const PlankSkinData* skin : order) PreparePlankSkin(skin->art);
+}
+
 void UISkinStore::OnDestroy() {
   if (storeItemPool) {
     PoolManager::DestroyPool(storeItemPool.get());
@@ -341,11 +357,17 @@ SpritePtr UISkinStore::ProductSprite(const ISkinData* skin, bool locked) {
   Pictures& pic = pictures[skin];
   if (!pic.opened) {
     auto* plank = dynamic_cast<const PlankSkinData*>(skin);
-    PlanksSkinDataRef data = plank ? plank->PreviewArt() : nullptr;
-    TexturePtr texture = data ? RenderSkinPreview(*data, kPreviewWidth, kPreviewHeight) : nullptr;
-    if (!texture) return nullptr;
-    pic.opened = Sprite::Create(texture);
-    if (TexturePtr dim = LockedLook(*texture)) pic.locked = Sprite::Create(dim);
+    if (!plank) return nullptr;
+    SkinStorePictures made = StorePictures(plank->art);
+    if (!made.opened) {
+      // A style that does not exist: the preview of what the skin falls back to.
+      PlanksSkinDataRef data = plank->PreviewArt();
+      made.opened = data ? RenderSkinPreview(*data, kSkinPreviewWidth, kSkinPreviewHeight) : nullptr;
+      if (made.opened) made.locked = LockedLook(*made.opened);
+    }
+    if (!made.opened) return nullptr;
+    pic.opened = Sprite::Create(made.opened);
+    if (made.locked) pic.locked = Sprite::Create(made.locked);
   }
   return locked ? pic.locked : pic.opened;
 }
@@ -512,5 +534,7 @@ void UISkinStore::Open(std::function<void()> onClosed) {
   UISkinStore* store = UIController::GetPage<UISkinStore>();
   if (!store || store->IsPageDisplayed()) return;
   store->onClosed = std::move(onClosed);
+  // A player in the store may pick any skin: have them drawn by then.
+  store->PrepareSkins();
   UIController::ShowPage<UISkinStore>();
 }

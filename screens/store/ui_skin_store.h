@@ -95,6 +95,9 @@ class UISkinStore : public UIPage, public ISkinStoreView {
 
   // Opens the store; onClosed runs once it has closed (the opener comes back).
   static void Open(std::function<void()> onClosed);
+  // Starts drawing every plank skin the store sells on the art worker, so that selecting one does not
+  // stall.
+  void PrepareSkins();
 
   void InitTabs(std::function<void(const TabData*)> onTabClicked) override;
   void SetSelectedTab(const TabData* tab) override;
