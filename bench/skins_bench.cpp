@@ -26,6 +26,28 @@ const char* const kSkins[] = {"planks_wood", "planks_metal", "planks_candy", "pl
                               "planks_default"};
 }  // namespace
 
+namespace {
+// The art worker's head start: how long a player takes at the least between the store's page being
+// made and opening it, or between opening it and picking a skin.
+void GiveArtWorkerTime() { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); }
+
+// Frames drawn as the window would, so that what the measured frame draws for the first time is only
+// what it shows anew.
+void StepDrawn(testing_support::GameHarness& game, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    game.Step();
+    game.app().graphics().Render();
+  }
+}
+
+void ToMenu(testing_support::GameHarness& game) {
+  game.WaitForBoard();
+  StepDrawn(game, 2);
+  GameController::ReturnToMenu();
+  StepDrawn(game, 60);
+}
+}  // namespace
+
 static void BM_SwitchPlankSkin(benchmark::State& state) {
   testing_support::GameHarness game({.database = testing_support::LargestShippedStage()});
   game.WaitForBoard();
@@ -50,6 +72,8 @@ static void BM_SkinStoreScrollFrame(benchmark::State& state) {
   UISkinStore::Open(nullptr);
   game.StepUntil([] { return UIController::IsDisplayed<UISkinStore>(); }, 120);
   game.Step(90);
+  // Scrolling measured once the skins the opening started drawing are drawn.
+  GiveArtWorkerTime();
   engine::Graphics& graphics = game.app().graphics();
   engine::ScrollRect* scroll = UIController::GetPage<UISkinStore>()->ProductsScroll();
   int frame = 0;
@@ -89,27 +113,6 @@ static void BM_StorePicturesFromScratch(benchmark::State& state) {
 }
 BENCHMARK(BM_StorePicturesFromScratch)->Unit(benchmark::kMillisecond);
 
-namespace {
-// The art worker's head start: how long a player takes at the least between the store's page being
-// made and opening it, or between opening it and picking a skin.
-void GiveArtWorkerTime() { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); }
-
-// Frames drawn as the window would, so that what the measured frame draws for the first time is only
-// what it shows anew.
-void StepDrawn(testing_support::GameHarness& game, int frames) {
-  for (int i = 0; i < frames; ++i) {
-    game.Step();
-    game.app().graphics().Render();
-  }
-}
-
-void ToMenu(testing_support::GameHarness& game) {
-  game.WaitForBoard();
-  StepDrawn(game, 2);
-  GameController::ReturnToMenu();
-  StepDrawn(game, 60);
-}
-}  // namespace
 
 // The first opening of the store in a run: the frame that opens it makes the product pictures.
 static void BM_FirstStoreOpening(benchmark::State& state) {

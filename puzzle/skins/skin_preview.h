@@ -14,12 +14,14 @@ engine::TexturePtr RenderSkinPreview(const PlanksSkinData& skin, int width, int 
 // the size of the preview); null for an unknown style.
 PlanksSkinDataRef SkinPreviewArt(const std::string& styleId);
 
-// The store's pictures of a skin: its preview at kSkinPreviewWidth x kSkinPreviewHeight, and the
-// same dimmed for a skin not owned yet.
+// The store's pictures of a skin: its preview at kSkinPreviewWidth x kSkinPreviewHeight, the same
+// at a product cell's size, and that dimmed for a skin not owned yet.
 constexpr int kSkinPreviewWidth = 780;
 constexpr int kSkinPreviewHeight = 496;
+constexpr int kSkinCellPictureWidth = 330;
+constexpr int kSkinCellPictureHeight = 210;
 struct SkinStorePictures {
-  engine::TexturePtr opened, locked;
+  engine::TexturePtr preview, cell, lockedCell;
 };
 // Made once per runtime; empty for an unknown style.
 SkinStorePictures StorePictures(const std::string& styleId);

@@ -110,7 +110,8 @@ ObjectTemplateRef StoreItemTemplate(SpritePtr padlock) {
                                   ui::kTitleFont, Text::Anchor::MiddleCenter);
     item->nameText->SetBestFit(20, 36);
     item->nameText->SetWrap(false);
-    item->productImage = ui::AddImage(ui::Centered(&g, "Product", {0.5f, 0.5f}, {330, 210}, {0, -4}), nullptr);
+    item->productImage = ui::AddImage(
+        ui::Centered(&g, "Product", {0.5f, 0.5f}, {kSkinCellPictureWidth, kSkinCellPictureHeight}, {0, -4}), nullptr);
     item->productImage->SetRaycastTarget(false);
     item->lockIcon = ui::Centered(&g, "Lock", {0.5f, 0.5f}, {92, 92}, {0, -4});
     ui::AddIcon(item->lockIcon, padlock);
@@ -163,7 +164,7 @@ void UISkinItem::Init(UISkinStore* page, SkinStoreProductContainer* container, b
   } else {
     productImage->gameObject()->SetActive(true);
     bool unlocked = container->IsUnlocked();
-    productImage->SetSprite(page->ProductSprite(container->SkinData, !unlocked));
+    productImage->SetSprite(page->ProductSprite(container->SkinData, !unlocked, true));
     lockIcon->SetActive(!unlocked);
     costOutline->SetActive(!unlocked);
     if (!unlocked) {
@@ -352,23 +353,26 @@ void UISkinStore::SetSelectedTab(const TabData* tab) {
   InitStoreUI(true);
 }
 
-SpritePtr UISkinStore::ProductSprite(const ISkinData* skin, bool locked) {
+SpritePtr UISkinStore::ProductSprite(const ISkinData* skin, bool locked, bool cell) {
   if (!skin) return nullptr;
   Pictures& pic = pictures[skin];
-  if (!pic.opened) {
+  if (!pic.preview) {
     auto* plank = dynamic_cast<const PlankSkinData*>(skin);
     if (!plank) return nullptr;
     SkinStorePictures made = StorePictures(plank->art);
-    if (!made.opened) {
+    if (!made.preview) {
       // A style that does not exist: the preview of what the skin falls back to.
       PlanksSkinDataRef data = plank->PreviewArt();
-      made.opened = data ? RenderSkinPreview(*data, kSkinPreviewWidth, kSkinPreviewHeight) : nullptr;
-      if (made.opened) made.locked = LockedLook(*made.opened);
+      made.preview = data ? RenderSkinPreview(*data, kSkinPreviewWidth, kSkinPreviewHeight) : nullptr;
+      made.cell = made.preview;
+      if (made.preview) made.lockedCell = LockedLook(*made.preview);
     }
-    if (!made.opened) return nullptr;
-    pic.opened = Sprite::Create(made.opened);
-    if (made.locked) pic.locked = Sprite::Create(made.locked);
+    if (!made.preview) return nullptr;
+    pic.preview = Sprite::Create(made.preview);
+    pic.opened = Sprite::Create(made.cell);
+    if (made.lockedCell) pic.locked = Sprite::Create(made.lockedCell);
   }
+  if (!cell) return pic.preview;
   return locked ? pic.locked : pic.opened;
 }
 
@@ -383,7 +387,7 @@ void UISkinStore::InitStoreUI(bool resetScroll) {
   const ISkinData* shown = selectedProduct ? selectedProduct->SkinData : nullptr;
   if (!shown)
     if (auto* skins = SkinController::Instance()) shown = skins->GetSelectedSkin<PlanksSkinsDatabase>();
-  previewImage->SetSprite(ProductSprite(shown, false));
+  previewImage->SetSprite(ProductSprite(shown, false, false));
   if (auto* plank = dynamic_cast<const PlankSkinData*>(shown)) previewName->SetText(GameText(plank->name));
   if (tab) backgroundImage->SetColor(tab->backgroundColor);
 

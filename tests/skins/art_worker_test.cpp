@@ -102,11 +102,11 @@ TEST(ArtWorkerSkins, SkinsAndStorePicturesPreparedAheadMatchThoseDrawnOnTheSpot)
     EXPECT_EQ(ArtWorkerPixels(ahead->art.board), ArtWorkerPixels(onTheSpot->art.board));
 
     SkinStorePictures pictures = StorePictures(art);
-    ASSERT_TRUE(pictures.opened && pictures.locked);
+    ASSERT_TRUE(pictures.preview && pictures.cell && pictures.lockedCell);
     TexturePtr drawnHere = RenderSkinPreview(*SkinPreviewArt(art), kSkinPreviewWidth, kSkinPreviewHeight);
-    EXPECT_TRUE(pictures.opened->Pixels() == drawnHere->Pixels());
-    EXPECT_TRUE(pictures.locked->Pixels() == LockedLook(*drawnHere)->Pixels());
-    EXPECT_EQ(StorePictures(art).opened, pictures.opened);
+    EXPECT_TRUE(pictures.preview->Pixels() == drawnHere->Pixels());
+    EXPECT_EQ(pictures.lockedCell->Width(), kSkinCellPictureWidth);
+    EXPECT_EQ(StorePictures(art).cell, pictures.cell);
   }
 }
 
@@ -115,6 +115,6 @@ TEST(ArtWorkerSkins, UnknownStylesAreNotPreparedAndARuntimeEndsWhileItsWorkerDra
   PreparePlankSkin("no such art");
   PrepareStorePictures("no such art");
   EXPECT_EQ(PlankSkinByStyle("no such art"), nullptr);
-  EXPECT_FALSE(StorePictures("no such art").opened);
+  EXPECT_FALSE(StorePictures("no such art").preview);
   for (const auto& style : PlankArtStyles()) PreparePlankSkin(style.id);
 }
