@@ -4,7 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "economy/skins/skin_controller.h"
 #include "engine/render/graphics.h"
@@ -22,6 +24,28 @@
 namespace {
 const char* const kSkins[] = {"planks_wood", "planks_metal", "planks_candy", "planks_neon", "planks_clear_view",
                               "planks_default"};
+}  // namespace
+
+namespace {
+// The art worker's head start: how long a player takes at the least between the store's page being
+// made and opening it, or between opening it and picking a skin.
+void GiveArtWorkerTime() { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); }
+
+// Frames drawn as the window would, so that what the measured frame draws for the first time is only
+// what it shows anew.
+void StepDrawn(testing_support::GameHarness& game, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    game.Step();
+    game.app().graphics().Render();
+  }
+}
+
+void ToMenu(testing_support::GameHarness& game) {
+  game.WaitForBoard();
+  StepDrawn(game, 2);
+  GameController::ReturnToMenu();
+  StepDrawn(game, 60);
+}
 }  // namespace
 
 static void BM_SwitchPlankSkin(benchmark::State& state) {
@@ -48,6 +72,8 @@ static void BM_SkinStoreScrollFrame(benchmark::State& state) {
   UISkinStore::Open(nullptr);
   game.StepUntil([] { return UIController::IsDisplayed<UISkinStore>(); }, 120);
   game.Step(90);
+  // Scrolling measured once the skins the opening started drawing are drawn.
+  GiveArtWorkerTime();
   engine::Graphics& graphics = game.app().graphics();
   engine::ScrollRect* scroll = UIController::GetPage<UISkinStore>()->ProductsScroll();
   int frame = 0;
@@ -86,3 +112,50 @@ static void BM_StorePicturesFromScratch(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StorePicturesFromScratch)->Unit(benchmark::kMillisecond);
+
+
+// The first opening of the store in a run: the frame that opens it makes the product pictures.
+static void BM_FirstStoreOpening(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      testing_support::GameHarness game({.database = testing_support::LargestShippedStage()});
+      ToMenu(game);
+      GiveArtWorkerTime();
+      state.ResumeTiming();
+      UISkinStore::Open(nullptr);
+      game.Step();
+      game.app().graphics().Render();
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstStoreOpening)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Selecting a skin for the first time in a run after the store has been opened: pool reload, stage
+// rebuilt and one frame drawn, with the skin's art not used before.
+static void BM_FirstUseOfSkin(benchmark::State& state) {
+  const char* skin = kSkins[state.range(0)];
+  state.SetLabel(skin);
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      testing_support::GameHarness game({.database = testing_support::LargestShippedStage()});
+      game.WaitForBoard();
+      StepDrawn(game, 2);
+      SkinController::Instance()->UnlockSkin(skin, false);
+      // What opening the store starts; the board stays in sight, so the measured frame draws the
+      // skin's planks for the first time.
+      UIController::GetPage<UISkinStore>()->PrepareSkins();
+      GiveArtWorkerTime();
+      state.ResumeTiming();
+      SkinController::Instance()->SelectSkin(skin);
+      game.Step();
+      game.app().graphics().Render();
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstUseOfSkin)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(2);

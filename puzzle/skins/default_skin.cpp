@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -20,6 +21,7 @@
 #include "puzzle/board/screw_joint_behavior.h"
 #include "puzzle/level/board_geometry.h"
 #include "puzzle/level/plank_shapes.h"
+#include "puzzle/skins/art_worker.h"
 #include "puzzle/skins/skin_art.h"
 #include "puzzle/skins/sorting_orders.h"
 
@@ -189,15 +191,12 @@ ObjectTemplateRef BoardTemplate(SpritePtr background, SpritePtr panel) {
   });
 }
 
-struct PlankSkinCache {
-  std::map<std::string, PlanksSkinDataRef> skins;
-  std::map<std::string, PlanksSkinDataRef> previews;
-};
 
 // The pictures of a skin without its templates: plank sprites (every kind on every pattern layer, or
 // only the listed kind and layer pairs), and the hole, screw and board art (the board at boardSize).
+// Null when stop is raised before it is done.
 std::shared_ptr<PlanksSkinData> DrawArt(const PlankArtStyle& style, const std::vector<PlankSpriteUse>& only,
-                                        Vec2 boardSize) {
+                                        Vec2 boardSize, const std::atomic<bool>* stop = nullptr) {
   auto skin = std::make_shared<PlanksSkinData>();
   const size_t kinds = static_cast<size_t>(ePlankSpriteType::PlankC) + 1;
   bool patterned = style.finish == PlankFinish::Pattern;
@@ -207,20 +206,28 @@ std::shared_ptr<PlanksSkinData> DrawArt(const PlankArtStyle& style, const std::v
       if (u.kind == k && (!patterned || u.layer % kLayerPatternCount == layer)) return true;
     return false;
   };
-  auto spritesFor = [&](int layer) {
-    std::vector<SpritePtr> sprites(kinds);
-    for (PlankType t : AllPlankTypes())
-      if (wanted(SpriteTypeOf(t), layer))
-        sprites[static_cast<size_t>(SpriteTypeOf(t))] =
-            skin_art::PlankSprite(ShapeOf(t), style, patterned ? static_cast<LayerPattern>(layer) : LayerPattern::None);
-    // The blank kind shows a plain short plank.
-    sprites[static_cast<size_t>(ePlankSpriteType::EmptyPlank)] = sprites[static_cast<size_t>(ePlankSpriteType::PlankS)];
-    return sprites;
-  };
-  skin->plankSprites = spritesFor(0);
-  if (patterned)
-    for (int layer = 0; layer < kLayerPatternCount; ++layer)
-      skin->layerPlankSprites.push_back(layer == 0 ? skin->plankSprites : spritesFor(layer));
+  // Each plank's body is drawn once for all the layers that show it; only the patterns differ.
+  const int layers = patterned ? kLayerPatternCount : 1;
+  std::vector<std::vector<SpritePtr>> rows(static_cast<size_t>(layers), std::vector<SpritePtr>(kinds));
+  for (PlankType t : AllPlankTypes()) {
+    ePlankSpriteType kind = SpriteTypeOf(t);
+    std::vector<int> shown;
+    std::vector<LayerPattern> patterns;
+    for (int layer = 0; layer < layers; ++layer)
+      if (wanted(kind, layer)) {
+        shown.push_back(layer);
+        patterns.push_back(patterned ? static_cast<LayerPattern>(layer) : LayerPattern::None);
+      }
+    if (shown.empty()) continue;
+    if (stop && stop->load()) return nullptr;
+    std::vector<SpritePtr> drawn = skin_art::PlankSprites(ShapeOf(t), style, patterns);
+    for (size_t i = 0; i < shown.size(); ++i) rows[static_cast<size_t>(shown[i])][static_cast<size_t>(kind)] = drawn[i];
+  }
+  // The blank kind shows a plain short plank.
+  for (auto& row : rows)
+    row[static_cast<size_t>(ePlankSpriteType::EmptyPlank)] = row[static_cast<size_t>(ePlankSpriteType::PlankS)];
+  skin->plankSprites = rows[0];
+  if (patterned) skin->layerPlankSprites = std::move(rows);
   auto& art = skin->art;
   art.plankHoleRim = skin_art::PlankHoleRim(style);
   art.baseHole = skin_art::BaseHole(style);
@@ -232,10 +239,20 @@ std::shared_ptr<PlanksSkinData> DrawArt(const PlankArtStyle& style, const std::v
   return skin;
 }
 
-}  // namespace
 
-PlanksSkinDataRef BuildPlankSkin(const PlankArtStyle& style) {
-  auto skin = DrawArt(style, {}, kBoardMax - kBoardMin + Vec2{0.5f, 0.5f});
+struct PlankSkinCache {
+  std::map<std::string, PlanksSkinDataRef> skins;
+  std::map<std::string, PlanksSkinDataRef> previews;
+  // Last, so that it stops before the rest goes.
+  ArtWorker<std::shared_ptr<PlanksSkinData>> worker;
+};
+
+std::string SkinKey(const std::string& styleId) { return "skin:" + styleId; }
+std::string PreviewKey(const std::string& styleId) { return "preview:" + styleId; }
+Vec2 FullBoardSize() { return kBoardMax - kBoardMin + Vec2{0.5f, 0.5f}; }
+
+// The templates around a whole skin's art.
+PlanksSkinDataRef WithTemplates(std::shared_ptr<PlanksSkinData> skin) {
   for (PlankType t : AllPlankTypes())
     skin->planks.push_back({t, PlankTemplate(t, skin->plankSprites[static_cast<size_t>(SpriteTypeOf(t))]), false, 1});
   const auto& art = skin->art;
@@ -245,13 +262,41 @@ PlanksSkinDataRef BuildPlankSkin(const PlankArtStyle& style) {
   skin->backTemplate = BoardTemplate(art.background, art.board);
   return skin;
 }
+}  // namespace
+
+PlanksSkinDataRef BuildPlankSkin(const PlankArtStyle& style) { return WithTemplates(DrawArt(style, {}, FullBoardSize())); }
 
 PlanksSkinDataRef PlankSkinArt(const std::string& styleId, const std::vector<PlankSpriteUse>& uses, Vec2 boardSize) {
   auto& cache = Runtime::Current().Static<PlankSkinCache>();
   if (auto it = cache.previews.find(styleId); it != cache.previews.end()) return it->second;
   const PlankArtStyle* style = FindPlankArtStyle(styleId);
   if (!style) return nullptr;
-  return cache.previews[styleId] = DrawArt(*style, uses, boardSize);
+  std::optional<std::shared_ptr<PlanksSkinData>> drawn = cache.worker.Take(PreviewKey(styleId));
+  return cache.previews[styleId] = drawn && *drawn ? *drawn : DrawArt(*style, uses, boardSize);
+}
+
+PlanksSkinDataRef DrawPlankSkinArt(const std::string& styleId, const std::vector<PlankSpriteUse>& uses, Vec2 boardSize,
+                                   const std::atomic<bool>* stop) {
+  const PlankArtStyle* style = FindPlankArtStyle(styleId);
+  return style ? DrawArt(*style, uses, boardSize, stop) : nullptr;
+}
+
+void PreparePlankSkinArt(const std::string& styleId, const std::vector<PlankSpriteUse>& uses, Vec2 boardSize) {
+  auto& cache = Runtime::Current().Static<PlankSkinCache>();
+  const PlankArtStyle* style = FindPlankArtStyle(styleId);
+  if (!style || cache.previews.count(styleId)) return;
+  cache.worker.Queue(PreviewKey(styleId), [style, uses, boardSize](const std::atomic<bool>& stop) {
+    return DrawArt(*style, uses, boardSize, &stop);
+  });
+}
+
+void PreparePlankSkin(const std::string& styleId) {
+  auto& cache = Runtime::Current().Static<PlankSkinCache>();
+  const PlankArtStyle* style = FindPlankArtStyle(styleId);
+  if (!style || cache.skins.count(styleId)) return;
+  cache.worker.Queue(SkinKey(styleId), [style](const std::atomic<bool>& stop) {
+    return DrawArt(*style, {}, FullBoardSize(), &stop);
+  });
 }
 
 Color LayerColor(int layer) {
@@ -260,12 +305,13 @@ Color LayerColor(int layer) {
 }
 
 PlanksSkinDataRef PlankSkinByStyle(const std::string& styleId) {
-  auto& cache = Runtime::Current().Static<PlankSkinCache>().skins;
-  auto it = cache.find(styleId);
-  if (it != cache.end()) return it->second;
+  auto& cache = Runtime::Current().Static<PlankSkinCache>();
+  auto it = cache.skins.find(styleId);
+  if (it != cache.skins.end()) return it->second;
   const PlankArtStyle* style = FindPlankArtStyle(styleId);
   if (!style) return nullptr;
-  return cache[styleId] = BuildPlankSkin(*style);
+  std::optional<std::shared_ptr<PlanksSkinData>> drawn = cache.worker.Take(SkinKey(styleId));
+  return cache.skins[styleId] = WithTemplates(drawn && *drawn ? *drawn : DrawArt(*style, {}, FullBoardSize()));
 }
 
 PlanksSkinDataRef DefaultPlankSkin() { return PlankSkinByStyle("default"); }

@@ -3,6 +3,7 @@
 // the holes, the screw and the board. Every skin builds its planks from the same shapes, so colliders
 // and hole sites are the default's in every skin.
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,15 @@ struct PlankSpriteUse {
 // first call's list decides); null for an unknown style.
 PlanksSkinDataRef PlankSkinArt(const std::string& styleId, const std::vector<PlankSpriteUse>& uses,
                                engine::Vec2 boardSize);
+// The same art drawn now and not kept; touches no runtime state, so it may be drawn on any thread.
+// Null for an unknown style or when stop is raised before it is done.
+PlanksSkinDataRef DrawPlankSkinArt(const std::string& styleId, const std::vector<PlankSpriteUse>& uses,
+                                   engine::Vec2 boardSize, const std::atomic<bool>* stop = nullptr);
+// Start drawing that art on a worker thread, so that its first use above finds it drawn rather than
+// drawing it then (a hitch). Nothing for art already drawn or asked for, or an unknown style.
+void PreparePlankSkin(const std::string& styleId);
+void PreparePlankSkinArt(const std::string& styleId, const std::vector<PlankSpriteUse>& uses,
+                         engine::Vec2 boardSize);
 PlanksSkinDataRef DefaultPlankSkin();
 // Tint of a plank on a layer in the default skin: distinct neighbouring colours, repeating after
 // eight layers.

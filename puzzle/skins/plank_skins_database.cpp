@@ -18,6 +18,11 @@ PlanksSkinDataRef PlankSkinData::PreviewArt() const {
   return PlanksSkin();
 }
 
+void PlanksSkinsDatabase::Init() {
+  GenericSkinDatabase::Init();
+  for (const auto& skin : skins) PrepareStorePictures(skin->art);
+}
+
 std::shared_ptr<PlanksSkinsDatabase> PlanksSkinsDatabase::LoadFile(const std::string& path) {
   auto db = std::make_shared<PlanksSkinsDatabase>();
   DataFile f = DataFile::Load(path);

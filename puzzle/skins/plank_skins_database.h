@@ -28,4 +28,7 @@ class PlanksSkinsDatabase : public GenericSkinDatabase<PlankSkinData> {
  public:
   // Reads the authored list (asset-relative or absolute path); problems are logged.
   static std::shared_ptr<PlanksSkinsDatabase> LoadFile(const std::string& path);
+  // Also starts making the store's pictures of the skins on a worker thread, well before the store
+  // can be opened.
+  void Init() override;
 };

@@ -226,7 +226,7 @@ std::vector<uint8_t> Compose(const Texture& body, const Texture& marks, const Te
 
 }  // namespace
 
-SpritePtr PlankSprite(const PlankShape& s, const PlankArtStyle& st, LayerPattern pattern) {
+std::vector<SpritePtr> PlankSprites(const PlankShape& s, const PlankArtStyle& st, const std::vector<LayerPattern>& patterns) {
   Frame f{s.boundsMin, s.boundsMax, kPixelsPerUnit};
   Painter p(f.Width(), f.Height());
   const Color outline = st.outline;
@@ -260,16 +260,34 @@ SpritePtr PlankSprite(const PlankShape& s, const PlankArtStyle& st, LayerPattern
     p.InnerShadow(inner, Color(0, 0, 0, 0.16f), {0, -f.Len(0.05f)}, f.Len(0.08f));
     p.InnerShadow(inner, Color(1, 1, 1, neon ? 0.25f : 0.65f), {0, f.Len(0.05f)}, f.Len(0.05f));
   }
-  bool marked = st.finish != PlankFinish::Plain && st.finish != PlankFinish::Neon &&
-                !(st.finish == PlankFinish::Pattern && pattern == LayerPattern::None);
-  if (!marked) return p.ToSprite(f.Pivot(), kPixelsPerUnit);
-  Painter marks(f.Width(), f.Height());
-  PaintMarks(marks, st, pattern, f);
-  Painter face(f.Width(), f.Height());
-  PaintFace(face, s, f);
-  TexturePtr composed = Texture::FromPixels(f.Width(), f.Height(),
-                                            Compose(*p.ToTexture(), *marks.ToTexture(), *face.ToTexture()));
-  return Sprite::Create(composed, {}, f.Pivot(), kPixelsPerUnit);
+  // The body and the face do not depend on the pattern: drawn once, only the marks are per pattern.
+  TexturePtr bodyTexture = p.ToTexture();
+  TexturePtr faceTexture;
+  std::vector<SpritePtr> sprites;
+  sprites.reserve(patterns.size());
+  for (LayerPattern pattern : patterns) {
+    bool marked = st.finish != PlankFinish::Plain && st.finish != PlankFinish::Neon &&
+                  !(st.finish == PlankFinish::Pattern && pattern == LayerPattern::None);
+    if (!marked) {
+      sprites.push_back(Sprite::Create(bodyTexture, {}, f.Pivot(), kPixelsPerUnit));
+      continue;
+    }
+    if (!faceTexture) {
+      Painter face(f.Width(), f.Height());
+      PaintFace(face, s, f);
+      faceTexture = face.ToTexture();
+    }
+    Painter marks(f.Width(), f.Height());
+    PaintMarks(marks, st, pattern, f);
+    TexturePtr composed =
+        Texture::FromPixels(f.Width(), f.Height(), Compose(*bodyTexture, *marks.ToTexture(), *faceTexture));
+    sprites.push_back(Sprite::Create(composed, {}, f.Pivot(), kPixelsPerUnit));
+  }
+  return sprites;
+}
+
+SpritePtr PlankSprite(const PlankShape& s, const PlankArtStyle& st, LayerPattern pattern) {
+  return PlankSprites(s, st, {pattern})[0];
 }
 
 SpritePtr PlankHoleRim(const PlankArtStyle& st) {

@@ -2,6 +2,8 @@
 // Drawing of the board art in a skin's style: planks of every shape, hole rims, base holes, the screw
 // and the board.
 
+#include <vector>
+
 #include "engine/render/sprite.h"
 #include "puzzle/level/plank_shapes.h"
 #include "puzzle/skins/skin_style.h"
@@ -15,6 +17,9 @@ constexpr float kPixelsPerUnit = 100;
 // shape's origin so hole positions line up with the sprite. pattern matters to the pattern finish.
 engine::SpritePtr PlankSprite(const PlankShape& shape, const PlankArtStyle& style,
                               LayerPattern pattern = LayerPattern::None);
+// The same plank in each of the patterns, in their order: cheaper than one PlankSprite per pattern.
+std::vector<engine::SpritePtr> PlankSprites(const PlankShape& shape, const PlankArtStyle& style,
+                                            const std::vector<LayerPattern>& patterns);
 engine::SpritePtr PlankHoleRim(const PlankArtStyle& style);
 engine::SpritePtr BaseHole(const PlankArtStyle& style);
 engine::SpritePtr ScrewHead(const PlankArtStyle& style);

@@ -1,11 +1,16 @@
 #include "puzzle/skins/skin_preview.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
+#include "engine/core/runtime.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/sprite_cache.h"
 #include "puzzle/level/plank_shapes.h"
+#include "puzzle/skins/art_worker.h"
 #include "puzzle/skins/default_skin.h"
+#include "puzzle/skins/skin_style.h"
 
 using namespace engine;
 
@@ -29,11 +34,81 @@ const PreviewPlank kPlanks[] = {
 };
 }  // namespace
 
-PlanksSkinDataRef SkinPreviewArt(const std::string& styleId) {
+namespace {
+std::vector<PlankSpriteUse> PreviewUses() {
   std::vector<PlankSpriteUse> uses;
   for (const PreviewPlank& p : kPlanks) uses.push_back({SpriteTypeOf(p.type), p.layer});
+  return uses;
+}
+}  // namespace
+
+PlanksSkinDataRef SkinPreviewArt(const std::string& styleId) {
   // A board just larger than the preview (drawn at full scale) costs a fifth of the whole board.
-  return PlankSkinArt(styleId, uses, kPreviewBoard);
+  return PlankSkinArt(styleId, PreviewUses(), kPreviewBoard);
+}
+
+namespace {
+// The preview filtered down to the size a product cell shows it at, so that the renderer fits it to
+// the screen from a picture a fifth the size (a store scrolling its cells re-fits those it brings back).
+TexturePtr CellPicture(const Texture& preview) {
+  SpritePlacement placement;
+  placement.texture = &preview;
+  placement.version = preview.Version();
+  placement.srcW = preview.Width();
+  placement.srcH = preview.Height();
+  placement.dstW = placement.winW = kSkinCellPictureWidth;
+  placement.dstH = placement.winH = kSkinCellPictureHeight;
+  std::vector<uint32_t> argb(static_cast<size_t>(placement.winW) * placement.winH);
+  PrepareSprite(placement, argb.data());
+  std::vector<uint8_t> rgba(argb.size() * 4);
+  for (size_t i = 0; i < argb.size(); ++i) {
+    uint32_t w = argb[i], a = w >> 24;
+    auto un = [a](uint32_t c) { return static_cast<uint8_t>(a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0); };
+    rgba[i * 4] = un((w >> 16) & 0xff);
+    rgba[i * 4 + 1] = un((w >> 8) & 0xff);
+    rgba[i * 4 + 2] = un(w & 0xff);
+    rgba[i * 4 + 3] = static_cast<uint8_t>(a);
+  }
+  return Texture::FromPixels(placement.winW, placement.winH, std::move(rgba));
+}
+
+SkinStorePictures MakeStorePictures(const PlanksSkinData& art) {
+  SkinStorePictures pictures;
+  pictures.preview = RenderSkinPreview(art, kSkinPreviewWidth, kSkinPreviewHeight);
+  if (!pictures.preview) return pictures;
+  pictures.cell = CellPicture(*pictures.preview);
+  if (pictures.cell) pictures.lockedCell = LockedLook(*pictures.cell);
+  // Made here rather than by the renderer's first drawing of them.
+  for (const TexturePtr& t : {pictures.preview, pictures.cell, pictures.lockedCell})
+    if (t) t->PremultipliedArgb();
+  return pictures;
+}
+
+struct StorePictureCache {
+  std::map<std::string, SkinStorePictures> pictures;
+  // Last, so that it stops before the rest goes.
+  ArtWorker<SkinStorePictures> worker;
+};
+}  // namespace
+
+SkinStorePictures StorePictures(const std::string& styleId) {
+  auto& cache = Runtime::Current().Static<StorePictureCache>();
+  if (auto it = cache.pictures.find(styleId); it != cache.pictures.end()) return it->second;
+  std::optional<SkinStorePictures> drawn = cache.worker.Take(styleId);
+  SkinStorePictures pictures = drawn ? *drawn : SkinStorePictures{};
+  if (!pictures.preview)
+    if (PlanksSkinDataRef art = SkinPreviewArt(styleId)) pictures = MakeStorePictures(*art);
+  if (pictures.preview) cache.pictures[styleId] = pictures;
+  return pictures;
+}
+
+void PrepareStorePictures(const std::string& styleId) {
+  auto& cache = Runtime::Current().Static<StorePictureCache>();
+  if (cache.pictures.count(styleId) || !FindPlankArtStyle(styleId)) return;
+  cache.worker.Queue(styleId, [styleId](const std::atomic<bool>& stop) {
+    PlanksSkinDataRef art = DrawPlankSkinArt(styleId, PreviewUses(), kPreviewBoard, &stop);
+    return art && !stop ? MakeStorePictures(*art) : SkinStorePictures{};
+  });
 }
 
 TexturePtr RenderSkinPreview(const PlanksSkinData& skin, int width, int height) {

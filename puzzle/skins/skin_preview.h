@@ -13,5 +13,19 @@ engine::TexturePtr RenderSkinPreview(const PlanksSkinData& skin, int width, int 
 // The art the preview needs of a skin style (a fraction of the whole skin, drawn quickly, with a board
 // the size of the preview); null for an unknown style.
 PlanksSkinDataRef SkinPreviewArt(const std::string& styleId);
+
+// The store's pictures of a skin: its preview at kSkinPreviewWidth x kSkinPreviewHeight, the same
+// at a product cell's size, and that dimmed for a skin not owned yet.
+constexpr int kSkinPreviewWidth = 780;
+constexpr int kSkinPreviewHeight = 496;
+constexpr int kSkinCellPictureWidth = 330;
+constexpr int kSkinCellPictureHeight = 210;
+struct SkinStorePictures {
+  engine::TexturePtr preview, cell, lockedCell;
+};
+// Made once per runtime; empty for an unknown style.
+SkinStorePictures StorePictures(const std::string& styleId);
+// Starts making them on a worker thread, so that the store's first opening finds them made.
+void PrepareStorePictures(const std::string& styleId);
 // The same picture dimmed and without colour, for products the player does not own yet.
 engine::TexturePtr LockedLook(const engine::Texture& preview);

@@ -18,6 +18,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "economy/skins/skin_controller.h"
+#include "puzzle/skins/default_skin.h"
 #include "puzzle/skins/plank_skins_database.h"
 #include "puzzle/skins/skin_preview.h"
 #include "screens/controller/ui_controller.h"
@@ -28,8 +30,8 @@
 using namespace engine;
 
 namespace {
-constexpr int kPreviewWidth = 780;
-constexpr int kPreviewHeight = 496;
+constexpr int kPreviewWidth = kSkinPreviewWidth;
+constexpr int kPreviewHeight = kSkinPreviewHeight;
 constexpr float kProductsHeight = 2 * UISkinStore::CELL_HEIGHT + UISkinStore::CELL_SPACING + 2 * UISkinStore::GRID_PADDING;
 constexpr float kPanelHeight = 140 + kProductsHeight + 50;
 
@@ -108,7 +110,8 @@ ObjectTemplateRef StoreItemTemplate(SpritePtr padlock) {
                                   ui::kTitleFont, Text::Anchor::MiddleCenter);
     item->nameText->SetBestFit(20, 36);
     item->nameText->SetWrap(false);
-    item->productImage = ui::AddImage(ui::Centered(&g, "Product", {0.5f, 0.5f}, {330, 210}, {0, -4}), nullptr);
+    item->productImage = ui::AddImage(
+        ui::Centered(&g, "Product", {0.5f, 0.5f}, {kSkinCellPictureWidth, kSkinCellPictureHeight}, {0, -4}), nullptr);
     item->productImage->SetRaycastTarget(false);
     item->lockIcon = ui::Centered(&g, "Lock", {0.5f, 0.5f}, {92, 92}, {0, -4});
     ui::AddIcon(item->lockIcon, padlock);
@@ -161,7 +164,7 @@ void UISkinItem::Init(UISkinStore* page, SkinStoreProductContainer* container, b
   } else {
     productImage->gameObject()->SetActive(true);
     bool unlocked = container->IsUnlocked();
-    productImage->SetSprite(page->ProductSprite(container->SkinData, !unlocked));
+    productImage->SetSprite(page->ProductSprite(container->SkinData, !unlocked, true));
     lockIcon->SetActive(!unlocked);
     costOutline->SetActive(!unlocked);
     if (!unlocked) {
@@ -297,6 +300,20 @@ void UISkinStore::Init() {
     c->notchSaveArea.RegisterRectTransform(safeArea->GetComponent<RectTransform>());
 }
 
+void UISkinStore::PrepareSkins() {
+  auto* skins = SkinController::Instance();
+  auto* db = skins ? skins->handler.GetSkinsProvider(typeid(PlanksSkinsDatabase)) : nullptr;
+  if (!db) return;
+  // The selected skin first: the player is likely to come back to it.
+  auto* selected = dynamic_cast<const PlankSkinData*>(skins->GetSelectedSkin(db));
+  std::vector<const PlankSkinData*> order;
+  if (selected) order.push_back(selected);
+  for (int i = 0; i < db->SkinsCount(); ++i)
+    if (auto* skin = dynamic_cast<const PlankSkinData*>(db->GetSkinData(i)); skin && skin != selected)
+      order.push_back(skin);
+  for (const PlankSkinData* skin : order) PreparePlankSkin(skin->art);
+}
+
 void UISkinStore::OnDestroy() {
   if (storeItemPool) {
     PoolManager::DestroyPool(storeItemPool.get());
@@ -336,17 +353,26 @@ void UISkinStore::SetSelectedTab(const TabData* tab) {
   InitStoreUI(true);
 }
 
-SpritePtr UISkinStore::ProductSprite(const ISkinData* skin, bool locked) {
+SpritePtr UISkinStore::ProductSprite(const ISkinData* skin, bool locked, bool cell) {
   if (!skin) return nullptr;
   Pictures& pic = pictures[skin];
-  if (!pic.opened) {
+  if (!pic.preview) {
     auto* plank = dynamic_cast<const PlankSkinData*>(skin);
-    PlanksSkinDataRef data = plank ? plank->PreviewArt() : nullptr;
-    TexturePtr texture = data ? RenderSkinPreview(*data, kPreviewWidth, kPreviewHeight) : nullptr;
-    if (!texture) return nullptr;
-    pic.opened = Sprite::Create(texture);
-    if (TexturePtr dim = LockedLook(*texture)) pic.locked = Sprite::Create(dim);
+    if (!plank) return nullptr;
+    SkinStorePictures made = StorePictures(plank->art);
+    if (!made.preview) {
+      // A style that does not exist: the preview of what the skin falls back to.
+      PlanksSkinDataRef data = plank->PreviewArt();
+      made.preview = data ? RenderSkinPreview(*data, kSkinPreviewWidth, kSkinPreviewHeight) : nullptr;
+      made.cell = made.preview;
+      if (made.preview) made.lockedCell = LockedLook(*made.preview);
+    }
+    if (!made.preview) return nullptr;
+    pic.preview = Sprite::Create(made.preview);
+    pic.opened = Sprite::Create(made.cell);
+    if (made.lockedCell) pic.locked = Sprite::Create(made.lockedCell);
   }
+  if (!cell) return pic.preview;
   return locked ? pic.locked : pic.opened;
 }
 
@@ -361,7 +387,7 @@ void UISkinStore::InitStoreUI(bool resetScroll) {
   const ISkinData* shown = selectedProduct ? selectedProduct->SkinData : nullptr;
   if (!shown)
     if (auto* skins = SkinController::Instance()) shown = skins->GetSelectedSkin<PlanksSkinsDatabase>();
-  previewImage->SetSprite(ProductSprite(shown, false));
+  previewImage->SetSprite(ProductSprite(shown, false, false));
   if (auto* plank = dynamic_cast<const PlankSkinData*>(shown)) previewName->SetText(GameText(plank->name));
   if (tab) backgroundImage->SetColor(tab->backgroundColor);
 
@@ -512,5 +538,7 @@ void UISkinStore::Open(std::function<void()> onClosed) {
   UISkinStore* store = UIController::GetPage<UISkinStore>();
   if (!store || store->IsPageDisplayed()) return;
   store->onClosed = std::move(onClosed);
+  // A player in the store may pick any skin: have them drawn by then.
+  store->PrepareSkins();
   UIController::ShowPage<UISkinStore>();
 }

@@ -95,6 +95,9 @@ class UISkinStore : public UIPage, public ISkinStoreView {
 
   // Opens the store; onClosed runs once it has closed (the opener comes back).
   static void Open(std::function<void()> onClosed);
+  // Starts drawing every plank skin the store sells on the art worker, so that selecting one does not
+  // stall.
+  void PrepareSkins();
 
   void InitTabs(std::function<void(const TabData*)> onTabClicked) override;
   void SetSelectedTab(const TabData* tab) override;
@@ -103,8 +106,9 @@ class UISkinStore : public UIPage, public ISkinStoreView {
   void CloseButton();
   void GetCoinsForAdsButton();
 
-  // The picture of a skin's product (owned or locked look), made by the preview rig once per skin.
-  engine::SpritePtr ProductSprite(const ISkinData* skin, bool locked);
+  // The picture of a skin's product: the big preview, or a cell's (owned or locked look); made by the
+  // preview rig once per skin.
+  engine::SpritePtr ProductSprite(const ISkinData* skin, bool locked, bool cell);
 
   const std::vector<UISkinStoreTab*>& Tabs() const { return tabs; }
   const std::vector<UISkinItem*>& Items() const { return storeItemsList; }
@@ -147,7 +151,8 @@ class UISkinStore : public UIPage, public ISkinStoreView {
   std::vector<UISkinItem*> storeItemsList;
   SkinStoreProductContainer* selectedProduct = nullptr;
   struct Pictures {
-    engine::SpritePtr opened, locked, preview;
+    engine::SpritePtr opened, locked;  // at a cell's size
+    engine::SpritePtr preview;
   };
   std::unordered_map<const ISkinData*, Pictures> pictures;
   float startedStorePanelRectPositionY = 0;
