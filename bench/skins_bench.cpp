@@ -49,7 +49,7 @@ void ToMenu(testing_support::GameHarness& game) {
 }  // namespace
 
 static void BM_SwitchPlankSkin(benchmark::State& state) {
-  testing_support::GameHarness game({.database = testing_support::LargestShippedStage()});
+  testing_support::GameHarness game({.database = testing_support::LargestShippedStage(), .storePicturesAhead = true});
   game.WaitForBoard();
   engine::Graphics& graphics = game.app().graphics();
   // Art is drawn once per run, the first time a skin is used; the switch itself is what is measured.
@@ -65,7 +65,7 @@ static void BM_SwitchPlankSkin(benchmark::State& state) {
 BENCHMARK(BM_SwitchPlankSkin)->Unit(benchmark::kMillisecond);
 
 static void BM_SkinStoreScrollFrame(benchmark::State& state) {
-  testing_support::GameHarness game({.database = testing_support::LargestShippedStage()});
+  testing_support::GameHarness game({.database = testing_support::LargestShippedStage(), .storePicturesAhead = true});
   game.WaitForBoard();
   GameController::ReturnToMenu();
   game.Step(60);
@@ -119,7 +119,7 @@ static void BM_FirstStoreOpening(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     {
-      testing_support::GameHarness game({.database = testing_support::LargestShippedStage()});
+      testing_support::GameHarness game({.database = testing_support::LargestShippedStage(), .storePicturesAhead = true});
       ToMenu(game);
       GiveArtWorkerTime();
       state.ResumeTiming();
@@ -141,7 +141,7 @@ static void BM_FirstUseOfSkin(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     {
-      testing_support::GameHarness game({.database = testing_support::LargestShippedStage()});
+      testing_support::GameHarness game({.database = testing_support::LargestShippedStage(), .storePicturesAhead = true});
       game.WaitForBoard();
       StepDrawn(game, 2);
       SkinController::Instance()->UnlockSkin(skin, false);

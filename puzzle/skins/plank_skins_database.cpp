@@ -20,7 +20,8 @@ PlanksSkinDataRef PlankSkinData::PreviewArt() const {
 
 void PlanksSkinsDatabase::Init() {
   GenericSkinDatabase::Init();
-  for (const auto& skin : skins) PrepareStorePictures(skin->art);
+  if (StorePicturesAhead())
+    for (const auto& skin : skins) PrepareStorePictures(skin->art);
 }
 
 std::shared_ptr<PlanksSkinsDatabase> PlanksSkinsDatabase::LoadFile(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "puzzle/skins/skin_preview.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -101,6 +102,13 @@ SkinStorePictures StorePictures(const std::string& styleId) {
   if (pictures.preview) cache.pictures[styleId] = pictures;
   return pictures;
 }
+
+namespace {
+std::atomic<bool> storePicturesAhead{true};
+}  // namespace
+
+void SetStorePicturesAhead(bool on) { storePicturesAhead = on; }
+bool StorePicturesAhead() { return storePicturesAhead; }
 
 void PrepareStorePictures(const std::string& styleId) {
   auto& cache = Runtime::Current().Static<StorePictureCache>();

@@ -27,5 +27,9 @@ struct SkinStorePictures {
 SkinStorePictures StorePictures(const std::string& styleId);
 // Starts making them on a worker thread, so that the store's first opening finds them made.
 void PrepareStorePictures(const std::string& styleId);
+// Whether the skin list starts making every store picture at start-up (on by default). Test runs that
+// never open the store turn it off, so that their cores stay theirs.
+void SetStorePicturesAhead(bool on);
+bool StorePicturesAhead();
 // The same picture dimmed and without colour, for products the player does not own yet.
 engine::TexturePtr LockedLook(const engine::Texture& preview);

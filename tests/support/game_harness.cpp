@@ -1,6 +1,7 @@
 #include "tests/support/game_harness.h"
 
 #include "powerups/ui/pu_ui_controller.h"
+#include "puzzle/skins/skin_preview.h"
 #include "powerups/ui/pu_ui_unlock_panel.h"
 #include "tests/support/panel_taps.h"
 
@@ -90,6 +91,7 @@ GameHarness::GameHarness(GameHarnessOptions options) {
   if (!options.reportSettings.empty()) setup.reportSettings = options.reportSettings;
   AdsManager::SetAllowed(options.ads);
   TutorialController::SkipTutorials(!options.tutorials);
+  SetStorePicturesAhead(options.storePicturesAhead);
   engine::ads::AdNetwork::Current().SetFaultOverride(static_cast<engine::ads::AdFault>(options.adFault));
   engine::ads::AdNetwork::Current().SetFillOverride(options.adFillRate);
   engine::ads::AdNetwork::Current().SetRandomFaults(options.adRandomFaults);

@@ -43,6 +43,9 @@ struct GameHarnessOptions {
   float adRandomFaults = 0;
   // The report client's settings file; empty keeps the shipped one.
   std::string reportSettings;
+  // The store's pictures made ahead on a worker thread, as the game does; off keeps a test's cores to
+  // itself unless it measures or opens the store.
+  bool storePicturesAhead = false;
 };
 
 // The shipped stage with the most planks (then holes), as a one-level database: the heaviest board
