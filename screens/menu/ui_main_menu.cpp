@@ -72,8 +72,10 @@ void UIMainMenu::Build() {
   GameObject* skins = ui::Centered(safeArea, "Skins", {1, 0}, {200, 200}, {-130, 790});
   Button* skinsFace = ui::AddButton(skins, GameText("skins"), ui::kBlue, 40);
   Text* skinsLabel = ui::ButtonLabel(skinsFace);
+  skinsLabel->gameObject()->GetComponent<RectTransform>()->Stretch(10, 18, 10, 110);
   skinsLabel->SetBestFit(24, 40);
   skinsLabel->SetWrap(false);
+  ui::AddIcon(ui::Centered(skins, "Planks", {0.5f, 0.5f}, {100, 100}, {0, 26}), ui::PlanksIcon());
   skinsButton = UIMainMenuButton(skins->GetComponent<RectTransform>(), skinsFace);
 }
 

@@ -19,7 +19,7 @@ namespace ui {
 
 namespace {
 struct UiArt {
-  SpritePtr panel, button, pill, dot, coin, heart, replay, close, video, ribbon, clock;
+  SpritePtr panel, button, pill, dot, coin, heart, replay, close, video, ribbon, clock, planks;
   std::map<std::pair<uint32_t, uint32_t>, SpritePtr> gradients;
 };
 UiArt& Art() { return Runtime::Current().Static<UiArt>(); }
@@ -229,6 +229,41 @@ SpritePtr ClockIcon() {
   p.Fill(knob, Color::White());
   art.clock = p.ToSprite({0.5f, 0.5f}, 100);
   return art.clock;
+}
+
+SpritePtr PlanksIcon() {
+  auto& art = Art();
+  if (art.planks) return art.planks;
+  Painter p(128, 128);
+  // Fanned about the screw at the bottom, the way a hand of skins is shown.
+  const struct { float angle; uint32_t top, bottom, rim; } planks[] = {
+      {-30, 0x6FC3FF, 0x2E86DE, 0x1B5E9E},
+      {0, 0xFFD75E, 0xF2A21E, 0xB86A0A},
+      {30, 0xFF8A8A, 0xE5484D, 0x9E1B24},
+  };
+  for (const auto& plank : planks) {
+    p.Save();
+    p.Translate(64, 100);
+    p.Rotate(plank.angle);
+    Path body;
+    body.RoundedRect(-18, -90, 36, 106, 18);
+    p.DropShadow(body, Color(0, 0, 0, 0.3f), {0, 3}, 4);
+    p.Fill(body, Paint::Linear({0, -88}, {0, 14}, Color::Hex(plank.top), Color::Hex(plank.bottom)));
+    p.Stroke(body, Color::Hex(plank.rim), {.width = 3});
+    Path hole;
+    hole.Circle(0, -70, 6);
+    p.Fill(hole, Color(0, 0, 0, 0.35f));
+    p.Restore();
+  }
+  Path screw;
+  screw.Circle(64, 100, 12);
+  p.Fill(screw, Paint::Linear({0, 88}, {0, 112}, Color::Hex(0xF4F6F8), Color::Hex(0x9AA3AD)));
+  p.Stroke(screw, Color::Hex(0x5F6770), {.width = 2.5f});
+  Path cross;
+  cross.MoveTo(57, 100).LineTo(71, 100).MoveTo(64, 93).LineTo(64, 107);
+  p.Stroke(cross, Color::Hex(0x4A5058), {.width = 3});
+  art.planks = p.ToSprite({0.5f, 0.5f}, 100);
+  return art.planks;
 }
 
 SpritePtr RoundedPanel() {

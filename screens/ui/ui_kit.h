@@ -55,6 +55,7 @@ engine::SpritePtr CloseIcon();       // white cross
 engine::SpritePtr VideoIcon();       // white play triangle in a rounded frame
 engine::SpritePtr Ribbon();          // banner ribbon for page titles, 9-sliced
 engine::SpritePtr ClockIcon();       // white stopwatch
+engine::SpritePtr PlanksIcon();      // three coloured planks fanned out, pinned by one screw
 
 // The feedback every button gives: the button sound, and a light haptic pulse when it grants or
 // spends something.
