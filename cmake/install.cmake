@@ -15,12 +15,15 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/startup/cli/options.cpp ${CMAKE_SOURCE_D
   APPEND PROPERTY COMPILE_DEFINITIONS SCREWS_VERSION="${PROJECT_VERSION}")
 
 install(TARGETS screws RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The fonts go with their licence texts, which sit next to them.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/fonts ${CMAKE_SOURCE_DIR}/assets/levels
-                  ${CMAKE_SOURCE_DIR}/assets/settings ${CMAKE_SOURCE_DIR}/assets/sounds
-                  ${CMAKE_SOURCE_DIR}/assets/web
-        DESTINATION ${SCREWS_DATA_DESTINATION})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/map DESTINATION ${SCREWS_DATA_DESTINATION})
+# Every folder of assets/ is data the game reads at run time (fonts with their licence texts next to
+# them, levels, languages, settings, skins, sounds, ...); only the desktop files go elsewhere (below).
+file(GLOB SCREWS_ASSET_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+list(FILTER SCREWS_ASSET_DIRS EXCLUDE REGEX "/desktop$")
+foreach(dir ${SCREWS_ASSET_DIRS})
+  if(IS_DIRECTORY ${dir})
+    install(DIRECTORY ${dir} DESTINATION ${SCREWS_DATA_DESTINATION})
+  endif()
+endforeach()
 
 set(SCREWS_DESKTOP_DIR ${CMAKE_SOURCE_DIR}/assets/desktop)
 install(FILES ${SCREWS_DESKTOP_DIR}/${SCREWS_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -48,6 +48,8 @@ DEBIAN_FRONTEND=noninteractive apt-get install "${apt_opts[@]}" "$deb" >"$work/i
 installed=1
 
 for f in /usr/bin/screws /usr/share/screw-puzzle/fonts/Lato-Black.ttf /usr/share/screw-puzzle/levels/database.json \
+         /usr/share/screw-puzzle/languages/game.json /usr/share/screw-puzzle/skins/planks.json \
+         /usr/share/screw-puzzle/Scriptable/GuideDataSettings.json /usr/share/screw-puzzle/settings/ads.json \
          /usr/share/applications/io.github.screwpuzzle.ScrewPuzzle.desktop \
          /usr/share/metainfo/io.github.screwpuzzle.ScrewPuzzle.metainfo.xml \
          /usr/share/icons/hicolor/512x512/apps/io.github.screwpuzzle.ScrewPuzzle.png \
