@@ -388,6 +388,7 @@ int SpriteCache::Build(const SpritePlacement& p, size_t hash, bool overflow) {
   }
   if (offset == kNoRoom && !overflow) return -1;
   ++builds_;
+  builtPixels_ += need;
   int slot = free_.back();
   free_.pop_back();
   Slot& e = slots_[slot];
@@ -430,12 +431,14 @@ const PreparedPicture& SpriteCache::Get(const SpritePlacement& p) {
     }
     return e.picture;
   }
+  ++misses_;
   return slots_[Build(p, hash, true)].picture;
 }
 
 const PreparedPicture* SpriteCache::GetSteady(const SpritePlacement& p) {
   size_t h = Hash(p);
   if (Find(p, h) >= 0) return &Get(p);
+  ++misses_;
   Seen& seen = seen_[h % kSeenSlots];
   if (seen.hash == h && seen.frame == frame_) return nullptr;
   if (seen.hash == h && seen.frame + 1 == frame_) {

@@ -81,6 +81,9 @@ class SpriteCache {
   size_t Count() const { return live_; }
   // Pictures prepared so far (a steady scene prepares none).
   uint64_t Builds() const { return builds_; }
+  // Pixels those builds prepared, and placements asked for that were not kept (built or not).
+  uint64_t BuiltPixels() const { return builtPixels_; }
+  uint64_t Misses() const { return misses_; }
   void SetBudget(size_t bytes) { budget_ = bytes; }
 
   static constexpr int kSteadyFrames = 3;
@@ -125,6 +128,8 @@ class SpriteCache {
   size_t live_ = 0;
   uint64_t frame_ = 1;
   uint64_t builds_ = 0;
+  uint64_t builtPixels_ = 0;
+  uint64_t misses_ = 0;
   std::vector<Slot> slots_;
   std::vector<int> free_;
   std::vector<int> table_;
