@@ -134,7 +134,8 @@ static void BM_SkinStoreScrollFrame(benchmark::State& state) {
   UISkinStore::Open(nullptr);
   game.StepUntil([] { return UIController::IsDisplayed<UISkinStore>(); }, 120);
   TakeEveryStorePicture();
-  game.Step(90);
+  // Drawn, as a window would: the page has been on screen for a while when the player scrolls.
+  StepDrawn(game, 90);
   engine::Graphics& graphics = game.app().graphics();
   UISkinStore& page = *UIController::GetPage<UISkinStore>();
   StoreScrollPass pass(page);
@@ -143,9 +144,18 @@ static void BM_SkinStoreScrollFrame(benchmark::State& state) {
     game.Step();
     graphics.Render();
   };
-  for (int i = 0; i < pass.Frames(); ++i) frame(i);
   engine::RenderDevice& device = *graphics.device();
   const engine::SpriteCache* cache = device.Prepared();
+  // The first pass after opening finds the cells' pictures as the opening left them.
+  const uint64_t firstBuilt = cache ? cache->BuiltPixels() : 0, firstMisses = cache ? cache->Misses() : 0;
+  int64_t firstSampled = 0;
+  for (int i = 0; i < pass.Frames(); ++i) {
+    frame(i);
+    firstSampled += device.SampledPixels();
+  }
+  state.counters["first pass misses"] = static_cast<double>(cache ? cache->Misses() - firstMisses : 0);
+  state.counters["first pass prepared px"] =
+      static_cast<double>(firstSampled) + static_cast<double>(cache ? cache->BuiltPixels() - firstBuilt : 0);
   const bool trace = std::getenv("BENCH_TRACE_ALLOCATIONS") != nullptr;
   int64_t frames = 0, drawn = 0, sampled = 0;
   uint64_t allocations = 0, mainAllocations = 0;

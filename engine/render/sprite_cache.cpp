@@ -439,15 +439,26 @@ const PreparedPicture* SpriteCache::GetSteady(const SpritePlacement& p) {
   size_t h = Hash(p);
   if (Find(p, h) >= 0) return &Get(p);
   ++misses_;
-  Seen& seen = seen_[h % kSeenSlots];
-  if (seen.hash == h && seen.frame == frame_) return nullptr;
-  if (seen.hash == h && seen.frame + 1 == frame_) {
-    seen.frame = frame_;
-    if (++seen.frames < kSteadyFrames) return nullptr;
+  // A few ways per bucket: placements whose hashes share a bucket, asked for on the same frames,
+  // would otherwise keep resetting each other's count and never be kept.
+  Seen* bucket = &seen_[(h % (kSeenSlots / kSeenWays)) * kSeenWays];
+  Seen* seen = nullptr;
+  for (int i = 0; i < kSeenWays && !seen; ++i)
+    if (bucket[i].hash == h && bucket[i].frames > 0) seen = &bucket[i];
+  if (seen && seen->frame == frame_) return nullptr;
+  if (seen && seen->frame + 1 == frame_) {
+    seen->frame = frame_;
+    if (++seen->frames < kSteadyFrames) return nullptr;
     int slot = Build(p, h, false);
     return slot >= 0 ? &slots_[slot].picture : nullptr;
   }
-  seen = {h, frame_, 1};
+  if (!seen) {
+    // The way asked for longest ago makes room.
+    seen = bucket;
+    for (int i = 1; i < kSeenWays; ++i)
+      if (bucket[i].frame < seen->frame) seen = &bucket[i];
+  }
+  *seen = {h, frame_, 1};
   return nullptr;
 }
 

@@ -144,6 +144,7 @@ class SpriteCache {
     int frames = 0;  // consecutive frames it was asked for
   };
   static constexpr size_t kSeenSlots = 4096;
+  static constexpr int kSeenWays = 4;
   std::vector<Seen> seen_ = std::vector<Seen>(kSeenSlots);
 };
 

@@ -332,3 +332,30 @@ TEST(PreparedSprites, PicturesSharingTheCacheBlockNeverOverlap) {
   ASSERT_NE(pic, nullptr) << "room given back was merged again";
   EXPECT_TRUE(matches(whole, *pic));
 }
+
+TEST(PreparedSprites, EveryPlacementDrawnOnSteadyFramesIsKept) {
+  // A page of a few hundred pictures at rest: each is asked for on every frame, so after the steady
+  // frames every one is kept and copied, whatever their hashes share.
+  Texture tex(32, 32, std::vector<uint8_t>(32 * 32 * 4, 200));
+  SpriteCache cache(64u << 20);
+  std::vector<SpritePlacement> page;
+  for (int w = 1; w <= 20; ++w)
+    for (int h = 1; h <= 20; ++h) {
+      SpritePlacement p;
+      p.texture = &tex;
+      p.version = tex.Version();
+      p.srcW = p.srcH = 32;
+      p.dstW = p.winW = w;
+      p.dstH = p.winH = h;
+      page.push_back(p);
+    }
+  for (int frame = 0; frame < SpriteCache::kSteadyFrames; ++frame) {
+    cache.BeginFrame();
+    for (const SpritePlacement& p : page) cache.GetSteady(p);
+  }
+  EXPECT_EQ(cache.Count(), page.size());
+  cache.BeginFrame();
+  const uint64_t misses = cache.Misses();
+  for (const SpritePlacement& p : page) EXPECT_NE(cache.GetSteady(p), nullptr);
+  EXPECT_EQ(cache.Misses(), misses);
+}
