@@ -419,20 +419,22 @@ int SpriteCache::Build(const SpritePlacement& p, size_t hash, bool overflow) {
   return slot;
 }
 
-const PreparedPicture& SpriteCache::Get(const SpritePlacement& p) {
-  size_t hash = Hash(p);
-  int found = Find(p, hash);
-  if (found >= 0) {
-    Slot& e = slots_[found];
-    e.lastFrame = frame_;
-    if (head_ != found) {
-      Unlink(found);
-      PushFront(found);
-    }
-    return e.picture;
+const PreparedPicture* SpriteCache::Touch(const SpritePlacement& p) {
+  int found = Find(p, Hash(p));
+  if (found < 0) return nullptr;
+  Slot& e = slots_[found];
+  e.lastFrame = frame_;
+  if (head_ != found) {
+    Unlink(found);
+    PushFront(found);
   }
+  return &e.picture;
+}
+
+const PreparedPicture& SpriteCache::Get(const SpritePlacement& p) {
+  if (const PreparedPicture* kept = Touch(p)) return *kept;
   ++misses_;
-  return slots_[Build(p, hash, true)].picture;
+  return slots_[Build(p, Hash(p), true)].picture;
 }
 
 const PreparedPicture* SpriteCache::GetSteady(const SpritePlacement& p) {

@@ -71,6 +71,8 @@ class SpriteCache {
   // shrinking sprite shows each placement for a frame or two, and keeping those would only churn.
   // Null too when the pictures this frame draws leave no room for it.
   const PreparedPicture* GetSteady(const SpritePlacement& p);
+  // The kept picture for p, marked as drawn this frame; null when it is not kept (nothing is built).
+  const PreparedPicture* Touch(const SpritePlacement& p);
   // Marks the start of a frame: pictures not drawn for a while go, and the oldest go past the budget.
   void BeginFrame();
   // Drops everything (the renderer is going away) or everything made from one texture.
