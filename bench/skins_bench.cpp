@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "bench/alloc_counter.h"
+#include "bench/board_scenes.h"
 #include "economy/skins/skin_controller.h"
 #include "engine/input/input_system.h"
 #include "engine/render/graphics.h"
@@ -126,8 +127,12 @@ class StoreScrollPass {
 
 // One frame of the store page while its products scroll through real input, averaged over whole
 // passes of the same scrolling, once every picture is made and one pass has been drawn.
+// 1: with the report client's periodic packages out of the way (what the page itself allocates).
 static void BM_SkinStoreScrollFrame(benchmark::State& state) {
-  testing_support::GameHarness game({.database = testing_support::LargestShippedStage(), .storePicturesAhead = true});
+  const bool reportsIdle = state.range(0) != 0;
+  testing_support::GameHarness game({.database = testing_support::LargestShippedStage(),
+                                     .reportSettings = reportsIdle ? bench::IdleReportSettings() : std::string(),
+                                     .storePicturesAhead = true});
   game.WaitForBoard();
   GameController::ReturnToMenu();
   game.Step(60);
@@ -186,7 +191,7 @@ static void BM_SkinStoreScrollFrame(benchmark::State& state) {
   state.counters["allocs/frame"] = perFrame(static_cast<double>(allocations));
   state.counters["main allocs/frame"] = perFrame(static_cast<double>(mainAllocations));
 }
-BENCHMARK(BM_SkinStoreScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_SkinStoreScrollFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // Drawing one skin's art from scratch (every plank sprite, and each layer's for the patterned skin),
 // as the first use of a skin does: the store's first opening draws every skin's.
