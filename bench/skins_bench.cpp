@@ -4,13 +4,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
+#include "bench/alloc_counter.h"
+#include "bench/board_scenes.h"
 #include "economy/skins/skin_controller.h"
+#include "engine/input/input_system.h"
 #include "engine/render/graphics.h"
 #include "engine/render/render_device.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/skins/default_skin.h"
@@ -64,33 +70,128 @@ static void BM_SwitchPlankSkin(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchPlankSkin)->Unit(benchmark::kMillisecond);
 
+namespace {
+// Every picture the store shows or may show, and every skin the opening started drawing, made: the
+// worker's results are taken here (waited for when it is still drawing them), so that it neither
+// races the measured frames for the cores nor changes what they find made.
+void TakeEveryStorePicture() {
+  for (const auto& style : PlankArtStyles()) {
+    StorePictures(style.id);
+    PlankSkinByStyle(style.id);
+  }
+}
+
+// One pass of a player's scrolling over the store's products, the same on every pass: a finger drags
+// the list to its end and back and lets go, the list settles, then a touchpad's wheel scrolls it to
+// the end and back in small steps. Each frame is one step of it.
+class StoreScrollPass {
+ public:
+  explicit StoreScrollPass(UISkinStore& page) : input_(*engine::InputSystem::Instance()) {
+    engine::Rect view = page.ProductsScroll()->GetComponent<engine::RectTransform>()->ScreenRect();
+    engine::Rect grid = page.ProductsScroll()->Content()->ScreenRect();
+    start_ = {view.xMax() - 60, view.y + view.height * 0.5f};
+    range_ = grid.width - view.width;
+    dragFrames_ = static_cast<int>(std::ceil(range_ / kDragStep));
+  }
+  int Frames() const { return 2 * dragFrames_ + kSettleFrames + 2 * kWheelFrames + kSettleFrames; }
+  // Queues the input of frame i of the pass.
+  void Input(int i) {
+    if (i == 0) {
+      input_.QueuePointerMove(start_);
+      input_.QueuePointerDown(start_);
+    }
+    if (i < 2 * dragFrames_) {
+      // Leftwards to the end, then back; a sub-pixel step, as touch screens report.
+      float out = std::min(range_, kDragStep * static_cast<float>(std::min(i + 1, dragFrames_)));
+      float back = kDragStep * static_cast<float>(std::max(0, i + 1 - dragFrames_));
+      engine::Vec2 at{start_.x - std::max(0.0f, out - back), start_.y};
+      input_.QueuePointerMove(at);
+      if (i + 1 == 2 * dragFrames_) input_.QueuePointerUp(at);
+      return;
+    }
+    i -= 2 * dragFrames_ + kSettleFrames;
+    if (i >= 0 && i < 2 * kWheelFrames) input_.QueueScroll(i < kWheelFrames ? -kWheelStep : kWheelStep);
+  }
+
+ private:
+  static constexpr float kDragStep = 4.6f;   // screen pixels a frame
+  static constexpr float kWheelStep = 0.2f;  // wheel steps a frame
+  static constexpr int kWheelFrames = 16;    // enough to reach either end
+  static constexpr int kSettleFrames = 40;
+  engine::InputSystem& input_;
+  engine::Vec2 start_;
+  float range_ = 0;
+  int dragFrames_ = 0;
+};
+}  // namespace
+
+// One frame of the store page while its products scroll through real input, averaged over whole
+// passes of the same scrolling, once every picture is made and one pass has been drawn.
+// 1: with the report client's periodic packages out of the way (what the page itself allocates).
 static void BM_SkinStoreScrollFrame(benchmark::State& state) {
-  testing_support::GameHarness game({.database = testing_support::LargestShippedStage(), .storePicturesAhead = true});
+  const bool reportsIdle = state.range(0) != 0;
+  testing_support::GameHarness game({.database = testing_support::LargestShippedStage(),
+                                     .reportSettings = reportsIdle ? bench::IdleReportSettings() : std::string(),
+                                     .storePicturesAhead = true});
   game.WaitForBoard();
   GameController::ReturnToMenu();
   game.Step(60);
   UISkinStore::Open(nullptr);
   game.StepUntil([] { return UIController::IsDisplayed<UISkinStore>(); }, 120);
-  game.Step(90);
-  // Scrolling measured once the skins the opening started drawing are drawn.
-  GiveArtWorkerTime();
+  TakeEveryStorePicture();
+  // Drawn, as a window would: the page has been on screen for a while when the player scrolls.
+  StepDrawn(game, 90);
   engine::Graphics& graphics = game.app().graphics();
-  engine::ScrollRect* scroll = UIController::GetPage<UISkinStore>()->ProductsScroll();
-  int frame = 0;
-  engine::RenderDevice* device = graphics.device();
-  device->ResetStats();
-  for (auto _ : state) {
-    // Back and forth across the products, a little every frame, as a finger drags them.
-    float t = 0.5f - 0.5f * std::cos(static_cast<float>(frame++) * 0.05f);
-    scroll->SetHorizontalNormalizedPosition(t);
+  UISkinStore& page = *UIController::GetPage<UISkinStore>();
+  StoreScrollPass pass(page);
+  auto frame = [&](int i) {
+    pass.Input(i);
     game.Step();
     graphics.Render();
+  };
+  engine::RenderDevice& device = *graphics.device();
+  const engine::SpriteCache* cache = device.Prepared();
+  // The first pass after opening finds the cells' pictures as the opening left them.
+  const uint64_t firstBuilt = cache ? cache->BuiltPixels() : 0, firstMisses = cache ? cache->Misses() : 0;
+  int64_t firstSampled = 0;
+  for (int i = 0; i < pass.Frames(); ++i) {
+    frame(i);
+    firstSampled += device.SampledPixels();
   }
-  // Pixels drawn from scratch rather than from pictures kept at their on-screen size.
-  state.counters["sampled px/frame"] =
-      static_cast<double>(device->SampledPixels()) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["first pass misses"] = static_cast<double>(cache ? cache->Misses() - firstMisses : 0);
+  state.counters["first pass prepared px"] =
+      static_cast<double>(firstSampled) + static_cast<double>(cache ? cache->BuiltPixels() - firstBuilt : 0);
+  const bool trace = std::getenv("BENCH_TRACE_ALLOCATIONS") != nullptr;
+  int64_t frames = 0, drawn = 0, sampled = 0;
+  uint64_t allocations = 0, mainAllocations = 0;
+  const uint64_t built = cache ? cache->BuiltPixels() : 0, misses = cache ? cache->Misses() : 0;
+  for (auto _ : state) {
+    for (int i = 0; i < pass.Frames(); ++i) {
+      uint64_t before = bench::Allocations(), mainBefore = bench::ThreadAllocations();
+      bench::TraceAllocations(trace);
+      frame(i);
+      bench::TraceAllocations(false);
+      allocations += bench::Allocations() - before;
+      mainAllocations += bench::ThreadAllocations() - mainBefore;
+      drawn += graphics.DrewLastFrame();
+      sampled += device.SampledPixels();
+      ++frames;
+    }
+  }
+  auto perFrame = [frames](double v) { return v / static_cast<double>(std::max<int64_t>(1, frames)); };
+  // Printed in seconds with an SI prefix: "2.1ms" is 2.1 ms a frame.
+  state.counters["time/frame"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["frames/pass"] = pass.Frames();
+  state.counters["drawn/pass"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
+  // Pixels sampled into the frame or prepared into kept pictures, rather than copied from those.
+  state.counters["prepared px/frame"] =
+      perFrame(static_cast<double>(sampled) + static_cast<double>(cache ? cache->BuiltPixels() - built : 0));
+  state.counters["cache misses/frame"] = perFrame(static_cast<double>(cache ? cache->Misses() - misses : 0));
+  state.counters["allocs/frame"] = perFrame(static_cast<double>(allocations));
+  state.counters["main allocs/frame"] = perFrame(static_cast<double>(mainAllocations));
 }
-BENCHMARK(BM_SkinStoreScrollFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinStoreScrollFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // Drawing one skin's art from scratch (every plank sprite, and each layer's for the patterned skin),
 // as the first use of a skin does: the store's first opening draws every skin's.

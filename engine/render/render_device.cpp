@@ -158,21 +158,31 @@ bool RenderDevice::EndFrame(bool force) {
   // Pictures age by drawn frames only: a resting screen keeps them however long it rests.
   if (cache_) cache_->BeginFrame();
   const int recorded = drawCalls_;
-  for (const Command& c : commands_) {
+  // A page over the whole screen hides what lies under it (the map under a store): that is not drawn,
+  // but its kept pictures are marked as in use, so that they are still kept when it shows again.
+  const size_t first = cache_ ? FirstShownCommand(w, h) : 0;
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
+    hidden_ = i < first;
     switch (c.kind) {
-      case Command::Kind::Clear: ExecClear(c.color); break;
+      case Command::Kind::Clear:
+        if (!hidden_) ExecClear(c.color);
+        break;
       case Command::Kind::Texture:
         if (c.texture) ExecTexture(*c.texture, c.src, c.centre, c.size, c.degrees, c.flipX, c.flipY, c.color);
         break;
-      case Command::Kind::Fill: ExecFill(c.color, c.centre, c.size, c.degrees); break;
+      case Command::Kind::Fill:
+        if (!hidden_) ExecFill(c.color, c.centre, c.size, c.degrees);
+        break;
       case Command::Kind::Geometry:
-        if (c.texture || c.textureId == 0)
+        if (!hidden_ && (c.texture || c.textureId == 0))
           ExecGeometry(c.texture, vertices_.data() + c.first, c.count, indices_.data() + c.indexFirst, c.indexCount);
         break;
       case Command::Kind::Clip: ExecClip(&c.src); break;
       case Command::Kind::NoClip: ExecClip(nullptr); break;
     }
   }
+  hidden_ = false;
   drawCalls_ = recorded;
   std::swap(shown_, commands_);
   std::swap(shownVertices_, vertices_);
@@ -180,6 +190,64 @@ bool RenderDevice::EndFrame(bool force) {
   shownW_ = w;
   shownH_ = h;
   return true;
+}
+
+namespace {
+// The whole pixels a rectangle covers, rounded as unturned copies and fills round them.
+void PixelEdges(Vec2 centre, Vec2 size, int& x0, int& y0, int& x1, int& y1) {
+  size = {std::fabs(size.x), std::fabs(size.y)};
+  x0 = static_cast<int>(std::round(centre.x - size.x * 0.5f));
+  y0 = static_cast<int>(std::round(centre.y - size.y * 0.5f));
+  x1 = static_cast<int>(std::round(centre.x + size.x * 0.5f));
+  y1 = static_cast<int>(std::round(centre.y + size.y * 0.5f));
+}
+
+// The texel region a copy of src reads.
+void SourceTexels(const Texture& texture, const Rect& src, int& sx, int& sy, int& sx1, int& sy1) {
+  sx = std::clamp(static_cast<int>(std::floor(src.x)), 0, texture.Width());
+  sy = std::clamp(static_cast<int>(std::floor(src.y)), 0, texture.Height());
+  sx1 = std::clamp(static_cast<int>(std::ceil(src.xMax())), sx, texture.Width());
+  sy1 = std::clamp(static_cast<int>(std::ceil(src.yMax())), sy, texture.Height());
+}
+}  // namespace
+
+size_t RenderDevice::FirstShownCommand(int width, int height) {
+  size_t first = 0;
+  bool clipped = false;
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
+    if (c.kind == Command::Kind::Clip || c.kind == Command::Kind::NoClip) clipped = c.kind == Command::Kind::Clip;
+    bool plain = c.kind == Command::Kind::Fill || (c.kind == Command::Kind::Texture && c.texture);
+    if (clipped || !plain || std::fabs(c.degrees) >= 1e-3f || Color32::From(c.color).a != 255) continue;
+    int x0, y0, x1, y1;
+    PixelEdges(c.centre, c.size, x0, y0, x1, y1);
+    if (x0 > 0 || y0 > 0 || x1 < width || y1 < height) continue;
+    if (c.kind == Command::Kind::Texture) {
+      int sx, sy, sx1, sy1;
+      SourceTexels(*c.texture, c.src, sx, sy, sx1, sy1);
+      if (sx1 <= sx || sy1 <= sy || !OpaqueRegion(*c.texture, sx, sy, sx1, sy1)) continue;
+    }
+    first = i;
+  }
+  return first;
+}
+
+bool RenderDevice::OpaqueRegion(const Texture& texture, int x0, int y0, int x1, int y1) {
+  for (const Opacity& o : opacity_)
+    if (o.textureId == texture.Id() && o.version == texture.Version() && o.x0 == x0 && o.y0 == y0 && o.x1 == x1 &&
+        o.y1 == y1)
+      return o.opaque;
+  bool opaque = true;
+  const std::vector<uint8_t>& px = texture.Pixels();
+  for (int y = y0; y < y1 && opaque; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (px[(static_cast<size_t>(y) * texture.Width() + x) * 4 + 3] != 255) {
+        opaque = false;
+        break;
+      }
+  opacity_[nextOpacity_] = {texture.Id(), texture.Version(), x0, y0, x1, y1, opaque};
+  nextOpacity_ = (nextOpacity_ + 1) % opacity_.size();
+  return opaque;
 }
 
 void RenderDevice::ForgetShownFrame() {
@@ -306,13 +374,13 @@ void RenderDevice::ExecTexture(const Texture& texture, const Rect& src, Vec2 cen
     size.y = -size.y;
     flipY = !flipY;
   }
-  int sx = static_cast<int>(std::floor(src.x)), sy = static_cast<int>(std::floor(src.y));
-  int sx1 = static_cast<int>(std::ceil(src.xMax())), sy1 = static_cast<int>(std::ceil(src.yMax()));
-  sx = std::clamp(sx, 0, texture.Width());
-  sy = std::clamp(sy, 0, texture.Height());
-  sx1 = std::clamp(sx1, sx, texture.Width());
-  sy1 = std::clamp(sy1, sy, texture.Height());
+  int sx, sy, sx1, sy1;
+  SourceTexels(texture, src, sx, sy, sx1, sy1);
   if (sx1 <= sx || sy1 <= sy) return;
+  if (hidden_) {
+    if (cache_) DrawPrepared(texture, sx, sy, sx1 - sx, sy1 - sy, centre, size, clockwiseDegrees, flipX, flipY, tint);
+    return;
+  }
   if (cache_ && Target()) {
     DrawPrepared(texture, sx, sy, sx1 - sx, sy1 - sy, centre, size, clockwiseDegrees, flipX, flipY, tint);
     return;
@@ -356,10 +424,10 @@ void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, 
   if (step == 0) {
     // Edges on whole pixels by rounding both sides, so pieces that share an edge (9-slices, tiles)
     // meet exactly.
-    x0 = static_cast<int>(std::round(centre.x - size.x * 0.5f));
-    y0 = static_cast<int>(std::round(centre.y - size.y * 0.5f));
-    p.dstW = boxW = static_cast<int>(std::round(centre.x + size.x * 0.5f)) - x0;
-    p.dstH = boxH = static_cast<int>(std::round(centre.y + size.y * 0.5f)) - y0;
+    int x1, y1;
+    PixelEdges(centre, size, x0, y0, x1, y1);
+    p.dstW = boxW = x1 - x0;
+    p.dstH = boxH = y1 - y0;
   } else {
     p.dstW = static_cast<int>(std::lround(size.x));
     p.dstH = static_cast<int>(std::lround(size.y));
@@ -373,8 +441,6 @@ void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, 
   int vx1 = std::min({x0 + boxW, outW_, clipped_ ? clipX1_ : outW_});
   int vy1 = std::min({y0 + boxH, outH_, clipped_ ? clipY1_ : outH_});
   if (vx1 <= vx0 || vy1 <= vy0) return;
-  SDL_Surface* target = Target();
-  if (!target) return;
   // A picture much larger than the screen (a stretched background) is prepared only where it shows.
   bool windowed = static_cast<int64_t>(boxW) * boxH > 2 * static_cast<int64_t>(outW_) * outH_;
   if (windowed) {
@@ -386,6 +452,12 @@ void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, 
     p.winW = boxW;
     p.winH = boxH;
   }
+  if (hidden_) {
+    cache_->Touch(p);
+    return;
+  }
+  SDL_Surface* target = Target();
+  if (!target) return;
   int fromX = vx0 - x0 - p.winX, fromY = vy0 - y0 - p.winY;
   const int pitch = target->pitch / 4;
   uint32_t* dst = static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(vy0) * pitch + vx0;
@@ -427,10 +499,8 @@ void RenderDevice::ExecFill(Color color, Vec2 centre, Vec2 size, float clockwise
   size = {std::fabs(size.x), std::fabs(size.y)};
   if (std::fabs(clockwiseDegrees) < 1e-3f && cache_) {
     if (SDL_Surface* target = Target()) {
-      int x0 = static_cast<int>(std::round(centre.x - size.x * 0.5f));
-      int y0 = static_cast<int>(std::round(centre.y - size.y * 0.5f));
-      int x1 = static_cast<int>(std::round(centre.x + size.x * 0.5f));
-      int y1 = static_cast<int>(std::round(centre.y + size.y * 0.5f));
+      int x0, y0, x1, y1;
+      PixelEdges(centre, size, x0, y0, x1, y1);
       x0 = std::max({x0, 0, clipped_ ? clipX0_ : 0});
       y0 = std::max({y0, 0, clipped_ ? clipY0_ : 0});
       x1 = std::min({x1, outW_, clipped_ ? clipX1_ : outW_});

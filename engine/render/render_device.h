@@ -3,6 +3,7 @@
 // y down); cameras and canvases turn their own units into these before calling it. The software
 // renderer (headless runs, tests, benchmarks) and the accelerated one draw the same calls.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -117,6 +118,11 @@ class RenderDevice {
   void DrawPrepared(const Texture& texture, int sx, int sy, int sw, int sh, Vec2 centre, Vec2 size,
                     float clockwiseDegrees, bool flipX, bool flipY, Color tint);
   void Forget(const Texture* texture);
+  // The first recorded command that can show: the last one covering the whole output with opaque
+  // pixels and no clip (0 when none does). What comes before it is hidden.
+  size_t FirstShownCommand(int width, int height);
+  // Whether every texel of that region of the texture is opaque (the answers of recent textures kept).
+  bool OpaqueRegion(const Texture& texture, int x0, int y0, int x1, int y1);
 
   struct Upload_ {
     SDL_Texture* handle = nullptr;
@@ -168,6 +174,15 @@ class RenderDevice {
   bool clipped_ = false;
   bool sdlPending_ = false;  // SDL has drawing queued that has not reached the pixels yet
   int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
+  // Executing commands hidden under a later cover: textures only mark their kept pictures as in use.
+  bool hidden_ = false;
+  struct Opacity {
+    uint64_t textureId = 0, version = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool opaque = false;
+  };
+  std::array<Opacity, 8> opacity_{};
+  size_t nextOpacity_ = 0;
 };
 
 }  // namespace engine

@@ -388,6 +388,7 @@ int SpriteCache::Build(const SpritePlacement& p, size_t hash, bool overflow) {
   }
   if (offset == kNoRoom && !overflow) return -1;
   ++builds_;
+  builtPixels_ += need;
   int slot = free_.back();
   free_.pop_back();
   Slot& e = slots_[slot];
@@ -418,33 +419,48 @@ int SpriteCache::Build(const SpritePlacement& p, size_t hash, bool overflow) {
   return slot;
 }
 
-const PreparedPicture& SpriteCache::Get(const SpritePlacement& p) {
-  size_t hash = Hash(p);
-  int found = Find(p, hash);
-  if (found >= 0) {
-    Slot& e = slots_[found];
-    e.lastFrame = frame_;
-    if (head_ != found) {
-      Unlink(found);
-      PushFront(found);
-    }
-    return e.picture;
+const PreparedPicture* SpriteCache::Touch(const SpritePlacement& p) {
+  int found = Find(p, Hash(p));
+  if (found < 0) return nullptr;
+  Slot& e = slots_[found];
+  e.lastFrame = frame_;
+  if (head_ != found) {
+    Unlink(found);
+    PushFront(found);
   }
-  return slots_[Build(p, hash, true)].picture;
+  return &e.picture;
+}
+
+const PreparedPicture& SpriteCache::Get(const SpritePlacement& p) {
+  if (const PreparedPicture* kept = Touch(p)) return *kept;
+  ++misses_;
+  return slots_[Build(p, Hash(p), true)].picture;
 }
 
 const PreparedPicture* SpriteCache::GetSteady(const SpritePlacement& p) {
   size_t h = Hash(p);
   if (Find(p, h) >= 0) return &Get(p);
-  Seen& seen = seen_[h % kSeenSlots];
-  if (seen.hash == h && seen.frame == frame_) return nullptr;
-  if (seen.hash == h && seen.frame + 1 == frame_) {
-    seen.frame = frame_;
-    if (++seen.frames < kSteadyFrames) return nullptr;
+  ++misses_;
+  // A few ways per bucket: placements whose hashes share a bucket, asked for on the same frames,
+  // would otherwise keep resetting each other's count and never be kept.
+  Seen* bucket = &seen_[(h % (kSeenSlots / kSeenWays)) * kSeenWays];
+  Seen* seen = nullptr;
+  for (int i = 0; i < kSeenWays && !seen; ++i)
+    if (bucket[i].hash == h && bucket[i].frames > 0) seen = &bucket[i];
+  if (seen && seen->frame == frame_) return nullptr;
+  if (seen && seen->frame + 1 == frame_) {
+    seen->frame = frame_;
+    if (++seen->frames < kSteadyFrames) return nullptr;
     int slot = Build(p, h, false);
     return slot >= 0 ? &slots_[slot].picture : nullptr;
   }
-  seen = {h, frame_, 1};
+  if (!seen) {
+    // The way asked for longest ago makes room.
+    seen = bucket;
+    for (int i = 1; i < kSeenWays; ++i)
+      if (bucket[i].frame < seen->frame) seen = &bucket[i];
+  }
+  *seen = {h, frame_, 1};
   return nullptr;
 }
 

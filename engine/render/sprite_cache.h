@@ -71,6 +71,8 @@ class SpriteCache {
   // shrinking sprite shows each placement for a frame or two, and keeping those would only churn.
   // Null too when the pictures this frame draws leave no room for it.
   const PreparedPicture* GetSteady(const SpritePlacement& p);
+  // The kept picture for p, marked as drawn this frame; null when it is not kept (nothing is built).
+  const PreparedPicture* Touch(const SpritePlacement& p);
   // Marks the start of a frame: pictures not drawn for a while go, and the oldest go past the budget.
   void BeginFrame();
   // Drops everything (the renderer is going away) or everything made from one texture.
@@ -81,6 +83,9 @@ class SpriteCache {
   size_t Count() const { return live_; }
   // Pictures prepared so far (a steady scene prepares none).
   uint64_t Builds() const { return builds_; }
+  // Pixels those builds prepared, and placements asked for that were not kept (built or not).
+  uint64_t BuiltPixels() const { return builtPixels_; }
+  uint64_t Misses() const { return misses_; }
   void SetBudget(size_t bytes) { budget_ = bytes; }
 
   static constexpr int kSteadyFrames = 3;
@@ -125,6 +130,8 @@ class SpriteCache {
   size_t live_ = 0;
   uint64_t frame_ = 1;
   uint64_t builds_ = 0;
+  uint64_t builtPixels_ = 0;
+  uint64_t misses_ = 0;
   std::vector<Slot> slots_;
   std::vector<int> free_;
   std::vector<int> table_;
@@ -139,6 +146,7 @@ class SpriteCache {
     int frames = 0;  // consecutive frames it was asked for
   };
   static constexpr size_t kSeenSlots = 4096;
+  static constexpr int kSeenWays = 4;
   std::vector<Seen> seen_ = std::vector<Seen>(kSeenSlots);
 };
 

@@ -274,6 +274,13 @@ void UISkinStore::Build() {
   gridRect->SetPivot({0, 1});
   gridRect->SetSizeDelta({1080, 0});
   productsScroll->SetContent(gridRect);
+  // The cells sit in a layer that keeps them on whole screen pixels however far the grid has
+  // scrolled, so every picture in them lands at one size and is copied as prepared.
+  GameObject* cells = GameObject::Create("Cells", grid);
+  cellsRect = cells->AddComponent<RectTransform>();
+  cellsRect->SetAnchors({0, 0}, {1, 1});
+  cellsRect->SetPivot({0, 1});
+  cellsRect->SetSizeDelta({0, 0});
   scrollFadeImage = ui::AddImage(ui::Centered(panel, "Fade", {1, 1}, {90, kProductsHeight}, {-45, -140 - kProductsHeight / 2}),
                                  nullptr, Color::White());
   scrollFadeImage->SetRaycastTarget(false);
@@ -295,6 +302,9 @@ void UISkinStore::Init() {
   });
   coinsForAdsButton->onClick.Add([self] {
     if (auto* p = self.get()) p->GetCoinsForAdsButton();
+  });
+  productsScroll->onValueChanged.Add([self](Vec2) {
+    if (auto* p = self.get()) p->SnapToPixels();
   });
   if (UIController* c = UIController::Instance())
     c->notchSaveArea.RegisterRectTransform(safeArea->GetComponent<RectTransform>());
@@ -396,7 +406,7 @@ void UISkinStore::InitStoreUI(bool resetScroll) {
     UISkinItem* cell = storeItemPool->GetPooledComponent();
     if (!cell) break;
     GameObject* g = cell->gameObject();
-    g->SetParent(gridRect->gameObject(), false);
+    g->SetParent(cellsRect->gameObject(), false);
     g->transform().SetLocalScale({1, 1, 1});
     g->transform().SetLocalRotation({});
     int i = static_cast<int>(storeItemsList.size());
@@ -419,6 +429,7 @@ void UISkinStore::InitStoreUI(bool resetScroll) {
     productsScroll->StopMovement();
     gridRect->SetAnchoredPosition({0, 0});
   }
+  SnapToPixels();
   UpdateCurrentPage(true);
   for (UISkinStoreTab* t : tabs) t->SetSelectedStatus(t->Data() == tab);
 }
@@ -444,13 +455,31 @@ void UISkinStore::UpdateCurrentPage(bool redraw) {
   scrollbarSteps = n + (n % 2) - 3;
 }
 
+namespace {
+// The offset, in rect's parent's units, that moves rect's pivot from position onto whole screen pixels.
+Vec2 PixelSnap(const RectTransform& rect, Vec2 position) {
+  Affine2D toScreen = rect.LocalToScreen();
+  Vec2 at = toScreen.Apply(position - rect.AnchoredPosition());
+  return toScreen.Inverse().ApplyVector(Vec2{std::round(at.x), std::round(at.y)} - at);
+}
+}  // namespace
+
+void UISkinStore::SnapToPixels() {
+  Vec2 snapped = PixelSnap(*cellsRect, {0, 0});
+  if (snapped != cellsRect->AnchoredPosition()) cellsRect->SetAnchoredPosition(snapped);
+}
+
 void UISkinStore::LateUpdate() {
-  if (!IsPageDisplayed() || !scrollbarHorizontal->ActiveSelf()) return;
-  // The handle follows the scroll position, in as many steps as the bar has.
+  if (!IsPageDisplayed()) return;
+  // Also after the window or the panel moved (the scroll reports its own moves).
+  SnapToPixels();
+  if (!scrollbarHorizontal->ActiveSelf()) return;
+  // The handle follows the scroll position, in as many steps as the bar has, on whole pixels.
   float t = mathf::Clamp01(productsScroll->HorizontalNormalizedPosition());
   float track = 900, width = track / std::max(1, scrollbarSteps);
   scrollbarHandle->SetSizeDelta({width, 16});
-  scrollbarHandle->SetAnchoredPosition({width / 2 + t * (track - width), 0});
+  Vec2 position{width / 2 + t * (track - width), 0};
+  scrollbarHandle->SetAnchoredPosition(position + PixelSnap(*scrollbarHandle, position));
 }
 
 void UISkinStore::PlayShowAnimation() {

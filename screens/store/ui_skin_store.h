@@ -104,6 +104,8 @@ class UISkinStore : public UIPage, public ISkinStoreView {
   void InitStoreUI(bool resetScroll) override;
   void UpdateCurrentPage(bool redraw);
   void CloseButton();
+  // Keeps the cells on whole screen pixels wherever the grid has scrolled to.
+  void SnapToPixels();
   void GetCoinsForAdsButton();
 
   // The picture of a skin's product: the big preview, or a cell's (owned or locked look); made by the
@@ -137,6 +139,7 @@ class UISkinStore : public UIPage, public ISkinStoreView {
   engine::GameObject* tabContainer = nullptr;
   engine::ScrollRect* productsScroll = nullptr;
   engine::RectTransform* gridRect = nullptr;
+  engine::RectTransform* cellsRect = nullptr;
   engine::GameObject* scrollbarHorizontal = nullptr;
   engine::RectTransform* scrollbarHandle = nullptr;
   engine::Image* scrollFadeImage = nullptr;

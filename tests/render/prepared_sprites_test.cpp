@@ -332,3 +332,74 @@ TEST(PreparedSprites, PicturesSharingTheCacheBlockNeverOverlap) {
   ASSERT_NE(pic, nullptr) << "room given back was merged again";
   EXPECT_TRUE(matches(whole, *pic));
 }
+
+TEST(PreparedSprites, EveryPlacementDrawnOnSteadyFramesIsKept) {
+  // A page of a few hundred pictures at rest: each is asked for on every frame, so after the steady
+  // frames every one is kept and copied, whatever their hashes share.
+  Texture tex(32, 32, std::vector<uint8_t>(32 * 32 * 4, 200));
+  SpriteCache cache(64u << 20);
+  std::vector<SpritePlacement> page;
+  for (int w = 1; w <= 20; ++w)
+    for (int h = 1; h <= 20; ++h) {
+      SpritePlacement p;
+      p.texture = &tex;
+      p.version = tex.Version();
+      p.srcW = p.srcH = 32;
+      p.dstW = p.winW = w;
+      p.dstH = p.winH = h;
+      page.push_back(p);
+    }
+  for (int frame = 0; frame < SpriteCache::kSteadyFrames; ++frame) {
+    cache.BeginFrame();
+    for (const SpritePlacement& p : page) cache.GetSteady(p);
+  }
+  EXPECT_EQ(cache.Count(), page.size());
+  cache.BeginFrame();
+  const uint64_t misses = cache.Misses();
+  for (const SpritePlacement& p : page) EXPECT_NE(cache.GetSteady(p), nullptr);
+  EXPECT_EQ(cache.Misses(), misses);
+}
+
+TEST(PreparedSprites, WhatAnOpaquePageOverTheScreenHidesIsNotDrawnButStaysKept) {
+  auto app = MakeHeadlessApp(360, 640);
+  ASSERT_TRUE(app);
+  MakeCamera(3.2f, Color::Hex(0x26324A));
+  SpritePtr plank = MakePlankSprite(320, 72, Color::Hex(0xF39C12));
+  AddSprite(plank, {0, 1, 0}, 20, {1, 1}, Color::White(), 0);
+  SpriteRenderer* turning = AddSprite(plank, {0, -1, 0}, 0, {1, 1}, Color::White(), 1);
+  Canvas* canvas = MakeCanvas("page");
+  auto* cover = MakeUiObject(canvas->gameObject(), "cover", {0.5f, 0.5f}, {1200, 2100})->AddComponent<Image>();
+  cover->SetSprite(MakeSquareSprite(16, Color::Hex(0x6A5BD6)));
+  auto* button = MakeUiObject(canvas->gameObject(), "button", {0.5f, 0.3f}, {500, 140})->AddComponent<Image>();
+  button->SetSprite(MakeButtonSprite(Color::Hex(0x4CD964)));
+  button->SetType(Image::Type::Sliced);
+  Graphics& g = app->graphics();
+  RenderDevice& device = *g.device();
+  app->StepFrame();
+  // Looks as SDL draws the whole scene, cover and all.
+  ExpectSameBothWays(g, "prepared_covered");
+
+  // The world under the cover: kept once steady while the cover is see-through, then hidden.
+  cover->SetColor({1, 1, 1, 0.5f});
+  for (int i = 0; i < SpriteCache::kSteadyFrames; ++i) Redraw(g);
+  const SpriteCache& cache = *device.Prepared();
+  const uint64_t builds = cache.Builds();
+  cover->SetColor(Color::White());
+  for (uint64_t i = 0; i < SpriteCache::kIdleFrames * 2; ++i) {
+    turning->transform()->SetEulerAngles({0, 0, 3.0f * static_cast<float>(i)});
+    Redraw(g);
+    ASSERT_EQ(device.SampledPixels(), 0) << "a turning plank under the cover is not drawn, frame " << i;
+  }
+  EXPECT_EQ(cache.Builds(), builds);
+  FrameCapture covered = g.CaptureFrame();
+  EXPECT_LE(covered.At(180, 100).MaxDifference({0x6A, 0x5B, 0xD6, 255}), 2);
+
+  // Uncovered again: what rested under it is copied from the pictures kept all along.
+  turning->gameObject()->SetActive(false);
+  cover->SetColor({1, 1, 1, 0.5f});
+  Redraw(g);
+  EXPECT_EQ(cache.Builds(), builds);
+  EXPECT_EQ(device.SampledPixels(), 0);
+  // A see-through or clipped cover hides nothing: the frame matches SDL's.
+  ExpectSameBothWays(g, "prepared_see_through_cover");
+}

@@ -7,9 +7,11 @@
 #include "economy/skins/skin_controller.h"
 #include "economy/skins/skin_store_controller.h"
 #include "engine/core/game_object.h"
+#include "engine/input/input_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -207,4 +209,55 @@ TEST_F(SkinStore, EverySkinOnADenseStageAndTheStoreAtTwoWindowSizes) {
     AdsManager::SetRewardedService(nullptr);
     game.reset();
   }
+}
+
+TEST_F(SkinStore, CellsKeepTheirPlaceWithinAPixelWhileTheListIsDraggedAndCoasts) {
+  // A finger moves by fractions of a pixel; the cells still land on the same sub-pixel phase on
+  // every frame, so each of their pictures keeps its one on-screen size.
+  Start();
+  OpenStore();
+  ScrollRect* scroll = Page()->ProductsScroll();
+  auto phases = [&] {
+    std::vector<float> out;
+    for (UISkinItem* c : Page()->Items())
+      for (RectTransform* r : {c->GetComponent<RectTransform>(), c->productImage->GetComponent<RectTransform>(),
+                               c->costBackground->GetComponent<RectTransform>()}) {
+        Rect s = r->ScreenRect();
+        out.push_back(s.x - std::floor(s.x));
+        out.push_back(s.y - std::floor(s.y));
+      }
+    return out;
+  };
+  auto expectPhases = [&](const std::vector<float>& want, const std::string& when) {
+    std::vector<float> now = phases();
+    ASSERT_EQ(now.size(), want.size());
+    for (size_t i = 0; i < now.size(); ++i) {
+      float d = std::fabs(now[i] - want[i]);
+      EXPECT_LT(std::min(d, 1 - d), 1e-3f) << when << ", edge " << i;
+    }
+  };
+  const std::vector<float> resting = phases();
+  InputSystem& input = game->app().input();
+  Rect view = scroll->GetComponent<RectTransform>()->ScreenRect();
+  Vec2 at{view.xMax() - 60, view.y + view.height * 0.5f};
+  input.QueuePointerMove(at);
+  input.QueuePointerDown(at);
+  game->Step();
+  for (int i = 0; i < 30; ++i) {
+    at.x -= 3.7f;
+    input.QueuePointerMove(at);
+    game->Step();
+    expectPhases(resting, "dragged " + std::to_string(i + 1) + " frames");
+  }
+  EXPECT_GT(scroll->HorizontalNormalizedPosition(), 0.3f);
+  // Let go while moving: it coasts to the end and springs back.
+  input.QueuePointerUp(at);
+  for (int i = 0; i < 60; ++i) {
+    game->Step();
+    expectPhases(resting, "coasting " + std::to_string(i + 1) + " frames");
+  }
+  // The wheel.
+  input.QueueScroll(0.3f);
+  game->Step();
+  expectPhases(resting, "after a wheel step");
 }
