@@ -133,7 +133,9 @@ TEST_F(LivesPanels, RapidTapsOnPlayAndCloseWithoutALifeLeaveTheHomePageUsable) {
     game->Step(1 + f % 4);
   }
   game->Step(40);
-  if (UIController::IsDisplayed<UIAddLivesPanel>()) ASSERT_TRUE(testing_support::TapWhenUsable(*game, AddLives()->closeButton));
+  if (UIController::IsDisplayed<UIAddLivesPanel>()) {
+    ASSERT_TRUE(testing_support::TapWhenUsable(*game, AddLives()->closeButton));
+  }
   ASSERT_TRUE(game->StepUntil([] { return !UIController::IsDisplayed<UIAddLivesPanel>(); }, 60));
   EXPECT_FALSE(UIController::IsPopupOpened());
   EXPECT_TRUE(UIController::IsDisplayed<UIMainMenu>());

@@ -133,7 +133,9 @@ TEST(LevelMap, OpensWithTheCurrentLevelInView) {
       } else {
         EXPECT_NEAR(at, 0.4f, 0.01f);
       }
-      if (c.maxReached > 0) EXPECT_TRUE(m.Map()->FindLevel(c.maxReached - 1)->IsOpen());
+      if (c.maxReached > 0) {
+        EXPECT_TRUE(m.Map()->FindLevel(c.maxReached - 1)->IsOpen());
+      }
       if (MapLevelBehavior* next = m.Map()->FindLevel(c.maxReached + 1)) {
         EXPECT_FALSE(next->IsOpen() || next->IsCurrent());
         EXPECT_FALSE(next->GetButton()->IsInteractable());

@@ -108,7 +108,9 @@ TEST_F(PowerUpPanels, AnEmptyButtonOffersMoreForCoinsOrAVideo) {
     EXPECT_EQ(UIController::IsDisplayed<UIStore>(), c.shopOpens);
     EXPECT_EQ(asked, c.videoAnswer >= 0 ? 1 : 0);
     if (c.shopOpens) UIController::DisablePage<UIStore>();
-    if (Offer()->IsOpened()) ASSERT_TRUE(Tap(Offer()->smallCloseButton));
+    if (Offer()->IsOpened()) {
+      ASSERT_TRUE(Tap(Offer()->smallCloseButton));
+    }
     EXPECT_FALSE(UIController::IsPopupOpened());
     if (c.expectedAmount > 0) {
       EXPECT_EQ(Row()->GetPanel(PUType::AddExtraHole)->amountText->text(), "1");
@@ -219,7 +221,9 @@ TEST_F(PowerUpPanels, RapidTapsOnTheOfferAndTheAnnouncementLeaveNothingOpen) {
       game->Step(1 + (f + wait) % 2);
     }
     game->Step(wait + 20);
-    if (Offer()->IsOpened()) ASSERT_TRUE(Tap(Offer()->bigCloseButton));
+    if (Offer()->IsOpened()) {
+      ASSERT_TRUE(Tap(Offer()->bigCloseButton));
+    }
     EXPECT_FALSE(UIController::IsPopupOpened());
     EXPECT_EQ(PUController::Amount(PUType::AddExtraHole), 0) << "closing buys nothing";
   }
