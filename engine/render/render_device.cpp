@@ -14,6 +14,9 @@ namespace engine {
 namespace {
 // Prepared pictures kept by a software device: a full 720x1280 frame of sprites several times over.
 constexpr size_t kPreparedBudgetBytes = 32u << 20;
+// Drawing calls a frame records without growing its lists: a busy board with every prepared confetti
+// burst in the air stays below it (the pages are touched only as far as a frame fills them).
+constexpr size_t kReservedCommands = 4096;
 // Never destroyed: textures held by static objects may die after every other static at exit.
 std::vector<RenderDevice*>& Devices() {
   static auto* devices = new std::vector<RenderDevice*>();
@@ -76,6 +79,8 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Surface* ownSurface, bool
   std::vector<uint8_t> white(4 * 4 * 4, 255);
   white_ = std::make_unique<Texture>(4, 4, std::move(white));
   if (software_) cache_ = std::make_unique<SpriteCache>(kPreparedBudgetBytes);
+  commands_.reserve(kReservedCommands);
+  shown_.reserve(kReservedCommands);
   OutputSize(outW_, outH_);
   Devices().push_back(this);
 }
