@@ -165,7 +165,10 @@ bool RenderDevice::EndFrame(bool force) {
   const int recorded = drawCalls_;
   for (const Command& c : commands_) {
     switch (c.kind) {
-      case Command::Kind::Clear: ExecClear(c.color); break;
+      case Command::Kind::Clear:
+        clearPending_ = true;
+        clearColor_ = c.color;
+        break;
       case Command::Kind::Texture:
         if (c.texture) ExecTexture(*c.texture, c.src, c.centre, c.size, c.degrees, c.flipX, c.flipY, c.color);
         break;
@@ -178,6 +181,7 @@ bool RenderDevice::EndFrame(bool force) {
       case Command::Kind::NoClip: ExecClip(nullptr); break;
     }
   }
+  FlushClear();
   drawCalls_ = recorded;
   std::swap(shown_, commands_);
   std::swap(shownVertices_, vertices_);
@@ -300,6 +304,12 @@ void RenderDevice::ExecClear(Color color) {
   sdlPending_ = true;
 }
 
+void RenderDevice::FlushClear() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  ExecClear(clearColor_);
+}
+
 void RenderDevice::ExecTexture(const Texture& texture, const Rect& src, Vec2 centre, Vec2 size,
                                float clockwiseDegrees, bool flipX, bool flipY, Color tint) {
   if (tint.a <= 0.0f || size.x == 0 || size.y == 0) return;
@@ -322,6 +332,7 @@ void RenderDevice::ExecTexture(const Texture& texture, const Rect& src, Vec2 cen
     DrawPrepared(texture, sx, sy, sx1 - sx, sy1 - sy, centre, size, clockwiseDegrees, flipX, flipY, tint);
     return;
   }
+  FlushClear();
   SDL_Texture* t = Upload(texture);
   if (!t) return;
   SDL_Color c = ToSdl(tint);
@@ -396,6 +407,17 @@ void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, 
   uint32_t* dst = static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(vy0) * pitch + vx0;
   // A recorded frame is replayed elsewhere, so everything it draws is kept.
   const PreparedPicture* steady = copyLog_ ? &cache_->Get(p) : cache_->GetSteady(p);
+  if (clearPending_) {
+    // Clearing ignores the clip, so only a picture drawn unclipped over the whole output may stand in.
+    bool covers = steady && steady->opaque && c.a == 255 && !clipped_ && vx0 == 0 && vy0 == 0 && vx1 == outW_ &&
+                  vy1 == outH_ && target->w == outW_ && target->h == outH_;
+    if (covers) {
+      clearPending_ = false;
+    } else {
+      FlushClear();
+      Target();  // lands the clear before our own pixels
+    }
+  }
   if (!steady) {
     // Sampled straight into the frame, a row at a time.
     rowScratch_.resize(static_cast<size_t>(std::max(outW_, vx1 - vx0)));
@@ -429,6 +451,7 @@ SDL_Surface* RenderDevice::Target() {
 
 void RenderDevice::ExecFill(Color color, Vec2 centre, Vec2 size, float clockwiseDegrees) {
   if (color.a <= 0.0f) return;
+  FlushClear();
   size = {std::fabs(size.x), std::fabs(size.y)};
   if (std::fabs(clockwiseDegrees) < 1e-3f && cache_) {
     if (SDL_Surface* target = Target()) {
@@ -468,6 +491,7 @@ void RenderDevice::ExecFill(Color color, Vec2 centre, Vec2 size, float clockwise
 void RenderDevice::ExecGeometry(const Texture* texture, const Vertex* vertices, size_t vertexCount, const int* indices,
                                 size_t indexCount) {
   if (vertexCount == 0 || indexCount == 0) return;
+  FlushClear();
   SDL_Texture* t = texture ? Upload(*texture) : nullptr;
   if (texture && !t) return;
   if (t) {
