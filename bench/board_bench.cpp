@@ -15,11 +15,13 @@
 #include "tests/support/game_harness.h"
 
 namespace {
-std::unique_ptr<testing_support::GameHarness> BoardGame() { return bench::LargestStageGame(); }
+std::unique_ptr<testing_support::GameHarness> BoardGame(bool reportsIdle = false) {
+  return bench::LargestStageGame(/*drawEveryFrame=*/false, reportsIdle);
+}
 }  // namespace
 
 static void BM_BoardFrame(benchmark::State& state) {
-  auto game = BoardGame();
+  auto game = BoardGame(state.range(0) != 0);
   // Warm: pools, contacts and caches are made, and the save of the level start has been written.
   game->Step(600);
   // Long runs would otherwise see the stage's count-down end and the level restart.
@@ -35,7 +37,8 @@ static void BM_BoardFrame(benchmark::State& state) {
   state.counters["planks"] = static_cast<double>(LevelController::GetStageLoader()->Planks.size());
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
-BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMicrosecond);
+// 1: with the report client's periodic packages out of the way, which leaves the board's own.
+BENCHMARK(BM_BoardFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 static void BM_StageLoadUnload(benchmark::State& state) {
   auto game = BoardGame();

@@ -44,10 +44,11 @@ static void BM_PlayLargestStage_Allocations(benchmark::State& state) {
       ++played;
     }
     bench::TraceAllocations(false);
+    // Read before the counters are filled in: each new counter is a heap node of its own.
+    uint64_t mainAllocs = bench::ThreadAllocations() - mainBefore, allAllocs = bench::Allocations() - allBefore;
     state.counters["moves"] = played;
-    state.counters["main_allocs/move"] =
-        static_cast<double>(bench::ThreadAllocations() - mainBefore) / std::max(1, played);
-    state.counters["allocs/frame_in_moves"] = static_cast<double>(bench::Allocations() - allBefore) / std::max(1, frames);
+    state.counters["main_allocs/move"] = static_cast<double>(mainAllocs) / std::max(1, played);
+    state.counters["allocs/frame_in_moves"] = static_cast<double>(allAllocs) / std::max(1, frames);
     state.counters["counts_malloc"] = bench::CountsMalloc() ? 1 : 0;
   }
 }

@@ -8,6 +8,7 @@
 #include "engine/render/draw_context.h"
 #include "engine/render/painter.h"
 #include "engine/render/path.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -53,6 +54,11 @@ const Sprite& Art(ParticleLook look) {
   return *s;
 }
 }  // namespace
+
+void PaintParticleLook(ParticleLook look) {
+  // The premultiplied copy too: the software renderer samples particles from it.
+  if (const TexturePtr& t = Art(look).texture()) t->PremultipliedArgb();
+}
 
 void ParticleRenderer::Awake() {
   system_ = GetComponent<ParticleSystem>();

@@ -7,6 +7,10 @@
 namespace engine {
 
 class ParticleSystem;
+enum class ParticleLook;
+
+// Paints a look's sprite now (once per runtime), so that the first burst using it paints nothing.
+void PaintParticleLook(ParticleLook look);
 
 class ParticleRenderer : public Renderer2D {
  public:

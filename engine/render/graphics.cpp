@@ -70,10 +70,13 @@ void Graphics::Render() {
   lastRendered_ = 0;
   if (cam) {
     drawList_.clear();
-    if (auto* reg = RenderRegistry::Find())
+    if (auto* reg = RenderRegistry::Find()) {
+      // Room for every live renderer, so that objects waking in play (pooled effects) do not grow it.
+      drawList_.reserve(reg->renderers.size());
       for (Renderer2D* r : reg->renderers)
         if (!r->IsDestroyed() && r->IsActiveAndEnabled())
           drawList_.push_back({r->SortingLayer(), r->SortingOrder(), r->SortDepth(), r->CreationIndex(), r});
+    }
     std::sort(drawList_.begin(), drawList_.end(), [](const DrawItem& a, const DrawItem& b) {
       if (a.layer != b.layer) return a.layer < b.layer;
       if (a.order != b.order) return a.order < b.order;

@@ -14,6 +14,9 @@ namespace engine {
 namespace {
 // Prepared pictures kept by a software device: a full 720x1280 frame of sprites several times over.
 constexpr size_t kPreparedBudgetBytes = 32u << 20;
+// Drawing calls a frame records without growing its lists: a busy board with every prepared confetti
+// burst in the air stays below it (the pages are touched only as far as a frame fills them).
+constexpr size_t kReservedCommands = 4096;
 // Never destroyed: textures held by static objects may die after every other static at exit.
 std::vector<RenderDevice*>& Devices() {
   static auto* devices = new std::vector<RenderDevice*>();
@@ -76,6 +79,8 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Surface* ownSurface, bool
   std::vector<uint8_t> white(4 * 4 * 4, 255);
   white_ = std::make_unique<Texture>(4, 4, std::move(white));
   if (software_) cache_ = std::make_unique<SpriteCache>(kPreparedBudgetBytes);
+  commands_.reserve(kReservedCommands);
+  shown_.reserve(kReservedCommands);
   OutputSize(outW_, outH_);
   Devices().push_back(this);
 }
@@ -166,7 +171,11 @@ bool RenderDevice::EndFrame(bool force) {
     hidden_ = i < first;
     switch (c.kind) {
       case Command::Kind::Clear:
-        if (!hidden_) ExecClear(c.color);
+        // A clear under a hidden part is covered anyway; otherwise it waits for the first drawing.
+        if (!hidden_) {
+          clearPending_ = true;
+          clearColor_ = c.color;
+        }
         break;
       case Command::Kind::Texture:
         if (c.texture) ExecTexture(*c.texture, c.src, c.centre, c.size, c.degrees, c.flipX, c.flipY, c.color);
@@ -183,6 +192,7 @@ bool RenderDevice::EndFrame(bool force) {
     }
   }
   hidden_ = false;
+  FlushClear();
   drawCalls_ = recorded;
   std::swap(shown_, commands_);
   std::swap(shownVertices_, vertices_);
@@ -363,6 +373,12 @@ void RenderDevice::ExecClear(Color color) {
   sdlPending_ = true;
 }
 
+void RenderDevice::FlushClear() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  ExecClear(clearColor_);
+}
+
 void RenderDevice::ExecTexture(const Texture& texture, const Rect& src, Vec2 centre, Vec2 size,
                                float clockwiseDegrees, bool flipX, bool flipY, Color tint) {
   if (tint.a <= 0.0f || size.x == 0 || size.y == 0) return;
@@ -385,6 +401,7 @@ void RenderDevice::ExecTexture(const Texture& texture, const Rect& src, Vec2 cen
     DrawPrepared(texture, sx, sy, sx1 - sx, sy1 - sy, centre, size, clockwiseDegrees, flipX, flipY, tint);
     return;
   }
+  FlushClear();
   SDL_Texture* t = Upload(texture);
   if (!t) return;
   SDL_Color c = ToSdl(tint);
@@ -463,6 +480,17 @@ void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, 
   uint32_t* dst = static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(vy0) * pitch + vx0;
   // A recorded frame is replayed elsewhere, so everything it draws is kept.
   const PreparedPicture* steady = copyLog_ ? &cache_->Get(p) : cache_->GetSteady(p);
+  if (clearPending_) {
+    // Clearing ignores the clip, so only a picture drawn unclipped over the whole output may stand in.
+    bool covers = steady && steady->opaque && c.a == 255 && !clipped_ && vx0 == 0 && vy0 == 0 && vx1 == outW_ &&
+                  vy1 == outH_ && target->w == outW_ && target->h == outH_;
+    if (covers) {
+      clearPending_ = false;
+    } else {
+      FlushClear();
+      Target();  // lands the clear before our own pixels
+    }
+  }
   if (!steady) {
     // Sampled straight into the frame, a row at a time.
     rowScratch_.resize(static_cast<size_t>(std::max(outW_, vx1 - vx0)));
@@ -496,6 +524,7 @@ SDL_Surface* RenderDevice::Target() {
 
 void RenderDevice::ExecFill(Color color, Vec2 centre, Vec2 size, float clockwiseDegrees) {
   if (color.a <= 0.0f) return;
+  FlushClear();
   size = {std::fabs(size.x), std::fabs(size.y)};
   if (std::fabs(clockwiseDegrees) < 1e-3f && cache_) {
     if (SDL_Surface* target = Target()) {
@@ -533,6 +562,7 @@ void RenderDevice::ExecFill(Color color, Vec2 centre, Vec2 size, float clockwise
 void RenderDevice::ExecGeometry(const Texture* texture, const Vertex* vertices, size_t vertexCount, const int* indices,
                                 size_t indexCount) {
   if (vertexCount == 0 || indexCount == 0) return;
+  FlushClear();
   SDL_Texture* t = texture ? Upload(*texture) : nullptr;
   if (texture && !t) return;
   if (t) {

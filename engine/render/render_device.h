@@ -107,6 +107,9 @@ class RenderDevice {
   RenderDevice(SDL_Renderer* renderer, SDL_Surface* ownSurface, bool software);
   SDL_Texture* Upload(const Texture& texture);
   void ExecClear(Color color);
+  // A replayed clear waits for the first drawing: when that is an opaque picture over the whole
+  // output (the background), the clear would be painted over at once and is skipped.
+  void FlushClear();
   void ExecTexture(const Texture& texture, const Rect& src, Vec2 centre, Vec2 size, float clockwiseDegrees,
                    bool flipX, bool flipY, Color tint);
   void ExecFill(Color color, Vec2 centre, Vec2 size, float clockwiseDegrees);
@@ -173,6 +176,8 @@ class RenderDevice {
   int outW_ = 0, outH_ = 0;
   bool clipped_ = false;
   bool sdlPending_ = false;  // SDL has drawing queued that has not reached the pixels yet
+  bool clearPending_ = false;
+  Color clearColor_;
   int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
   // Executing commands hidden under a later cover: textures only mark their kept pictures as in use.
   bool hidden_ = false;

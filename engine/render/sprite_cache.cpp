@@ -233,11 +233,18 @@ void BlendRows(uint32_t* dst, int dstStride, const uint32_t* src, int srcStride,
     int x = 0;
 #if defined(__SSE2__)
     const __m128i a16 = _mm_set1_epi16(alpha);
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; x + 4 <= width; x += 4) {
       __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
       if (alpha != 255) s = Scale4(s, a16);
       // Fully transparent runs are common around turned sprites.
       if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xFFFF) continue;
+      // So are fully covered ones inside them (plank and board faces): over those the blend gives
+      // the source exactly, so it is stored without reading what is below.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), alphaBits)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), s);
+        continue;
+      }
       __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), Blend4(d, s));
     }

@@ -233,6 +233,16 @@ TweenCaseRef Tween::ColorTo(Color from, Color to, float duration, TweenSetter<Co
   return AddCase(MakeCase<LerpCase<Color>>(duration, from, to, std::move(setter)));
 }
 
+void Tween::ReserveCases(int count) {
+  // Blocks given back stay in the pool: taking them all at once grows it to count of each.
+  std::vector<TweenCaseRef> taken;
+  taken.reserve(static_cast<size_t>(std::max(count, 0)) * 2);
+  for (int i = 0; i < count; ++i) {
+    taken.push_back(MakeCase<ValueCase>(0.0f, nullptr));
+    taken.push_back(MakeCase<NextFrameCase>(0));
+  }
+}
+
 TweenCaseRef Tween::DelayedCall(float delay, TweenCallback cb, bool unscaledTime) {
   auto c = MakeCase<ValueCase>(delay, nullptr);
   c->OnComplete(std::move(cb))->SetUnscaledTime(unscaledTime);

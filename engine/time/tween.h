@@ -123,6 +123,9 @@ class Tween {
   // Never destroyed, as cases may outlive any runtime (main thread only).
   static std::pmr::memory_resource& CasePool();
 
+  // Readies room in the pool for count delayed calls and as many next-frame calls alive at once
+  // (a stage load does it for the planks that may fall together).
+  static void ReserveCases(int count);
   static TweenCaseRef DelayedCall(float delay, TweenCallback cb, bool unscaledTime = false);
   // Runs cb at the start of a later frame's update (frames = 1: the next frame).
   static TweenCaseRef NextFrame(TweenCallback cb, int frames = 1, bool unscaledTime = false);

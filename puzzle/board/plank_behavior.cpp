@@ -1,5 +1,6 @@
 #include "puzzle/board/plank_behavior.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/runtime.h"
@@ -21,6 +22,10 @@ constexpr float kSwingTorque = 100;
 constexpr float kRemovalDelay = 0.3f;
 // Where the confetti of a removed plank points: above the board's centre.
 constexpr Vec2 kConfettiTarget{0, 10};
+constexpr const char* kDiscardEffect = "Confetti";
+// A confetti burst lives about 2.5 s; more planks than this rarely fall within one, and past it a
+// stage pays for instances it never shows.
+constexpr int kMaxPrewarmedConfetti = 24;
 }  // namespace
 
 void PlankBehavior::Awake() {
@@ -201,10 +206,17 @@ void PlankBehavior::DestroyPlank() {
   Discard(false);
 }
 
+void PlankBehavior::PrewarmDiscardEffects(int plankCount) {
+  int planks = std::min(plankCount, kMaxPrewarmedConfetti);
+  ParticlesController::PrewarmParticle(kDiscardEffect, planks);
+  // Each falling plank waits on a delayed call and clears its flag on the next frame.
+  Tween::ReserveCases(planks);
+}
+
 void PlankBehavior::Discard(bool withParticle) {
   if (withParticle) {
     Vec3 at = transform()->Position();
-    if (auto c = ParticlesController::PlayParticle("Confetti")) {
+    if (auto c = ParticlesController::PlayParticle(kDiscardEffect)) {
       c->SetPosition({at.x, at.y, -0.5f});
       Vec2 up = kConfettiTarget - at.xy();
       float angle = std::atan2(up.y, up.x) * kRad2Deg - 90;

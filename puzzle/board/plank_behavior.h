@@ -58,6 +58,9 @@ class PlankBehavior : public engine::Component, public IClickableObject {
   // The destroy-plank power-up: counted and discarded at once, without confetti.
   void DestroyPlank();
   void Discard(bool withParticle);
+  // Readies the confetti of as many planks as a stage of plankCount can discard in one go (capped),
+  // at stage load, so that a chain of falls in play builds nothing.
+  static void PrewarmDiscardEffects(int plankCount);
 
   void OnObjectClicked(engine::Vec3) override {}
   engine::Vec3 Position() const override { return transform()->Position(); }

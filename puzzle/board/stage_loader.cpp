@@ -97,6 +97,8 @@ void StageLoader::LoadStage(const StageData& stage) {
     pendingStart_.reset();
   });
 
+  PlankBehavior::PrewarmDiscardEffects(static_cast<int>(Planks.size()));
+
   stageLoaded = true;
   if (onStageStarted) onStageStarted();
 }

@@ -55,6 +55,7 @@ void SortByDepth(std::vector<IClickableObject*>& list) {
 
 void RaycastController::Init() {
   State().isActive = true;
+  State().overlapHits.reserve(32);
   colliders_.reserve(32);
   clickables_.reserve(32);
   around_.reserve(32);

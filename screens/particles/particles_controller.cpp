@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/particles/particle_renderer.h"
 #include "engine/particles/particle_system.h"
 #include "framework/pools/pool_manager.h"
 #include "startup/save/string_hash.h"
@@ -123,10 +124,36 @@ void Particle::Init() {
     if (probe) {
       if (!probe->GetComponent<engine::ParticleSystem>())
         Log::Error("[Particles]: The template of particle " + particleName + " has no particle system!");
+      // Each look is painted once, here at start-up rather than on the first burst in play.
+      std::vector<ParticleSystem*> systems;
+      probe->GetComponentsInChildren(systems, true);
+      for (ParticleSystem* s : systems) engine::PaintParticleLook(s->settings.look);
       probe->SetActive(false);
     }
   }
   isInitialized = true;
+}
+
+void Particle::Prewarm(int count) {
+  if (!isInitialized) Init();
+  if (!pool_ || count <= warmed_) return;
+  auto& s = State();
+  // Taken together, as a burst would take them: every instance is made and woken (its particle
+  // buffers reserved), and the lists that track playing instances reach the size the burst needs.
+  std::vector<GameObject*> taken;
+  taken.reserve(static_cast<size_t>(count));
+  std::vector<ParticleCaseRef> cases;
+  cases.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    GameObject* obj = pool_->GetPooledObject();
+    if (!obj) break;
+    taken.push_back(obj);
+    cases.push_back(std::allocate_shared<ParticleCase>(std::pmr::polymorphic_allocator<ParticleCase>(&CasePool()),
+                                                       obj->GetComponent<ParticleSystem>(), true));
+  }
+  for (GameObject* obj : taken) obj->SetActive(false);
+  s.activeParticles.reserve(s.activeParticles.size() + cases.size());
+  warmed_ = count;
 }
 
 ParticleCaseRef Particle::Play() { return ParticlesController::PlayParticle(this); }
@@ -137,6 +164,7 @@ void Particle::Destroy() {
     pool_.reset();
   }
   isInitialized = false;
+  warmed_ = 0;
 }
 
 void ParticlesController::Init() {
@@ -206,6 +234,12 @@ ParticleCaseRef ParticlesController::PlayParticle(Particle* particle, float dela
     return nullptr;
   }
   return Activate(system, delay);
+}
+
+void ParticlesController::PrewarmParticle(const std::string& name, int count) {
+  auto& reg = State().registerParticles;
+  auto it = reg.find(HashString(name));
+  if (it != reg.end()) it->second->Prewarm(count);
 }
 
 size_t ParticlesController::ActiveCount() { return State().activeParticles.size(); }

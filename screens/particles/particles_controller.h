@@ -45,6 +45,9 @@ class Particle {
   // Checks the name and template and makes the pool "Particle_" + name on the first call.
   void Init();
   ParticleCaseRef Play();
+  // Makes and wakes instances until count of them are free at once, so that a burst of plays of this
+  // effect takes them without building or waking objects mid-move.
+  void Prewarm(int count);
   void Destroy();
   bool IsInitialized() const { return isInitialized; }
   Pool* ParticlePool() const { return pool_.get(); }
@@ -52,6 +55,7 @@ class Particle {
  private:
   std::unique_ptr<Pool> pool_;
   bool isInitialized = false;
+  int warmed_ = 0;
 };
 
 class ParticlesController : public engine::Component {
@@ -65,6 +69,8 @@ class ParticlesController : public engine::Component {
   static ParticleCaseRef PlayParticle(const std::string& name, float delay = 0);
   static ParticleCaseRef PlayParticle(int hash, float delay = 0);
   static ParticleCaseRef PlayParticle(Particle* particle, float delay = 0);
+  // Readies count free instances of the named effect (see Particle::Prewarm); unknown names do nothing.
+  static void PrewarmParticle(const std::string& name, int count);
 
   static size_t ActiveCount();
   static size_t DelayedCount();

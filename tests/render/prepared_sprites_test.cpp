@@ -199,13 +199,18 @@ TEST(PreparedSprites, CacheKeepsWhatStaysWithinItsBudgetAndNotWhatMovesOn) {
 
 TEST(PreparedSprites, BlendingMatchesPremultipliedOverForEveryWidth) {
   std::mt19937 rng(7);
-  auto pixel = [&rng] {
-    uint32_t a = rng() % 4 == 0 ? 0 : (rng() % 3 == 0 ? 255 : rng() % 256);
+  // Mostly covered rows too (a plank's face), where whole groups of pixels are opaque.
+  bool mostlyOpaque = false;
+  auto pixel = [&rng, &mostlyOpaque] {
+    uint32_t a = mostlyOpaque ? (rng() % 8 == 0 ? rng() % 256 : 255)
+                              : (rng() % 4 == 0 ? 0 : (rng() % 3 == 0 ? 255 : rng() % 256));
     auto c = [&] { return a ? rng() % (a + 1) : 0; };
     return a << 24 | c() << 16 | c() << 8 | c();
   };
+  for (bool opaqueRows : {false, true})
   for (int width = 1; width <= 9; ++width)
     for (int alpha : {255, 200, 1}) {
+      mostlyOpaque = opaqueRows;
       std::vector<uint32_t> src(width * 2), dst(width * 2), want(width * 2);
       for (int i = 0; i < width * 2; ++i) {
         src[i] = pixel();
@@ -241,6 +246,47 @@ TEST(PreparedSprites, ABackdropCoversWindowsWiderAndTallerThanItsPicture) {
     for (Vec2 corner : {Vec2{0, 0}, Vec2{window.x - 1, 0}, Vec2{0, window.y - 1}, Vec2{window.x - 1, window.y - 1}})
       EXPECT_LE(frame.At(static_cast<int>(corner.x), static_cast<int>(corner.y)).MaxDifference({0x3A, 0x4F, 0x8C, 255}), 2)
           << window.x << "x" << window.y << " corner " << corner.x << "," << corner.y;
+  }
+}
+
+TEST(PreparedSprites, TheClearIsLeftOutOnlyUnderAnOpaqueBackdropOverTheWholeFrame) {
+  auto app = MakeHeadlessApp(200, 300);
+  ASSERT_TRUE(app);
+  const Color32 clear{0x20, 0x30, 0x40, 255}, backdrop{0xC0, 0x60, 0x20, 255};
+  MakeCamera(3.0f, Color::Hex(0x203040));
+  SpriteRenderer* r = AddSprite(MakeSquareSprite(64, Color::Hex(0xC06020)), {0, 0, 0}, 0, {1, 1}, Color::White(), 0);
+  r->SetCoverView(true);
+  Graphics& g = app->graphics();
+  // Kept pictures first: the clear is left out under them from here on.
+  auto drawn = [&g] {
+    for (int i = 0; i <= SpriteCache::kSteadyFrames; ++i) Redraw(g);
+    FrameCapture f;
+    g.device()->ReadPixels(f.rgba, f.width, f.height);
+    return f;
+  };
+  ASSERT_LE(drawn().At(5, 5).MaxDifference(backdrop), 2);
+  struct Case {
+    const char* what;
+    std::function<void()> apply;
+  };
+  // Each leaves part of the frame to the clear, which must then be there, not the last frame's pixels.
+  const Case cases[] = {
+      {"translucent", [&] { r->SetColor({1, 1, 1, 0.5f}); }},
+      {"moved aside",
+       [&] {
+         r->SetColor(Color::White());
+         r->SetCoverView(false);
+         r->transform()->SetLocalScale({20, 20, 1});
+         r->transform()->SetPosition({-8.0f, 0, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    Color32 corner = drawn().At(199, 150);
+    if (std::string(c.what) == "translucent")
+      EXPECT_LE(corner.MaxDifference({0x70, 0x48, 0x30, 255}), 3) << c.what;
+    else
+      EXPECT_LE(corner.MaxDifference(clear), 1) << c.what;
   }
 }
 

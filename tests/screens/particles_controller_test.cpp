@@ -80,6 +80,29 @@ TEST_F(Particles, TwoBurstsAtOnceUseTwoPooledInstancesAndAreReused) {
   EXPECT_EQ(pool->Count(), pooled);
 }
 
+TEST_F(Particles, PrewarmedInstancesTakeABurstOfPlaysWithoutGrowingThePool) {
+  // Two already playing stay theirs: the prewarm readies free instances beside them.
+  auto playing = ParticlesController::PlayParticle("Confetti");
+  auto playing2 = ParticlesController::PlayParticle("Confetti");
+  ParticlesController::PrewarmParticle("Confetti", 6);
+  ParticlesController::PrewarmParticle("Unknown", 6);
+  auto* pool = static_cast<Pool*>(PoolManager::GetPoolByName("Particle_Confetti"));
+  const int pooled = pool->Count();
+  EXPECT_GE(pooled, 8);
+  std::vector<ParticleCaseRef> burst;
+  for (int i = 0; i < 6; ++i) burst.push_back(ParticlesController::PlayParticle("Confetti"));
+  EXPECT_EQ(pool->Count(), pooled);
+  for (auto& c : burst) {
+    ASSERT_NE(c, nullptr);
+    ParticleSystem* s = c->GetParticleSystem();
+    EXPECT_NE(s, playing->GetParticleSystem());
+    EXPECT_NE(s, playing2->GetParticleSystem());
+    // Woken ahead: the particle buffer is already there.
+    EXPECT_GE(s->Particles().capacity(), static_cast<size_t>(s->settings.maxParticles));
+  }
+  EXPECT_EQ(ParticlesController::ActiveCount(), 8u);
+}
+
 TEST_F(Particles, DestroyingTheControllerDestroysEveryEffect) {
   ParticlesController::PlayParticle("Confetti", 1.0f);
   Destroy(controller->gameObject());
