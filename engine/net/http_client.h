@@ -57,6 +57,11 @@ class HttpClient {
   std::shared_ptr<HttpTransfer> Start(HttpRequest request);
   // Drives every transfer without waiting and finishes those that are done.
   void Poll();
+  // Blocks until a transfer's socket is ready, curl's next time-out, Wake, or timeoutMs at most
+  // (a worker thread that drives the transfers waits here instead of spinning).
+  void Wait(int timeoutMs);
+  // Ends a Wait early; any thread may call it.
+  void Wake();
   // Stops a transfer; its result becomes an error "cancelled".
   void Cancel(const std::shared_ptr<HttpTransfer>& transfer);
   int Running() const { return static_cast<int>(active_.size()); }
