@@ -57,7 +57,7 @@ void DataReportManager::ApplySettings(const ReportSettings& s) {
 }
 
 void DataReportManager::Start() {
-  device_ = ReadDeviceFields();
+  device_ = std::make_shared<const DeviceFields>(ReadDeviceFields());
   if (EventManager* bus = EventManager::Exists() ? EventManager::Instance() : nullptr) {
     adsHandler_ = bus->RegisterEventHandler(kReportAdsEvent, [this](const std::string&, const EventData& d) {
       OnReportAds(d);
@@ -280,8 +280,8 @@ void DataReportManager::ReportMergeEvent(eReportDataType type) {
   auto now = ReportHelper::Now();
   server->Report(
       type, mergeSend_,
-      [this, now](const PendingData& sent, std::string& body) {
-        WritePackage(sent, ReportMegerMask, now, device_, body);
+      [device = device_, now](const PendingData& sent, std::string& body) {
+        WritePackage(sent, ReportMegerMask, now, *device, body);
       },
       requestTimeout, success, error, true);
 }
@@ -342,12 +342,12 @@ json DeviceRecordOf(const DataReportManager::DeviceFields& d, const std::string&
 }  // namespace
 
 json DataReportManager::DeviceRecord(const std::string& timestamp) const {
-  return DeviceRecordOf(started_ ? device_ : ReadDeviceFields(), timestamp);
+  return DeviceRecordOf(device_ ? *device_ : ReadDeviceFields(), timestamp);
 }
 
 std::string DataReportManager::BuildReportPackage(const PendingData& sendData, int mask) const {
   std::string out;
-  WritePackage(sendData, mask, ReportHelper::Now(), started_ ? device_ : ReadDeviceFields(), out);
+  WritePackage(sendData, mask, ReportHelper::Now(), device_ ? *device_ : ReadDeviceFields(), out);
   return out;
 }
 

@@ -8,6 +8,7 @@
 // sent on the report transport's worker, and the save file is written on the save manager's.
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -85,8 +86,8 @@ class DataReportManager : public engine::SingletonComponent<DataReportManager>, 
   double tickIn_ = 0;
   EventHandlerId adsHandler_ = -1;
   EventHandlerId commonHandler_ = -1;
-  // Read at Start; the sending thread makes device records from it.
-  DeviceFields device_;
+  // Read at Start; the sending thread makes device records from it, holding it while it does.
+  std::shared_ptr<const DeviceFields> device_;
   // Kept copies of what the last requests carried, reused by the next ones.
   PendingData mergeSend_;
   PendingData analysisSend_;
