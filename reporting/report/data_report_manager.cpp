@@ -236,6 +236,9 @@ void DataReportManager::OnReportCommon(const EventData& data) {
 void DataReportManager::ReportMergeEvent(eReportDataType type) {
   if (saveDataMap.Empty() || !DataServerManager::Exists()) return;
   DataServerManager* server = DataServerManager::Instance();
+  // Its slot still busy, the request would be dropped; without the traffic log there is nothing to
+  // do, and the kept copy stays as the last request left it.
+  if (!isPrintLogEnable && !server->isTestMode && server->IsReporting(type)) return;
   // How many times running requests already carry the record: a record is sent once until that
   // request answers (data restored from the save goes out with the first request of a run,
   // whatever its type).
@@ -278,6 +281,7 @@ void DataReportManager::ReportMergeEvent(eReportDataType type) {
   }
   // The text is made on the sending thread, from the request's own copy and this moment's time.
   auto now = ReportHelper::Now();
+  if (!device_) device_ = std::make_shared<const DeviceFields>(ReadDeviceFields());
   server->Report(
       type, mergeSend_,
       [device = device_, now](const PendingData& sent, std::string& body) {
