@@ -174,4 +174,6 @@ void SaveManager::OnApplicationPause(bool paused) {
   if (paused) Save();
 }
 
+void SaveManager::OnApplicationQuit() { WaitForPendingWrites(); }
+
 void SaveManager::OnSingletonDestroy() { Save(); }

@@ -76,6 +76,8 @@ class SaveManager : public engine::SingletonComponent<SaveManager> {
   std::vector<ISaveable*> Saveables() const;
 
   void OnApplicationPause(bool paused) override;
+  // The process may end right after the quit hooks: a background write still running is finished.
+  void OnApplicationQuit() override;
 
  protected:
   void OnSingletonDestroy() override;
