@@ -1,7 +1,8 @@
 #pragma once
-// HTTP requests over libcurl's multi interface. Nothing here blocks: Poll() moves every transfer as
-// far as its sockets allow and returns, so the game calls it once per frame. Time-outs are curl's own
-// (wall clock), as a server that stops answering takes real time whatever the game's clock says.
+// HTTP requests over libcurl's multi interface. Poll() moves every transfer as far as its sockets
+// allow and returns; only Wait() blocks, for a thread of its own that drives the transfers. One
+// thread uses a client (Wake aside). Time-outs are curl's own (wall clock), as a server that stops
+// answering takes real time whatever the game's clock says.
 
 #include <cstdint>
 #include <memory>
