@@ -11,8 +11,8 @@
 
 namespace bench {
 
-// With reportsIdle the report client's periodic packages (built on the main thread every 10 s) fall
-// outside any run, which leaves the game's own allocations to count.
+// With reportsIdle the report client's periodic requests (every 10 s) fall outside any run, which
+// leaves the game's own allocations to count.
 std::unique_ptr<testing_support::GameHarness> LargestStageGame(bool drawEveryFrame = false, bool reportsIdle = false);
 // A report settings file (kept for the whole run) whose report interval outlasts any benchmark.
 const std::string& IdleReportSettings();

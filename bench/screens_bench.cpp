@@ -28,8 +28,7 @@ void RestartPage() {
 }  // namespace
 
 // Logic only (draw = false) or logic and drawing. With reportsIdle the report client's periodic
-// packages (built every 10 s, on the main thread) fall outside the run, which leaves the page's own
-// allocations.
+// requests (every 10 s) fall outside the run, which leaves the page's own allocations.
 static void RunCompletePage(benchmark::State& state, bool draw, bool reportsIdle = false) {
   testing_support::GameHarness game(
       {.databasePath = "levels/database.json", .reportSettings = reportsIdle ? bench::IdleReportSettings() : ""});

@@ -93,6 +93,16 @@ void HttpClient::Poll() {
   }
 }
 
+void HttpClient::Wait(int timeoutMs) {
+  if (!multi_) return;
+  int ready = 0;
+  curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, timeoutMs, &ready);
+}
+
+void HttpClient::Wake() {
+  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
 void HttpClient::Cancel(const std::shared_ptr<HttpTransfer>& transfer) {
   auto it = std::find(active_.begin(), active_.end(), transfer);
   if (it == active_.end()) return;

@@ -1,7 +1,8 @@
 #pragma once
-// HTTP requests over libcurl's multi interface. Nothing here blocks: Poll() moves every transfer as
-// far as its sockets allow and returns, so the game calls it once per frame. Time-outs are curl's own
-// (wall clock), as a server that stops answering takes real time whatever the game's clock says.
+// HTTP requests over libcurl's multi interface. Poll() moves every transfer as far as its sockets
+// allow and returns; only Wait() blocks, for a thread of its own that drives the transfers. One
+// thread uses a client (Wake aside). Time-outs are curl's own (wall clock), as a server that stops
+// answering takes real time whatever the game's clock says.
 
 #include <cstdint>
 #include <memory>
@@ -57,6 +58,11 @@ class HttpClient {
   std::shared_ptr<HttpTransfer> Start(HttpRequest request);
   // Drives every transfer without waiting and finishes those that are done.
   void Poll();
+  // Blocks until a transfer's socket is ready, curl's next time-out, Wake, or timeoutMs at most
+  // (a worker thread that drives the transfers waits here instead of spinning).
+  void Wait(int timeoutMs);
+  // Ends a Wait early; any thread may call it.
+  void Wake();
   // Stops a transfer; its result becomes an error "cancelled".
   void Cancel(const std::shared_ptr<HttpTransfer>& transfer);
   int Running() const { return static_cast<int>(active_.size()); }

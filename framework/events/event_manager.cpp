@@ -32,7 +32,7 @@ void EventManager::UnRegisterAllEventHandler() {
 }
 
 void EventManager::SendEvent(const std::string& eventId, const EventData& data) {
-  if (mEventHadlers.find(eventId) == mEventHadlers.end()) return;
+  if (!HasHandlers(eventId)) return;
   if (!updateLoopStarted) {
     mEarlyEvents.push_back({eventId, data});
     return;

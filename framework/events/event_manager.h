@@ -23,6 +23,8 @@ class EventManager : public engine::SingletonComponent<EventManager> {
   void UnRegisterAllEventHandler();
   // Dropped when nobody listens to the id; buffered until the first frame otherwise.
   void SendEvent(const std::string& eventId, const EventData& data = {});
+  // Whether SendEvent would keep the event: a sender can skip building a payload nobody reads.
+  bool HasHandlers(const std::string& eventId) const { return mEventHadlers.count(eventId) > 0; }
 
   bool UpdateLoopStarted() const { return updateLoopStarted; }
 

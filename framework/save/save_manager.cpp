@@ -1,6 +1,7 @@
 #include "framework/save/save_manager.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/log.h"
 #include "engine/storage/file_io.h"
@@ -40,14 +41,14 @@ std::vector<ISaveable*> SaveManager::Saveables() const {
 
 void SaveManager::Register(ISaveable* participant) {
   if (!participant || IsContain(participant)) return;
-  saveables.push_back({participant, participant->life_});
+  saveables.push_back({participant, participant->life_, participant->SaveId()});
 }
 
 void SaveManager::Unregister(ISaveable* participant) {
   if (!participant) return;
   Prune();
   std::string id = participant->SaveId();
-  auto it = std::find_if(saveables.begin(), saveables.end(), [&](const Entry& e) { return e.participant->SaveId() == id; });
+  auto it = std::find_if(saveables.begin(), saveables.end(), [&](const Entry& e) { return e.id == id; });
   if (it != saveables.end()) saveables.erase(it);
 }
 
@@ -55,23 +56,57 @@ bool SaveManager::IsContain(const ISaveable* participant) const {
   if (!participant) return false;
   std::string id = participant->SaveId();
   return std::any_of(saveables.begin(), saveables.end(),
-                     [&](const Entry& e) { return !e.life.expired() && e.participant->SaveId() == id; });
+                     [&](const Entry& e) { return !e.life.expired() && e.id == id; });
 }
 
 void SaveManager::Save() {
+  // Writes land in order: one at once follows any still running in the background.
+  writer_.Wait();
+  if (std::shared_ptr<Snapshot> snapshot = TakeSnapshot()) Write(*snapshot);
+}
+
+void SaveManager::SaveInBackground() {
+  if (std::shared_ptr<Snapshot> snapshot = TakeSnapshot())
+    writer_.Submit([snapshot = std::move(snapshot)] { Write(*snapshot); });
+}
+
+std::shared_ptr<SaveManager::Snapshot> SaveManager::TakeSnapshot() {
   Prune();
-  if (saveables.empty()) return;
+  if (saveables.empty()) return nullptr;
   const FrameworkKeys& keys = FrameworkKeys::Current();
   if (!keys.ok) {
     engine::Log::Error(std::string(kLog) + "no usable keys, the save file is not written");
-    return;
+    return nullptr;
   }
-  nlohmann::ordered_json tree = nlohmann::ordered_json::object();
-  for (const Entry& e : saveables) tree[e.participant->SaveId()] = e.participant->Save();
-  std::string text = tree.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-  std::string data = scrambled_text::Scramble(text, keys.saveScrambleKey);
+  // A kept snapshot no write holds any more, else one more, kept for later saves too.
+  auto free = std::find_if(snapshots_.begin(), snapshots_.end(), [](const auto& s) { return s.use_count() == 1; });
+  if (free == snapshots_.end()) free = snapshots_.insert(snapshots_.end(), std::make_shared<Snapshot>());
+  // The write that held it let go of it last (a release); its changes are seen from here on.
+  std::atomic_thread_fence(std::memory_order_acquire);
+  Snapshot& snapshot = **free;
+  if (snapshot.records.size() < saveables.size()) snapshot.records.resize(saveables.size());
+  snapshot.count = saveables.size();
+  for (size_t i = 0; i < saveables.size(); ++i) {
+    Snapshot::Record& record = snapshot.records[i];
+    if (record.id != saveables[i].id) record.id = saveables[i].id;
+    record.copied = saveables[i].participant->CopyRecord(record.copy);
+    if (!record.copied) record.json = saveables[i].participant->Save();
+  }
+  snapshot.path = FilePath();
+  snapshot.key = keys.saveScrambleKey;
+  return *free;
+}
 
-  const std::string path = FilePath();
+void SaveManager::Write(const Snapshot& snapshot) {
+  nlohmann::ordered_json tree = nlohmann::ordered_json::object();
+  for (size_t i = 0; i < snapshot.count; ++i) {
+    const Snapshot::Record& record = snapshot.records[i];
+    tree[record.id] = record.copied ? record.copy->Record() : record.json;
+  }
+  std::string text = tree.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string data = scrambled_text::Scramble(text, snapshot.key);
+
+  const std::string& path = snapshot.path;
   const std::string temporary = path + ".tmp";
   const std::string backup = path + ".bak";
   std::string error;
@@ -138,5 +173,7 @@ std::optional<nlohmann::json> SaveManager::LoadSave(const std::string& saveId) {
 void SaveManager::OnApplicationPause(bool paused) {
   if (paused) Save();
 }
+
+void SaveManager::OnApplicationQuit() { WaitForPendingWrites(); }
 
 void SaveManager::OnSingletonDestroy() { Save(); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <any>
+#include <array>
+#include <span>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -55,6 +57,7 @@ void DataReportManager::ApplySettings(const ReportSettings& s) {
 }
 
 void DataReportManager::Start() {
+  device_ = std::make_shared<const DeviceFields>(ReadDeviceFields());
   if (EventManager* bus = EventManager::Exists() ? EventManager::Instance() : nullptr) {
     adsHandler_ = bus->RegisterEventHandler(kReportAdsEvent, [this](const std::string&, const EventData& d) {
       OnReportAds(d);
@@ -91,7 +94,7 @@ void DataReportManager::Update() {
     ReportMergeEvent(eReportDataType::Other);
     ReportAnalysisMergeEvent(eReportDataType::Other);
   }
-  if (dirty_) WritePending();
+  if (dirty_) WritePending(/*background=*/true);
 }
 
 void DataReportManager::OnSingletonDestroy() {
@@ -104,10 +107,31 @@ void DataReportManager::OnSingletonDestroy() {
   if (SaveManager::Exists()) SaveManager::Instance()->Unregister(this);
 }
 
-void DataReportManager::WritePending() {
+void DataReportManager::WritePending(bool background) {
   if (!dirty_) return;
   dirty_ = false;
-  if (SaveManager::Exists()) SaveManager::Instance()->Save();
+  if (!SaveManager::Exists()) return;
+  if (background)
+    SaveManager::Instance()->SaveInBackground();
+  else
+    SaveManager::Instance()->Save();
+}
+
+namespace {
+struct PendingRecordCopy : SaveRecordCopy {
+  PendingData data;
+  nlohmann::json Record() const override { return data.ToJson(); }
+};
+}  // namespace
+
+bool DataReportManager::CopyRecord(std::unique_ptr<SaveRecordCopy>& copy) {
+  auto* pending = dynamic_cast<PendingRecordCopy*>(copy.get());
+  if (!pending) {
+    copy = std::make_unique<PendingRecordCopy>();
+    pending = static_cast<PendingRecordCopy*>(copy.get());
+  }
+  pending->data.AssignFrom(saveDataMap);
+  return true;
 }
 
 void DataReportManager::QueueUserAgents() {
@@ -212,37 +236,58 @@ void DataReportManager::OnReportCommon(const EventData& data) {
 void DataReportManager::ReportMergeEvent(eReportDataType type) {
   if (saveDataMap.Empty() || !DataServerManager::Exists()) return;
   DataServerManager* server = DataServerManager::Instance();
-  PendingData send = saveDataMap.SnapshotMergeTypes();
-  for (eReportDataType t : {eReportDataType::UserAgent, eReportDataType::Referrer, eReportDataType::Retention,
-                            eReportDataType::Event})
-    if (server->IsReporting(t)) send.Erase(t);
-  // Nor what another running request already carries (data restored from the save goes out with the
-  // first request of a run, whatever its type): a record is sent once until that request answers.
-  for (const auto& [slot, package] : server->reportDataPackages) {
-    const PendingData* inFlight = server->GetCurSendMap(slot);
-    if (!inFlight) continue;
-    for (const auto& [t, r] : inFlight->single) {
-      auto it = send.single.find(t);
-      if (it != send.single.end() && it->second == r) send.single.erase(it);
-    }
-    for (const auto& [t, items] : inFlight->lists) {
-      auto it = send.lists.find(t);
-      if (it == send.lists.end()) continue;
-      for (const auto& item : items) {
-        auto at = std::find(it->second.begin(), it->second.end(), item);
-        if (at != it->second.end()) it->second.erase(at);
+  // Its slot still busy, the request would be dropped; without the traffic log there is nothing to
+  // do, and the kept copy stays as the last request left it.
+  if (!isPrintLogEnable && !server->isTestMode && server->IsReporting(type)) return;
+  // How many times running requests already carry the record: a record is sent once until that
+  // request answers (data restored from the save goes out with the first request of a run,
+  // whatever its type).
+  auto inFlight = [server](eReportDataType t, const json& record, bool inList) {
+    int n = 0;
+    for (const auto& [slot, package] : server->reportDataPackages) {
+      const PendingData* sending = server->GetCurSendMap(slot);
+      if (!sending) continue;
+      if (!inList) {
+        auto it = sending->single.find(t);
+        n += it != sending->single.end() && it->second == record;
+      } else if (auto it = sending->lists.find(t); it != sending->lists.end()) {
+        n += static_cast<int>(std::count(it->second.begin(), it->second.end(), record));
       }
-      if (it->second.empty()) send.lists.erase(it);
     }
+    return n;
+  };
+  // Every merge type (0 to 6) whose own request is not running, less what running requests carry;
+  // of equal records the first ones are left out.
+  mergeSend_.AssignFiltered(saveDataMap, [&](eReportDataType t, const json& record, const std::vector<json>* list,
+                                              size_t index) {
+    if (static_cast<int>(t) > 6 || server->IsReporting(t)) return false;
+    int carried = inFlight(t, record, list != nullptr);
+    if (carried == 0) return true;
+    if (!list) return false;
+    return std::count(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(index), record) >= carried;
+  });
+  if (mergeSend_.Empty()) return;
+  auto success = [this](eReportDataType t, const PendingData& sent, const std::string& r) {
+    SendSuccessCallback(t, sent, r);
+  };
+  auto error = [this](eReportDataType t, const PendingData& sent, const std::string& e) {
+    SendErrorCallback(t, sent, e);
+  };
+  if (isPrintLogEnable) {
+    std::string body = BuildReportPackage(mergeSend_, ReportMegerMask);
+    Log::Info(kLog + std::string("reportDataType:") + ReportTypeName(type) + " data:" + body);
+    server->Report(type, mergeSend_, body, requestTimeout, success, error, true);
+    return;
   }
-  std::string body = BuildReportPackage(send, ReportMegerMask);
-  if (body.empty()) return;
-  if (isPrintLogEnable) Log::Info(kLog + std::string("reportDataType:") + ReportTypeName(type) + " data:" + body);
+  // The text is made on the sending thread, from the request's own copy and this moment's time.
+  auto now = ReportHelper::Now();
+  if (!device_) device_ = std::make_shared<const DeviceFields>(ReadDeviceFields());
   server->Report(
-      type, send, body, requestTimeout,
-      [this](eReportDataType t, const PendingData& sent, const std::string& r) { SendSuccessCallback(t, sent, r); },
-      [this](eReportDataType t, const PendingData& sent, const std::string& e) { SendErrorCallback(t, sent, e); },
-      true);
+      type, mergeSend_,
+      [device = device_, now](const PendingData& sent, std::string& body) {
+        WritePackage(sent, ReportMegerMask, now, *device, body);
+      },
+      requestTimeout, success, error, true);
 }
 
 void DataReportManager::ReportAnalysisMergeEvent(eReportDataType) {
@@ -250,32 +295,70 @@ void DataReportManager::ReportAnalysisMergeEvent(eReportDataType) {
   if (it == saveDataMap.single.end() || !DataServerManager::Exists()) return;
   DataServerManager* server = DataServerManager::Instance();
   if (server->IsReporting(eReportDataType::AnalysisUserAgent)) return;
-  PendingData send;
-  send.single[eReportDataType::AnalysisUserAgent] = it->second;
-  std::string body = it->second["data"].value("ua", std::string());
-  if (isPrintLogEnable) Log::Info(kLog + std::string("reportDataType:AnalysisUserAgent data:") + body);
+  analysisSend_.AssignFiltered(saveDataMap, [](eReportDataType t, const json&, const std::vector<json>* list, size_t) {
+    return t == eReportDataType::AnalysisUserAgent && !list;
+  });
+  auto success = [this](eReportDataType t, const PendingData& sent, const std::string& r) {
+    SendSuccessCallback(t, sent, r);
+  };
+  auto error = [this](eReportDataType t, const PendingData& sent, const std::string& e) {
+    SendErrorCallback(t, sent, e);
+  };
+  if (isPrintLogEnable) {
+    std::string body = it->second["data"].value("ua", std::string());
+    Log::Info(kLog + std::string("reportDataType:AnalysisUserAgent data:") + body);
+    server->Report(eReportDataType::AnalysisUserAgent, analysisSend_, body, requestTimeout, success, error, true);
+    return;
+  }
   server->Report(
-      eReportDataType::AnalysisUserAgent, send, body, requestTimeout,
-      [this](eReportDataType t, const PendingData& sent, const std::string& r) { SendSuccessCallback(t, sent, r); },
-      [this](eReportDataType t, const PendingData& sent, const std::string& e) { SendErrorCallback(t, sent, e); },
-      true);
+      eReportDataType::AnalysisUserAgent, analysisSend_,
+      [](const PendingData& sent, std::string& body) {
+        body = sent.single.at(eReportDataType::AnalysisUserAgent).at("data").value("ua", std::string());
+      },
+      requestTimeout, success, error, true);
 }
 
-json DataReportManager::DeviceRecord(const std::string& timestamp) const {
-  return json{{"ver", AppVersion()},
+DataReportManager::DeviceFields DataReportManager::ReadDeviceFields() const {
+  return {AppVersion(),
+          engine::DeviceModel(),
+          engine::OperatingSystemText(),
+          isTestMode ? testIdentifier : engine::InstallDeviceId(),
+          engine::RegionEnglishName(),
+          engine::SystemLanguageName(),
+          engine::TimeZoneDisplayName()};
+}
+
+namespace {
+
+json DeviceRecordOf(const DataReportManager::DeviceFields& d, const std::string& timestamp) {
+  return json{{"ver", d.version},
               {"bid", AppBundleId()},
-              {"device", engine::DeviceModel()},
-              {"systemver", engine::OperatingSystemText()},
-              {"guid", isTestMode ? testIdentifier : engine::InstallDeviceId()},
-              {"locale", engine::RegionEnglishName()},
-              {"language", engine::SystemLanguageName()},
-              {"zone", engine::TimeZoneDisplayName()},
+              {"device", d.model},
+              {"systemver", d.system},
+              {"guid", d.guid},
+              {"locale", d.region},
+              {"language", d.language},
+              {"zone", d.zone},
               {"timestamp", timestamp},
               {"chl", "GooglePlay"}};
 }
 
+}  // namespace
+
+json DataReportManager::DeviceRecord(const std::string& timestamp) const {
+  return DeviceRecordOf(device_ ? *device_ : ReadDeviceFields(), timestamp);
+}
+
 std::string DataReportManager::BuildReportPackage(const PendingData& sendData, int mask) const {
-  if (sendData.Empty()) return {};
+  std::string out;
+  WritePackage(sendData, mask, ReportHelper::Now(), device_ ? *device_ : ReadDeviceFields(), out);
+  return out;
+}
+
+void DataReportManager::WritePackage(const PendingData& sendData, int mask, std::chrono::system_clock::time_point now,
+                                     const DeviceFields& device, std::string& text) {
+  text.clear();
+  if (sendData.Empty()) return;
   json out = json::array();
   auto has = [mask](int bit) { return (mask & bit) != 0 || (mask & ReportOtherMask) != 0; };
   auto single = [&](eReportDataType t, const char* name) {
@@ -291,25 +374,29 @@ std::string DataReportManager::BuildReportPackage(const PendingData& sendData, i
   if (has(ReportReferrerMask)) single(eReportDataType::Referrer, "referrer");
   if (has(ReportRetentionMask)) list(eReportDataType::Retention);
   if (has(ReportEventMask)) list(eReportDataType::Event);
-  std::string now = NowTicks();
+  std::string ticks = ReportHelper::Ticks1601(now);
   json ver = json::object();
   ver["type"] = "ver";
-  ver["ts"] = now;
-  ver["data"] = AppVersion();
+  ver["ts"] = ticks;
+  ver["data"] = device.version;
   out.push_back(ver);
-  out.push_back(json{{"data", DeviceRecord(now)}, {"type", "bs"}, {"ts", now}});
-  return out.dump();
+  out.push_back(json{{"data", DeviceRecordOf(device, ticks)}, {"type", "bs"}, {"ts", ticks}});
+  text = out.dump();
 }
 
 void DataReportManager::SendSuccessCallback(eReportDataType dataType, const PendingData& sent,
                                             const std::string& response) {
   if (isPrintLogEnable) Log::Info(std::string("Send success dataType:") + ReportTypeName(dataType) + " data:" + response);
   failureLogged_ = false;
-  std::vector<eReportDataType> types;
-  for (const auto& [t, r] : sent.single) types.push_back(t);
-  for (const auto& [t, l] : sent.lists) types.push_back(t);
-  std::sort(types.begin(), types.end(), [](auto a, auto b) { return a > b; });
-  for (eReportDataType t : types) {
+  // The types sent, highest first; each is in one of the two maps at most.
+  std::array<eReportDataType, 16> types{};
+  size_t count = 0;
+  for (const auto& [t, r] : sent.single)
+    if (count < types.size()) types[count++] = t;
+  for (const auto& [t, l] : sent.lists)
+    if (count < types.size()) types[count++] = t;
+  std::sort(types.begin(), types.begin() + static_cast<std::ptrdiff_t>(count), [](auto a, auto b) { return a > b; });
+  for (eReportDataType t : std::span(types.data(), count)) {
     switch (t) {
       case eReportDataType::UserAgent: PlayerPrefs::SetInt(kReportUaKey, 1); break;
       case eReportDataType::Referrer: PlayerPrefs::SetInt(kReportReferrerKey, 1); break;
@@ -344,5 +431,8 @@ void DataReportManager::SendErrorCallback(eReportDataType, const PendingData&, c
     Log::Warning(std::string(kLog) + "the report server cannot be reached (" + error + "), data kept for later");
   }
   failureLogged_ = true;
-  if (EventManager::Exists()) EventManager::Instance()->SendEvent(kReportFailedEvent, {{"source", error}});
+  // Named once: a retry with nobody listening builds no event.
+  static const std::string failedEvent = kReportFailedEvent;
+  if (EventManager::Exists() && EventManager::Instance()->HasHandlers(failedEvent))
+    EventManager::Instance()->SendEvent(failedEvent, {{"source", error}});
 }

@@ -18,12 +18,16 @@ std::mt19937& PathRandom() {
 }  // namespace
 
 std::string ReportHelper::GenerateRandomString(int min, int max) {
-  if (max <= min) return {};
+  std::string out;
+  AppendRandomString(out, min, max);
+  return out;
+}
+
+void ReportHelper::AppendRandomString(std::string& out, int min, int max) {
+  if (max <= min) return;
   int len = std::uniform_int_distribution<int>(min, max - 1)(PathRandom());
   std::uniform_int_distribution<int> pick(0, 51);
-  std::string out;
   for (int i = 0; i < len; ++i) out.push_back(kLetters[pick(PathRandom())]);
-  return out;
 }
 
 std::string ReportHelper::Ticks1601(std::chrono::system_clock::time_point utc) {

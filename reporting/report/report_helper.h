@@ -13,6 +13,8 @@ class ReportHelper {
  public:
   // A length drawn uniformly from min to max - 1, then that many ASCII letters.
   static std::string GenerateRandomString(int min, int max);
+  // The same letters appended to out.
+  static void AppendRandomString(std::string& out, int min, int max);
   // 100-ns intervals since 1601-01-01 00:00 UTC, in decimal.
   static std::string Ticks1601(std::chrono::system_clock::time_point utc);
   // "yyyy-MM-dd HH:mm:ss" in UTC.

@@ -206,3 +206,56 @@ TEST(UtilsMD5, DigestsAreLowercaseHexAndVerifyIgnoresCase) {
   EXPECT_TRUE(UtilsMD5::VerifyMD5Hash("abc", "900150983CD24FB0D6963F7D28E17F72"));
   EXPECT_FALSE(UtilsMD5::VerifyMD5Hash("abd", "900150983cd24fb0d6963f7d28e17f72"));
 }
+
+namespace {
+// Copies its value for background saves, as the report client does.
+struct CopyingParticipant : ISaveable {
+  struct Copy : SaveRecordCopy {
+    std::string value;
+    nlohmann::json Record() const override { return {{"value", value}}; }
+  };
+  std::string value;
+  int copies = 0;
+  std::string SaveId() const override { return "DataReportManager"; }
+  nlohmann::json Save() override { return {{"value", value}}; }
+  bool CopyRecord(std::unique_ptr<SaveRecordCopy>& copy) override {
+    if (!dynamic_cast<Copy*>(copy.get())) copy = std::make_unique<Copy>();
+    static_cast<Copy&>(*copy).value = value;
+    ++copies;
+    return true;
+  }
+};
+}  // namespace
+
+// A background save writes the records as they were when it was asked for, whatever changes after;
+// a save at once that follows lands after it, and the file is the same as Save writes.
+TEST_F(FrameworkSave, ABackgroundSaveWritesTheRecordsAsTheyWereAskedForAndInOrder) {
+  SaveManager* m = NewManager();
+  CopyingParticipant report;
+  Participant guides("GuideManager", {{"hasseen", "1"}});
+  m->Register(&report);
+  m->Register(&guides);
+  for (int round = 0; round < 20; ++round) {
+    report.value = "v" + std::to_string(round);
+    m->SaveInBackground();
+    report.value = "changed after";
+    guides.record["hasseen"] = "changed after";
+    m->WaitForPendingWrites();
+    EXPECT_EQ(Unscrambled(dir.File("Screws.txt")),
+              "{\n  \"DataReportManager\": {\n    \"value\": \"v" + std::to_string(round) +
+                  "\"\n  },\n  \"GuideManager\": {\n    \"hasseen\": \"1\"\n  }\n}")
+        << round;
+    guides.record["hasseen"] = "1";
+  }
+  EXPECT_EQ(report.copies, 20);
+  // Many saves asked for back to back: the last one asked for is what stays.
+  for (int i = 0; i < 50; ++i) {
+    report.value = "burst" + std::to_string(i);
+    m->SaveInBackground();
+  }
+  report.value = "at once";
+  m->Save();
+  EXPECT_NE(Unscrambled(dir.File("Screws.txt")).find("\"at once\""), std::string::npos);
+  m->Unregister(&report);
+  m->Unregister(&guides);
+}

@@ -218,3 +218,20 @@ TEST(ReportClient, TrafficLoggingShowsNoSecret) {
     EXPECT_EQ(line.text.find(ivHex), std::string::npos) << line.text;
   }
 }
+
+// A package that cannot be made (a record whose text is not UTF-8) fails its request on the sending
+// thread: the slot comes back, the failure is told, and the data stays pending.
+TEST(ReportClient, APackageThatCannotBeMadeFailsItsRequestAndFreesTheSlot) {
+  engine::Log::SetEcho(false);
+  ReportClientRig rig;
+  ASSERT_TRUE(rig.StartSink());
+  rig.StartClient();
+  rig.StepUntilIdle();
+  ASSERT_TRUE(rig.report->saveDataMap.Empty());
+  rig.report->ReportEvent("btnclick_play", std::string("\xFF\xFE"), "", true);
+  rig.StepUntilIdle();
+  EXPECT_EQ(rig.server->RunningRequests(), 0);
+  ASSERT_FALSE(rig.failures.empty());
+  ASSERT_TRUE(rig.report->saveDataMap.lists.count(eReportDataType::Event));
+  EXPECT_EQ(rig.report->saveDataMap.lists.at(eReportDataType::Event).size(), 1u);
+}

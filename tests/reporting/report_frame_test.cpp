@@ -110,3 +110,43 @@ TEST(PendingDataRecord, ReadingASavedRecordKeepsOnlyWellFormedEntries) {
     EXPECT_EQ(PendingData::FromJson(p.ToJson()).ToJson(), p.ToJson()) << c.name;
   }
 }
+
+// A kept copy taken again and again from changing data must end up equal to the filtered data each
+// time: no stale records left at the end of a list, no type kept that went, the order kept.
+TEST(PendingDataRecord, AKeptCopyFollowsTheDataItIsTakenFrom) {
+  using nlohmann::json;
+  auto rec = [](const char* key, const char* ts) {
+    return json{{"data", {{"Key", key}, {"Val", ""}, {"Extend", ""}}}, {"ts", ts}};
+  };
+  json ua = {{"data", {{"ua", "x"}}}, {"ts", "1"}};
+  auto withoutB = [](eReportDataType, const json& r, const std::vector<json>*, size_t) {
+    return r["data"].value("Key", std::string()) != "b";
+  };
+  PendingData source;
+  source.single[eReportDataType::UserAgent] = ua;
+  source.lists[eReportDataType::Event] = {rec("a", "1"), rec("b", "2"), rec("c", "3"), rec("d", "4")};
+  source.lists[eReportDataType::Retention] = {rec("init", "1")};
+
+  PendingData kept;
+  auto expect = [&](const char* step) {
+    PendingData wanted;
+    for (const auto& [t, r] : source.single) wanted.single[t] = r;
+    for (const auto& [t, items] : source.lists)
+      for (const auto& r : items)
+        if (r["data"].value("Key", std::string()) != "b") wanted.lists[t].push_back(r);
+    kept.AssignFiltered(source, withoutB);
+    EXPECT_EQ(kept.ToJson(), wanted.ToJson()) << step;
+    EXPECT_EQ(kept.lists.size(), wanted.lists.size()) << step;
+  };
+  expect("first copy");
+  source.lists[eReportDataType::Event] = {rec("d", "4"), rec("e", "5")};
+  expect("shorter list, other records");
+  source.lists.erase(eReportDataType::Retention);
+  source.single.clear();
+  expect("types gone");
+  source.lists[eReportDataType::Event] = {rec("b", "2")};
+  expect("every record of a list left out");
+  PendingData all;
+  all.AssignFrom(source);
+  EXPECT_EQ(all.ToJson(), source.ToJson());
+}
