@@ -137,7 +137,8 @@ TEST_F(Guides, FirstGuideShrinksOntoItsMarkerAndOnlyTheHoleTakesTouches) {
   EXPECT_FALSE(manager->IsShowing());
   EXPECT_FALSE(mask->Enabled());
   EXPECT_EQ(manager->ActiveGuides(), std::vector<std::string>{"shop"});
-  // Completed with saveOnDone: the record is on disk at once.
+  // Completed with saveOnDone: the record goes to disk at once, written off the main thread.
+  SaveManager::Instance()->WaitForPendingWrites();
   std::string text = scrambled_text::Unscramble(save_fixtures::ReadFile(saves->FilePath()),
                                                 FrameworkKeys::Current().saveScrambleKey);
   EXPECT_NE(text.find(R"(\"keys\":[\"settings\",\"shop\"],\"values\":[1,0])"), std::string::npos) << text;

@@ -107,7 +107,7 @@ void GuideManager::CompleteGuide(const std::string& id) {
   if (g && IsActive(id) && !HasSeenGuide(id, g->repeatTimes)) {
     int* count = Count(id);
     if (count && ++*count >= g->repeatTimes) activeGuides.erase(std::find(activeGuides.begin(), activeGuides.end(), id));
-    if (g->saveOnDone && SaveManager::Exists()) SaveManager::Instance()->Save();
+    if (g->saveOnDone && SaveManager::Exists()) SaveManager::Instance()->SaveInBackground();
     if (guideController) guideController->SetDialogVisible(false, "");
   }
   isShowing = false;
