@@ -96,6 +96,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld* o) : owner(o), world(b2Vec2(0, 
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
+  if (journal) journal->sourceGone = true;
   world.SetContactListener(nullptr);
   world.SetDestructionListener(nullptr);
   for (BodyState* s : bodies_) {
@@ -217,6 +218,7 @@ void PhysicsWorldImpl::Forget(Collider2D* collider) {
       if (e.a == collider || e.b == collider) e.a = e.b = nullptr;
   uint64_t id = collider->InstanceId();
   std::erase_if(ignored_, [id](const PairKey& k) { return k.lo == id || k.hi == id; });
+  if (journal) journal->Add({.kind = WorldEdit::Kind::ForgetCollider, .id = id});
   collider->state_ = nullptr;
   collider->world_ = nullptr;
   delete s;
@@ -225,7 +227,7 @@ void PhysicsWorldImpl::Forget(Collider2D* collider) {
 void PhysicsWorldImpl::Forget(HingeJoint2D* joint) {
   JointState* s = joint->state_;
   if (!s) return;
-  if (s->joint) world.DestroyJoint(s->joint);
+  if (s->joint) DeleteJoint(s->joint);
   EraseValue(dirtyJoints_, s);
   EraseValue(joints_, s);
   joint->state_ = nullptr;
@@ -371,8 +373,8 @@ void PhysicsWorldImpl::SyncTransforms() {
     float angle;
     PoseOf(t, s->body->GetAngle(), position, angle);
     if (position == s->body->GetPosition() && angle == s->body->GetAngle()) continue;
-    s->body->SetTransform(position, angle);
-    if (s->body->GetType() == b2_dynamicBody) s->body->SetAwake(true);
+    Place(s->body, position, angle);
+    if (s->body->GetType() == b2_dynamicBody) SetAwake(s->body, true);
     s->writtenPosition = position;
     s->writtenAngle = angle;
     OnTeleported(s);
@@ -380,7 +382,7 @@ void PhysicsWorldImpl::SyncTransforms() {
   for (ColliderState* s : liveColliders_) {
     int layer = ClampLayer(s->owner->Layer());
     if (layer != s->cachedLayer) {
-      s->cachedLayer = layer;
+      SetFilterLayer(s, layer);
       Refilter(s);
     }
     if (s->owner->gameObject()->transform().ChangeVersion() != s->syncedVersion) MarkDirty(s);
@@ -399,12 +401,12 @@ void PhysicsWorldImpl::ReconcileBody(BodyState* s) {
   }
   b2BodyType type = ToB2(rb->type_);
   if (s->body->GetType() != type) {
-    s->body->SetType(type);
-    if (type != b2_staticBody) s->body->SetAwake(true);
+    Edit(s->body, {BodyEdit::Kind::Type, {0, 0}, 0, 0, type});
+    if (type != b2_staticBody) SetAwake(s->body, true);
     MarkMassDirty(s);
   }
   if (s->body->IsEnabled() != rb->simulated_) {
-    s->body->SetEnabled(rb->simulated_);
+    Edit(s->body, {BodyEdit::Kind::Enabled, {0, 0}, 0, 0, rb->simulated_ ? 1 : 0});
     WakeJoined(s->body);
   }
 }
@@ -412,7 +414,7 @@ void PhysicsWorldImpl::ReconcileBody(BodyState* s) {
 void PhysicsWorldImpl::WakeJoined(b2Body* body) {
   // Box2D leaves a sleeping body asleep when what it hangs from leaves or joins the world.
   for (b2JointEdge* e = body->GetJointList(); e; e = e->next)
-    if (e->other->GetType() != b2_staticBody) e->other->SetAwake(true);
+    if (e->other->GetType() != b2_staticBody) SetAwake(e->other, true);
 }
 
 void PhysicsWorldImpl::CreateBody(BodyState* s) {
@@ -429,7 +431,7 @@ void PhysicsWorldImpl::CreateBody(BodyState* s) {
   def.fixedRotation = rb->freezeRotation_;
   def.enabled = rb->simulated_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(s);
-  s->body = world.CreateBody(&def);
+  s->body = NewBody(def);
   s->syncedVersion = t.ChangeVersion();
   s->writtenPosition = def.position;
   s->writtenAngle = def.angle;
@@ -449,7 +451,7 @@ void PhysicsWorldImpl::DestroyBody(BodyState* s) {
     RemoveLive(c);
     MarkDirty(c);
   }
-  world.DestroyBody(s->body);
+  DeleteBody(s->body);
   s->body = nullptr;
   s->moving = false;
   RemoveLive(s);
@@ -461,7 +463,7 @@ void PhysicsWorldImpl::DestroyBody(BodyState* s) {
 void PhysicsWorldImpl::DestroyJointsOf(b2Body* body) {
   for (JointState* j : joints_) {
     if (!j->joint || (j->joint->GetBodyA() != body && j->joint->GetBodyB() != body)) continue;
-    world.DestroyJoint(j->joint);
+    DeleteJoint(j->joint);
     j->joint = nullptr;
     MarkDirty(j);
   }
@@ -470,7 +472,7 @@ void PhysicsWorldImpl::DestroyJointsOf(b2Body* body) {
 void PhysicsWorldImpl::ApplyMass(BodyState* s) {
   b2Body* b = s->body;
   if (!b || b->GetType() != b2_dynamicBody) return;
-  b->ResetMassData();
+  Edit(b, {BodyEdit::Kind::ResetMass});
   Rigidbody2D* rb = s->owner;
   if (rb->useAutoMass_) return;
   b2MassData md;
@@ -482,7 +484,7 @@ void PhysicsWorldImpl::ApplyMass(BodyState* s) {
   centreInertia = md.mass > 0 && centreInertia > 0 ? centreInertia * (mass / md.mass) : 0;
   md.mass = mass;
   md.I = centreInertia > 1e-6f * (1 + mass * cc) ? centreInertia + mass * cc : 0;
-  b->SetMassData(&md);
+  Edit(b, {BodyEdit::Kind::Mass, md.center, md.mass, md.I});
 }
 
 BodyState* PhysicsWorldImpl::ResolveBody(Collider2D* collider) {
@@ -545,7 +547,7 @@ void PhysicsWorldImpl::ReconcileCollider(ColliderState* s) {
   s->syncedVersion = t.ChangeVersion();
   int layer = ClampLayer(c->Layer());
   bool layerChanged = layer != s->cachedLayer;
-  s->cachedLayer = layer;
+  if (layerChanged) SetFilterLayer(s, layer);
 
   b2Body* host = nullptr;
   Affine2 toBody;
@@ -562,9 +564,9 @@ void PhysicsWorldImpl::ReconcileCollider(ColliderState* s) {
       def.type = b2_staticBody;
       def.position = position;
       def.angle = angle;
-      s->ownBody = world.CreateBody(&def);
+      s->ownBody = NewBody(def);
     } else if (position != s->ownBody->GetPosition() || angle != s->ownBody->GetAngle()) {
-      s->ownBody->SetTransform(position, angle);
+      Place(s->ownBody, position, angle);
     }
     host = s->ownBody;
     Vec3 sc = t.LossyScale();
@@ -607,19 +609,19 @@ void PhysicsWorldImpl::BuildFixtures(ColliderState* s) {
       circle.m_p = ToB2(piece.centre);
       circle.m_radius = piece.radius;
       fd.shape = &circle;
-      s->fixtures.push_back(s->host->CreateFixture(&fd));
+      s->fixtures.push_back(NewFixture(s->host, fd, c, s->cachedLayer));
     } else {
       b2PolygonShape polygon;
       if (!MakePolygon(piece, polygon)) continue;
       fd.shape = &polygon;
-      s->fixtures.push_back(s->host->CreateFixture(&fd));
+      s->fixtures.push_back(NewFixture(s->host, fd, c, s->cachedLayer));
     }
   }
 }
 
 void PhysicsWorldImpl::DestroyFixtures(ColliderState* s) {
   if (s->host) {
-    for (b2Fixture* f : s->fixtures) s->host->DestroyFixture(f);
+    for (b2Fixture* f : s->fixtures) DeleteFixture(s->host, f);
     if (!s->fixtures.empty() && s->attached && s->host == s->attached->body) MarkMassDirty(s->attached);
   }
   s->fixtures.clear();
@@ -632,14 +634,14 @@ void PhysicsWorldImpl::DestroyOwnBody(ColliderState* s) {
     DestroyFixtures(s);
     s->host = nullptr;
   }
-  world.DestroyBody(s->ownBody);
+  DeleteBody(s->ownBody);
   s->ownBody = nullptr;
 }
 
 void PhysicsWorldImpl::ReconcileJoint(JointState* s) {
   HingeJoint2D* h = s->owner;
   if (s->joint) {
-    world.DestroyJoint(s->joint);
+    DeleteJoint(s->joint);
     s->joint = nullptr;
   }
   Rigidbody2D* own = h->GetComponent<Rigidbody2D>();
@@ -684,9 +686,86 @@ void PhysicsWorldImpl::ReconcileJoint(JointState* s) {
   def.referenceAngle = b->GetAngle() - a->GetAngle();
   def.collideConnected = h->enableCollision_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(s);
-  s->joint = world.CreateJoint(&def);
-  a->SetAwake(true);
-  b->SetAwake(true);
+  s->joint = NewJoint(def);
+  SetAwake(a, true);
+  SetAwake(b, true);
+}
+
+// ---- changes to the Box2D world ----
+
+b2Body* PhysicsWorldImpl::NewBody(const b2BodyDef& def) {
+  b2Body* body = world.CreateBody(&def);
+  if (journal) {
+    journal->Add({.kind = WorldEdit::Kind::CreateBody, .target = body, .def = static_cast<uint32_t>(journal->bodyDefs.size())});
+    journal->bodyDefs.push_back(def);
+  }
+  return body;
+}
+
+void PhysicsWorldImpl::DeleteBody(b2Body* body) {
+  world.DestroyBody(body);
+  if (journal) journal->Add({.kind = WorldEdit::Kind::DestroyBody, .target = body});
+}
+
+void PhysicsWorldImpl::Note(b2Body* body, const BodyEdit& edit) {
+  journal->Add({.kind = WorldEdit::Kind::EditBody, .target = body, .body = edit});
+}
+
+b2Fixture* PhysicsWorldImpl::NewFixture(b2Body* body, const b2FixtureDef& def, const Collider2D* collider, int layer) {
+  b2Fixture* fixture = body->CreateFixture(&def);
+  if (journal) {
+    FixtureRecord r;
+    r.def = def;
+    r.isCircle = def.shape->GetType() == b2Shape::e_circle;
+    if (r.isCircle)
+      r.circle = *static_cast<const b2CircleShape*>(def.shape);
+    else
+      r.polygon = *static_cast<const b2PolygonShape*>(def.shape);
+    r.def.shape = nullptr;
+    r.colliderId = collider->InstanceId();
+    r.layer = layer;
+    journal->Add({.kind = WorldEdit::Kind::CreateFixture,
+                  .target = fixture,
+                  .other = body,
+                  .def = static_cast<uint32_t>(journal->fixtureDefs.size())});
+    journal->fixtureDefs.push_back(r);
+  }
+  return fixture;
+}
+
+void PhysicsWorldImpl::DeleteFixture(b2Body* body, b2Fixture* fixture) {
+  body->DestroyFixture(fixture);
+  if (journal) journal->Add({.kind = WorldEdit::Kind::DestroyFixture, .target = fixture, .other = body});
+}
+
+void PhysicsWorldImpl::SetFriction(b2Fixture* fixture, float friction) {
+  fixture->SetFriction(friction);
+  if (journal) journal->Add({.kind = WorldEdit::Kind::Friction, .target = fixture, .value = friction});
+}
+
+void PhysicsWorldImpl::SetRestitution(b2Fixture* fixture, float restitution) {
+  fixture->SetRestitution(restitution);
+  if (journal)
+    journal->Add({.kind = WorldEdit::Kind::Restitution, .target = fixture, .value = restitution});
+}
+
+b2Joint* PhysicsWorldImpl::NewJoint(const b2RevoluteJointDef& def) {
+  b2Joint* joint = world.CreateJoint(&def);
+  if (journal) {
+    journal->Add({.kind = WorldEdit::Kind::CreateJoint, .target = joint, .def = static_cast<uint32_t>(journal->jointDefs.size())});
+    journal->jointDefs.push_back(def);
+  }
+  return joint;
+}
+
+void PhysicsWorldImpl::DeleteJoint(b2Joint* joint) {
+  world.DestroyJoint(joint);
+  if (journal) journal->Add({.kind = WorldEdit::Kind::DestroyJoint, .target = joint});
+}
+
+void PhysicsWorldImpl::SetFilterLayer(ColliderState* s, int layer) {
+  s->cachedLayer = layer;
+  if (journal) journal->Add({.kind = WorldEdit::Kind::ColliderLayer, .layer = layer, .id = s->owner->InstanceId()});
 }
 
 // ---- stepping ----
@@ -698,10 +777,10 @@ void PhysicsWorldImpl::Step(float dt) {
     Rigidbody2D* rb = s->owner;
     b2Body* b = s->body;
     if (b->GetType() == b2_dynamicBody && b->IsEnabled()) {
-      if (rb->pendingForce_ != Vec2{}) b->ApplyForceToCenter(ToB2(rb->pendingForce_), true);
-      if (rb->pendingTorque_ != 0) b->ApplyTorque(rb->pendingTorque_, true);
-      if (rb->pendingImpulse_ != Vec2{}) b->ApplyLinearImpulseToCenter(ToB2(rb->pendingImpulse_), true);
-      if (rb->pendingAngularImpulse_ != 0) b->ApplyAngularImpulse(rb->pendingAngularImpulse_, true);
+      if (rb->pendingForce_ != Vec2{}) Edit(b, {BodyEdit::Kind::Force, ToB2(rb->pendingForce_)});
+      if (rb->pendingTorque_ != 0) Edit(b, {BodyEdit::Kind::Torque, {0, 0}, rb->pendingTorque_});
+      if (rb->pendingImpulse_ != Vec2{}) Edit(b, {BodyEdit::Kind::Impulse, ToB2(rb->pendingImpulse_)});
+      if (rb->pendingAngularImpulse_ != 0) Edit(b, {BodyEdit::Kind::AngularImpulse, {0, 0}, rb->pendingAngularImpulse_});
     }
     rb->pendingForce_ = {};
     rb->pendingTorque_ = 0;
@@ -714,9 +793,9 @@ void PhysicsWorldImpl::Step(float dt) {
       b2Vec2 v = rb->hasMovePosition_ ? (1.0f / dt) * (ToB2(rb->movePosition_) - b->GetPosition()) : s->savedVelocity;
       float w = rb->hasMoveRotation_ ? std::remainder(rb->moveRotation_ * kDeg2Rad - b->GetAngle(), kTwoPi) / dt
                                      : s->savedAngularVelocity;
-      b->SetLinearVelocity(v);
-      b->SetAngularVelocity(w);
-      b->SetAwake(true);
+      SetVelocity(b, v);
+      SetSpin(b, w);
+      SetAwake(b, true);
       s->moveTarget = rb->hasMovePosition_ ? ToB2(rb->movePosition_) : b->GetPosition() + dt * v;
       s->moveAngle = b->GetAngle() + dt * w;
     }
@@ -724,6 +803,7 @@ void PhysicsWorldImpl::Step(float dt) {
   }
 
   world.Step(dt, velocityIterations, positionIterations);
+  if (journal) journal->Step(dt, velocityIterations, positionIterations);
   ++stepCount;
   simulationTime += dt;
 
@@ -732,9 +812,9 @@ void PhysicsWorldImpl::Step(float dt) {
     if (s->moving) {
       // Box2D caps the travel of one step; a move lands where it was asked to all the same.
       if (b->GetPosition() != s->moveTarget || b->GetAngle() != s->moveAngle)
-        b->SetTransform(s->moveTarget, s->moveAngle);
-      b->SetLinearVelocity(s->savedVelocity);
-      b->SetAngularVelocity(s->savedAngularVelocity);
+        Place(b, s->moveTarget, s->moveAngle);
+      SetVelocity(b, s->savedVelocity);
+      SetSpin(b, s->savedAngularVelocity);
       s->moving = false;
     }
     if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
@@ -823,6 +903,8 @@ void PhysicsWorldImpl::SetLayerCollision(int a, int b, bool collide) {
     layerMatrix_[a] &= ~(1u << b);
     layerMatrix_[b] &= ~(1u << a);
   }
+  if (journal)
+    journal->Add({.kind = WorldEdit::Kind::LayerCollision, .layer = a, .layer2 = b, .id = collide ? 1u : 0u});
   if (layerMatrix_[a] != before) RefilterAll();
 }
 
@@ -837,6 +919,8 @@ void PhysicsWorldImpl::IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore
     ignored_.insert(it, key);
   else
     ignored_.erase(it);
+  if (journal)
+    journal->Add({.kind = WorldEdit::Kind::IgnorePair, .layer = ignore ? 1 : 0, .id = key.lo, .id2 = key.hi});
   if (a->state_) Refilter(a->state_);
   if (b->state_) Refilter(b->state_);
 }
@@ -846,7 +930,10 @@ bool PhysicsWorldImpl::GetIgnoreCollision(const Collider2D* a, const Collider2D*
 }
 
 void PhysicsWorldImpl::Refilter(ColliderState* s) {
-  for (b2Fixture* f : s->fixtures) f->Refilter();
+  for (b2Fixture* f : s->fixtures) {
+    f->Refilter();
+    if (journal) journal->Add({.kind = WorldEdit::Kind::Refilter, .target = f});
+  }
 }
 
 void PhysicsWorldImpl::RefilterAll() {

@@ -14,6 +14,7 @@
 
 #include "engine/physics/physics_types.h"
 #include "engine/physics/shape_geometry.h"
+#include "engine/physics/world_journal.h"
 
 namespace engine {
 
@@ -126,6 +127,28 @@ class PhysicsWorldImpl : public b2ContactFilter,
   bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const;
   void RefilterAll();
 
+  // Every change to the Box2D world goes through these, so that a twin following it sees each one.
+  b2Body* NewBody(const b2BodyDef& def);
+  void DeleteBody(b2Body* body);
+  void Edit(b2Body* body, const BodyEdit& edit) {
+    ApplyBodyEdit(body, edit);
+    if (journal) Note(body, edit);
+  }
+  void Place(b2Body* body, b2Vec2 position, float angle) {
+    Edit(body, {BodyEdit::Kind::Transform, position, angle});
+  }
+  void SetAwake(b2Body* body, bool awake) { Edit(body, {BodyEdit::Kind::Awake, {0, 0}, 0, 0, awake ? 1 : 0}); }
+  void SetVelocity(b2Body* body, b2Vec2 v) { Edit(body, {BodyEdit::Kind::LinearVelocity, v}); }
+  void SetSpin(b2Body* body, float w) { Edit(body, {BodyEdit::Kind::AngularVelocity, {0, 0}, w}); }
+  b2Fixture* NewFixture(b2Body* body, const b2FixtureDef& def, const Collider2D* collider, int layer);
+  void DeleteFixture(b2Body* body, b2Fixture* fixture);
+  void SetFriction(b2Fixture* fixture, float friction);
+  void SetRestitution(b2Fixture* fixture, float restitution);
+  b2Joint* NewJoint(const b2RevoluteJointDef& def);
+  void DeleteJoint(b2Joint* joint);
+  // The layer the contact filter reads for a collider.
+  void SetFilterLayer(ColliderState* s, int layer);
+
   // Box2D callbacks: they only read and record.
   bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
   void BeginContact(b2Contact* contact) override;
@@ -144,6 +167,8 @@ class PhysicsWorldImpl : public b2ContactFilter,
   int liveBodyCount = 0;
   std::vector<SphereCollider3D*> spheres;
   std::vector<Collider2D*> firstHitScratch;
+  // Set while a twin follows this world.
+  WorldJournal* journal = nullptr;
 
  private:
   struct PairKey {
@@ -158,6 +183,7 @@ class PhysicsWorldImpl : public b2ContactFilter,
     Collider2D* collider;
   };
 
+  void Note(b2Body* body, const BodyEdit& edit);
   void SyncTransforms();
   void ReconcileBody(BodyState* s);
   void ReconcileCollider(ColliderState* s);
@@ -168,7 +194,7 @@ class PhysicsWorldImpl : public b2ContactFilter,
   void DestroyFixtures(ColliderState* s);
   void DestroyOwnBody(ColliderState* s);
   void DestroyJointsOf(b2Body* body);
-  static void WakeJoined(b2Body* body);
+  void WakeJoined(b2Body* body);
   void MarkJointsOf(const Rigidbody2D* body);
   void MarkCollidersUnder(GameObject* root);
   void Attach(ColliderState* s, BodyState* body);
