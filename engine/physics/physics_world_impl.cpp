@@ -81,6 +81,9 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld* o) : owner(o), world(b2Vec2(0, 
   colliders_.reserve(512);
   joints_.reserve(128);
   liveBodies_.reserve(128);
+  livePoses_.reserve(128);
+  pendingBodies_.reserve(64);
+  movingBodies_.reserve(64);
   liveColliders_.reserve(512);
   dirtyBodies_.reserve(128);
   dirtyColliders_.reserve(512);
@@ -194,6 +197,7 @@ void PhysicsWorldImpl::Forget(Rigidbody2D* body) {
   s->attached.clear();
   EraseValue(dirtyBodies_, s);
   EraseValue(massDirty_, s);
+  EraseValue(pendingBodies_, s);
   EraseValue(bodies_, s);
   MarkJointsOf(body);
   for (JointState* j : joints_)
@@ -265,6 +269,18 @@ void PhysicsWorldImpl::MarkMassDirty(BodyState* s) {
   massDirty_.push_back(s);
 }
 
+void PhysicsWorldImpl::MarkPending(BodyState* s) {
+  if (s->pending) return;
+  s->pending = true;
+  pendingBodies_.push_back(s);
+}
+
+void PhysicsWorldImpl::NoteWritten(BodyState* s) {
+  LivePose& pose = livePoses_[s->liveIndex];
+  pose.writtenPosition = s->body->GetPosition();
+  pose.writtenAngle = s->body->GetAngle();
+}
+
 void PhysicsWorldImpl::OnTeleported(BodyState* s) { MarkJointsOf(s->owner); }
 
 void PhysicsWorldImpl::MarkJointsOf(const Rigidbody2D* body) {
@@ -302,6 +318,7 @@ void PhysicsWorldImpl::AddLive(BodyState* s) {
   if (s->liveIndex >= 0) return;
   s->liveIndex = static_cast<int>(liveBodies_.size());
   liveBodies_.push_back(s);
+  livePoses_.push_back({s->body, s->body->GetPosition(), s->body->GetAngle()});
   liveBodyCount = static_cast<int>(liveBodies_.size());
 }
 
@@ -309,8 +326,10 @@ void PhysicsWorldImpl::RemoveLive(BodyState* s) {
   if (s->liveIndex < 0) return;
   BodyState* last = liveBodies_.back();
   liveBodies_[s->liveIndex] = last;
+  livePoses_[s->liveIndex] = livePoses_.back();
   last->liveIndex = s->liveIndex;
   liveBodies_.pop_back();
+  livePoses_.pop_back();
   s->liveIndex = -1;
   liveBodyCount = static_cast<int>(liveBodies_.size());
 }
@@ -375,8 +394,7 @@ void PhysicsWorldImpl::SyncTransforms() {
     if (position == s->body->GetPosition() && angle == s->body->GetAngle()) continue;
     Place(s->body, position, angle);
     if (s->body->GetType() == b2_dynamicBody) SetAwake(s->body, true);
-    s->writtenPosition = position;
-    s->writtenAngle = angle;
+    NoteWritten(s);
     OnTeleported(s);
   }
   for (ColliderState* s : liveColliders_) {
@@ -433,9 +451,10 @@ void PhysicsWorldImpl::CreateBody(BodyState* s) {
   def.userData.pointer = reinterpret_cast<uintptr_t>(s);
   s->body = NewBody(def);
   s->syncedVersion = t.ChangeVersion();
-  s->writtenPosition = def.position;
-  s->writtenAngle = def.angle;
   AddLive(s);
+  if (rb->pendingForce_ != Vec2{} || rb->pendingTorque_ != 0 || rb->pendingImpulse_ != Vec2{} ||
+      rb->pendingAngularImpulse_ != 0 || rb->hasMovePosition_ || rb->hasMoveRotation_)
+    MarkPending(s);
   MarkCollidersUnder(rb->gameObject());
   MarkJointsOf(rb);
   MarkMassDirty(s);
@@ -453,7 +472,6 @@ void PhysicsWorldImpl::DestroyBody(BodyState* s) {
   }
   DeleteBody(s->body);
   s->body = nullptr;
-  s->moving = false;
   RemoveLive(s);
   // A body that comes back starts at rest, as a new one would.
   s->owner->velocity_ = {};
@@ -773,7 +791,14 @@ void PhysicsWorldImpl::SetFilterLayer(ColliderState* s, int layer) {
 void PhysicsWorldImpl::Step(float dt) {
   Flush();
   if (!(dt > 0)) return;
-  for (BodyState* s : liveBodies_) {
+  // Only bodies with something queued are visited; those not in the world keep it for later.
+  size_t kept = 0;
+  for (BodyState* s : pendingBodies_) {
+    if (!s->body) {
+      pendingBodies_[kept++] = s;
+      continue;
+    }
+    s->pending = false;
     Rigidbody2D* rb = s->owner;
     b2Body* b = s->body;
     if (b->GetType() == b2_dynamicBody && b->IsEnabled()) {
@@ -788,6 +813,7 @@ void PhysicsWorldImpl::Step(float dt) {
     rb->pendingAngularImpulse_ = 0;
     if ((rb->hasMovePosition_ || rb->hasMoveRotation_) && b->GetType() != b2_staticBody && b->IsEnabled()) {
       s->moving = true;
+      movingBodies_.push_back(s);
       s->savedVelocity = b->GetLinearVelocity();
       s->savedAngularVelocity = b->GetAngularVelocity();
       b2Vec2 v = rb->hasMovePosition_ ? (1.0f / dt) * (ToB2(rb->movePosition_) - b->GetPosition()) : s->savedVelocity;
@@ -801,29 +827,36 @@ void PhysicsWorldImpl::Step(float dt) {
     }
     rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
   }
+  pendingBodies_.resize(kept);
 
   world.Step(dt, velocityIterations, positionIterations);
   if (journal) journal->Step(dt, velocityIterations, positionIterations);
   ++stepCount;
   simulationTime += dt;
 
-  for (BodyState* s : liveBodies_) {
+  // Moves land in the order of the live list, as placing a body orders the broad-phase's work.
+  std::sort(movingBodies_.begin(), movingBodies_.end(),
+            [](const BodyState* x, const BodyState* y) { return x->liveIndex < y->liveIndex; });
+  for (BodyState* s : movingBodies_) {
     b2Body* b = s->body;
-    if (s->moving) {
-      // Box2D caps the travel of one step; a move lands where it was asked to all the same.
-      if (b->GetPosition() != s->moveTarget || b->GetAngle() != s->moveAngle)
-        Place(b, s->moveTarget, s->moveAngle);
-      SetVelocity(b, s->savedVelocity);
-      SetSpin(b, s->savedAngularVelocity);
-      s->moving = false;
-    }
+    // Box2D caps the travel of one step; a move lands where it was asked to all the same.
+    if (b->GetPosition() != s->moveTarget || b->GetAngle() != s->moveAngle) Place(b, s->moveTarget, s->moveAngle);
+    SetVelocity(b, s->savedVelocity);
+    SetSpin(b, s->savedAngularVelocity);
+    s->moving = false;
+  }
+  movingBodies_.clear();
+
+  for (size_t i = 0; i < livePoses_.size(); ++i) {
+    LivePose& pose = livePoses_[i];
+    const b2Body* b = pose.body;
     if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
     b2Vec2 p = b->GetPosition();
     float a = b->GetAngle();
-    if (p == s->writtenPosition && a == s->writtenAngle) continue;
-    s->writtenPosition = p;
-    s->writtenAngle = a;
-    s->owner->gameObject()->transform().SetWorldPoseFromPhysics(FromB2(p), a * kRad2Deg);
+    if (p == pose.writtenPosition && a == pose.writtenAngle) continue;
+    pose.writtenPosition = p;
+    pose.writtenAngle = a;
+    liveBodies_[i]->owner->gameObject()->transform().SetWorldPoseFromPhysics(FromB2(p), a * kRad2Deg);
   }
 }
 

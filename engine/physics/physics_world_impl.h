@@ -32,10 +32,10 @@ struct BodyState {
   b2Body* body = nullptr;
   std::vector<ColliderState*> attached;
   uint32_t syncedVersion = 0;
-  b2Vec2 writtenPosition{0, 0};
-  float writtenAngle = 0;
   // A kinematic move sets a velocity for one step; the old one comes back after it.
   bool moving = false;
+  // Forces, impulses or a move wait for the next step.
+  bool pending = false;
   b2Vec2 savedVelocity{0, 0};
   float savedAngularVelocity = 0;
   b2Vec2 moveTarget{0, 0};
@@ -107,6 +107,10 @@ class PhysicsWorldImpl : public b2ContactFilter,
   void MarkDirty(ColliderState* s);
   void MarkDirty(JointState* s);
   void MarkMassDirty(BodyState* s);
+  // The body has forces, impulses or a move for the next step.
+  void MarkPending(BodyState* s);
+  // The body's pose as it stands was written to its transform, or comes from it.
+  void NoteWritten(BodyState* s);
 
   // Syncs moved transforms and applies every queued change.
   void Flush();
@@ -215,6 +219,16 @@ class PhysicsWorldImpl : public b2ContactFilter,
   std::vector<ColliderState*> colliders_;
   std::vector<JointState*> joints_;
   std::vector<BodyState*> liveBodies_;
+  // Beside liveBodies_, index for index: what the step's write-back reads for every body, kept
+  // together so that it does not visit each body's record.
+  struct LivePose {
+    b2Body* body;
+    b2Vec2 writtenPosition;
+    float writtenAngle;
+  };
+  std::vector<LivePose> livePoses_;
+  std::vector<BodyState*> pendingBodies_;
+  std::vector<BodyState*> movingBodies_;
   std::vector<ColliderState*> liveColliders_;
   // What SyncTransforms last saw, so that it can tell when nothing has changed since.
   uint64_t syncedTransformChanges_ = ~0ull, syncedLayerChanges_ = ~0ull;

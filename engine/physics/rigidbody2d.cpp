@@ -125,8 +125,7 @@ void Rigidbody2D::SetPosition(Vec2 position) {
     b2Body* b = state_->body;
     world_->impl().Place(b, ToB2(position), b->GetAngle());
     world_->impl().SetAwake(b, true);
-    state_->writtenPosition = b->GetPosition();
-    state_->writtenAngle = b->GetAngle();
+    world_->impl().NoteWritten(state_);
     gameObject()->transform().SetWorldPoseFromPhysics(position, b->GetAngle() * kRad2Deg);
     world_->impl().OnTeleported(state_);
   } else {
@@ -141,8 +140,7 @@ void Rigidbody2D::SetRotation(float degrees) {
     b2Body* b = state_->body;
     world_->impl().Place(b, b->GetPosition(), degrees * kDeg2Rad);
     world_->impl().SetAwake(b, true);
-    state_->writtenPosition = b->GetPosition();
-    state_->writtenAngle = b->GetAngle();
+    world_->impl().NoteWritten(state_);
     gameObject()->transform().SetWorldPoseFromPhysics(FromB2(b->GetPosition()), degrees);
     world_->impl().OnTeleported(state_);
   } else {
@@ -152,11 +150,13 @@ void Rigidbody2D::SetRotation(float degrees) {
 
 void Rigidbody2D::MovePosition(Vec2 position) {
   hasMovePosition_ = true;
+  if (state_) world_->impl().MarkPending(state_);
   movePosition_ = position;
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
   hasMoveRotation_ = true;
+  if (state_) world_->impl().MarkPending(state_);
   moveRotation_ = degrees;
 }
 
@@ -170,25 +170,31 @@ b2Body* ImpulseTarget(BodyState* s) {
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
   if (mode == ForceMode2D::Impulse) {
-    if (b2Body* b = ImpulseTarget(state_))
+    if (b2Body* b = ImpulseTarget(state_)) {
       world_->impl().Edit(b, {BodyEdit::Kind::Impulse, ToB2(force)});
-    else
+    } else {
       pendingImpulse_ += force;
+      if (state_) world_->impl().MarkPending(state_);
+    }
     return;
   }
   pendingForce_ += force;
+  if (state_) world_->impl().MarkPending(state_);
   WakeUp();
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
   if (mode == ForceMode2D::Impulse) {
-    if (b2Body* b = ImpulseTarget(state_))
+    if (b2Body* b = ImpulseTarget(state_)) {
       world_->impl().Edit(b, {BodyEdit::Kind::AngularImpulse, {0, 0}, torque});
-    else
+    } else {
       pendingAngularImpulse_ += torque;
+      if (state_) world_->impl().MarkPending(state_);
+    }
     return;
   }
   pendingTorque_ += torque;
+  if (state_) world_->impl().MarkPending(state_);
   WakeUp();
 }
 
