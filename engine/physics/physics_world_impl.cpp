@@ -713,10 +713,7 @@ void PhysicsWorldImpl::ReconcileJoint(JointState* s) {
 
 b2Body* PhysicsWorldImpl::NewBody(const b2BodyDef& def) {
   b2Body* body = world.CreateBody(&def);
-  if (journal) {
-    journal->Add({.kind = WorldEdit::Kind::CreateBody, .target = body, .def = static_cast<uint32_t>(journal->bodyDefs.size())});
-    journal->bodyDefs.push_back(def);
-  }
+  if (journal) journal->Made(WorldEdit::Kind::CreateBody, body, journal->bodyDefs, def);
   return body;
 }
 
@@ -769,10 +766,7 @@ void PhysicsWorldImpl::SetRestitution(b2Fixture* fixture, float restitution) {
 
 b2Joint* PhysicsWorldImpl::NewJoint(const b2RevoluteJointDef& def) {
   b2Joint* joint = world.CreateJoint(&def);
-  if (journal) {
-    journal->Add({.kind = WorldEdit::Kind::CreateJoint, .target = joint, .def = static_cast<uint32_t>(journal->jointDefs.size())});
-    journal->jointDefs.push_back(def);
-  }
+  if (journal) journal->Made(WorldEdit::Kind::CreateJoint, joint, journal->jointDefs, def);
   return joint;
 }
 

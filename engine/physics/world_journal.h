@@ -89,6 +89,12 @@ struct WorldJournal {
   std::vector<b2RevoluteJointDef> jointDefs;
 
   void Add(WorldEdit edit) { edits.push_back(edit); }
+  // A body or joint made from a def, which is kept for the follower.
+  template <class Def>
+  void Made(WorldEdit::Kind kind, const void* target, std::vector<Def>& defs, const Def& def) {
+    Add({.kind = kind, .target = target, .def = static_cast<uint32_t>(defs.size())});
+    defs.push_back(def);
+  }
   // Steps of the same length in a row share one entry, so a world that only steps grows nothing.
   void Step(float dt, int velocityIterations, int positionIterations) {
     if (!edits.empty()) {
