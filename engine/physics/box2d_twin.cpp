@@ -39,8 +39,8 @@ class LayerFilter : public b2ContactFilter {
     const Entry& ea = colliders[a->GetUserData().pointer];
     const Entry& eb = colliders[b->GetUserData().pointer];
     if ((matrix[ea.layer] & (1u << eb.layer)) == 0) return false;
-    return ignored.empty() ||
-           !std::binary_search(ignored.begin(), ignored.end(), std::pair{std::min(ea.id, eb.id), std::max(ea.id, eb.id)});
+    const std::pair key{std::min(ea.id, eb.id), std::max(ea.id, eb.id)};
+    return ignored.empty() || !std::binary_search(ignored.begin(), ignored.end(), key);
   }
 };
 
@@ -150,8 +150,8 @@ void Box2DTwin::CatchUp() {
 void Box2DTwin::Impl::TrimIfDone() {
   const size_t n = journal.edits.size();
   // The last entry may be a run of steps the world is still adding to: it goes once all are taken.
-  bool done = cursor >= n ||
-              (cursor + 1 == n && journal.edits[cursor].kind == WorldEdit::Kind::Step && stepsTaken == journal.edits[cursor].count);
+  bool done = cursor >= n || (cursor + 1 == n && journal.edits[cursor].kind == WorldEdit::Kind::Step &&
+                              stepsTaken == journal.edits[cursor].count);
   if (!done || n == 0) return;
   journal.Clear();
   cursor = 0;

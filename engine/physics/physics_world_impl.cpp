@@ -799,7 +799,8 @@ void PhysicsWorldImpl::Step(float dt) {
       if (rb->pendingForce_ != Vec2{}) Edit(b, {BodyEdit::Kind::Force, ToB2(rb->pendingForce_)});
       if (rb->pendingTorque_ != 0) Edit(b, {BodyEdit::Kind::Torque, {0, 0}, rb->pendingTorque_});
       if (rb->pendingImpulse_ != Vec2{}) Edit(b, {BodyEdit::Kind::Impulse, ToB2(rb->pendingImpulse_)});
-      if (rb->pendingAngularImpulse_ != 0) Edit(b, {BodyEdit::Kind::AngularImpulse, {0, 0}, rb->pendingAngularImpulse_});
+      if (rb->pendingAngularImpulse_ != 0)
+        Edit(b, {BodyEdit::Kind::AngularImpulse, {0, 0}, rb->pendingAngularImpulse_});
     }
     rb->pendingForce_ = {};
     rb->pendingTorque_ = 0;
