@@ -1,10 +1,13 @@
 // The whole runtime frame (components, tweens, physics bookkeeping and the Box2D step) on a headless
-// board of 10 to 300 planks, against a bare Box2D twin of the same world stepped as often. The target
-// is a ratio of at most 1.1.
+// board of 10 to 300 planks, against a bare Box2D twin that follows the same world from its start
+// and makes the same changes and steps. The target is a ratio of at most 1.1.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
+#include <vector>
 
 #include "engine/physics/box2d_twin.h"
 #include "tests/support/physics_scenes.h"
@@ -14,35 +17,59 @@ constexpr int kWarmupFrames = 60;
 constexpr int kFrames = 300;
 }  // namespace
 
-// One iteration builds a board, warms it, then times kFrames runtime frames and as many twin steps as
-// those frames made.
+// One iteration builds a board with its twin, warms both, then times kFrames runtime frames, each
+// followed by the twin's share of that frame. Every iteration plays the same frames bit for bit, so
+// each frame's fastest time over the iterations is its cost with the machine's other work left out:
+// the ratio and the per-frame figures are sums of those. The means keep everything in.
 static void BM_RuntimeFrameVsBareBox2D(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   const int planks = static_cast<int>(state.range(0));
+  std::vector<double> runtimeBest(kFrames, std::numeric_limits<double>::infinity()), twinBest = runtimeBest;
   double runtimeSeconds = 0, twinSeconds = 0;
-  int frames = 0;
+  int frames = 0, steps = 0, awake = 0;
   for (auto _ : state) {
     testing_support::PhysicsRuntime physics;
+    engine::Box2DTwin twin(*physics.world);
     testing_support::Board board = testing_support::BuildMixedBoard(planks);
     physics.rt.StepFrames(kWarmupFrames);
-    engine::Box2DTwin twin(*physics.world);
-    const int stepsBefore = physics.world->StepCount();
-    auto start = std::chrono::steady_clock::now();
-    physics.rt.StepFrames(kFrames);
-    runtimeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const int steps = physics.world->StepCount() - stepsBefore;
-    const float dt = physics.rt.clock().FixedDeltaTime();
-    start = std::chrono::steady_clock::now();
-    for (int i = 0; i < steps; ++i) twin.Step(dt);
-    twinSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    benchmark::DoNotOptimize(twin.PoseHash());
+    twin.CatchUp();
+    double iterationSeconds = 0;
+    for (int f = 0; f < kFrames; ++f) {
+      auto start = Clock::now();
+      physics.rt.Step();
+      auto between = Clock::now();
+      while (twin.Step()) ++steps;
+      auto end = Clock::now();
+      const double runtime = std::chrono::duration<double>(between - start).count();
+      const double bare = std::chrono::duration<double>(end - between).count();
+      runtimeBest[f] = std::min(runtimeBest[f], runtime);
+      twinBest[f] = std::min(twinBest[f], bare);
+      iterationSeconds += runtime;
+      twinSeconds += bare;
+    }
+    if (twin.StateHash() != engine::Box2DTwin::StateHash(*physics.world)) {
+      state.SkipWithError("the twin and the runtime's world parted");
+      return;
+    }
+    awake = twin.AwakeBodyCount();
     benchmark::DoNotOptimize(testing_support::HashPoses(board));
+    runtimeSeconds += iterationSeconds;
     frames += kFrames;
-    state.SetIterationTime(runtimeSeconds / frames);
+    state.SetIterationTime(iterationSeconds / kFrames);
+  }
+  double runtimeBestSum = 0, twinBestSum = 0;
+  for (int f = 0; f < kFrames; ++f) {
+    runtimeBestSum += runtimeBest[f];
+    twinBestSum += twinBest[f];
   }
   state.counters["planks"] = planks;
-  state.counters["runtime_us/frame"] = 1e6 * runtimeSeconds / frames;
-  state.counters["box2d_us/frame"] = 1e6 * twinSeconds / frames;
-  state.counters["ratio"] = twinSeconds > 0 ? runtimeSeconds / twinSeconds : 0;
+  state.counters["awake_bodies"] = awake;
+  state.counters["steps/frame"] = static_cast<double>(steps) / frames;
+  state.counters["runtime_us/frame"] = 1e6 * runtimeBestSum / kFrames;
+  state.counters["box2d_us/frame"] = 1e6 * twinBestSum / kFrames;
+  state.counters["ratio"] = twinBestSum > 0 ? runtimeBestSum / twinBestSum : 0;
+  state.counters["runtime_mean_us"] = 1e6 * runtimeSeconds / frames;
+  state.counters["box2d_mean_us"] = 1e6 * twinSeconds / frames;
 }
 BENCHMARK(BM_RuntimeFrameVsBareBox2D)
     ->Arg(10)

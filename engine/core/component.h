@@ -1,6 +1,9 @@
 #pragma once
 // Behaviour attached to a scene object, with the life-cycle hooks the runtime calls.
 
+#include <cstdint>
+#include <type_traits>
+
 #include "engine/core/object.h"
 #include "engine/time/routine.h"
 
@@ -55,7 +58,28 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enableState_ = false;
+  // The per-frame hooks its class overrides (kFixedHook, kUpdateHook, kLateHook): the runtime lists
+  // a component only for the phases it takes part in. Classes added otherwise than by AddComponent
+  // are listed for all.
+  uint8_t hooks_ = 0xff;
+  static constexpr uint8_t kFixedHook = 1, kUpdateHook = 2, kLateHook = 4;
+  template <class T>
+  static constexpr uint8_t HooksOf();
 };
+
+// A hook counts as overridden unless it is plainly Component's own: one that cannot be named from
+// here (declared private in a subclass) is taken to be overridden.
+template <class T>
+constexpr uint8_t Component::HooksOf() {
+  uint8_t hooks = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+    hooks |= kFixedHook;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+    hooks |= kUpdateHook;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+    hooks |= kLateHook;
+  return hooks;
+}
 
 }  // namespace engine
 

@@ -51,6 +51,7 @@ class GameObject : public Object {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     raw->exactType_ = ExactTypeKey<T>();
+    raw->hooks_ = Component::HooksOf<T>();
     AttachComponent(std::move(c));
     return raw;
   }

@@ -28,6 +28,7 @@ Runtime::Runtime(RuntimeOptions options)
   scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
   activeScene_ = scenes_.back().get();
   snapshot_.reserve(1024);
+  for (auto& list : phaseLists_) list.reserve(256);
   pendingObjects_.reserve(64);
   pendingComponents_.reserve(64);
 }
@@ -122,6 +123,17 @@ void Runtime::CollectComponents() {
           if (c->enableState_ && !c->IsDestroyed()) snapshot_.push_back(c.get());
       },
       false);
+  ListPhases();
+}
+
+void Runtime::ListPhases() {
+  phaseListsStale_ = false;
+  for (auto& list : phaseLists_) list.clear();
+  for (Component* c : snapshot_) {
+    if (!c->started_ || (c->hooks_ & Component::kFixedHook)) phaseLists_[static_cast<int>(Phase::Fixed)].push_back(c);
+    if (!c->started_ || (c->hooks_ & Component::kUpdateHook)) phaseLists_[static_cast<int>(Phase::Update)].push_back(c);
+    if (c->hooks_ & Component::kLateHook) phaseLists_[static_cast<int>(Phase::Late)].push_back(c);
+  }
 }
 
 void Runtime::CallComponents(Phase phase) {
@@ -129,13 +141,17 @@ void Runtime::CallComponents(Phase phase) {
   if (snapshotVersion_ != structureVersion_) {
     CollectComponents();
     snapshotVersion_ = structureVersion_;
+  } else if (phaseListsStale_) {
+    ListPhases();
   }
   // Objects are never freed before FlushDestroyed, so the raw pointers stay valid for this pass.
-  for (size_t i = 0; i < snapshot_.size(); ++i) {
-    Component* c = snapshot_[i];
+  const std::vector<Component*>& list = phaseLists_[static_cast<int>(phase)];
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
     if (c->IsDestroyed() || !c->enableState_) continue;
     if (!c->started_ && phase != Phase::Late) {
       c->started_ = true;
+      phaseListsStale_ = true;
       c->Start();
       if (c->IsDestroyed() || !c->enableState_) continue;
     }

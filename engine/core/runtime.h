@@ -165,6 +165,7 @@ class Runtime {
   void UnloadScene(Scene* scene);
   void TickSceneLoads();
   void CollectComponents();
+  void ListPhases();
   enum class Phase { Fixed, Update, Late };
   void CallComponents(Phase phase);
   void FlushDestroyed();
@@ -192,6 +193,11 @@ class Runtime {
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   std::vector<Component*> snapshot_;
+  // The snapshot's components that take part in each phase: those with the hook, and those not
+  // started yet (Start runs at their place in the first fixed or update pass).
+  std::vector<Component*> phaseLists_[3];
+  // Set when a pass started components: the lists drop them where they have no hook.
+  bool phaseListsStale_ = false;
   uint64_t structureVersion_ = 1;
   uint64_t snapshotVersion_ = 0;
   std::unordered_map<std::type_index, Ref<Component>> singletons_;

@@ -5,159 +5,240 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "engine/physics/collider2d.h"
+#include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/physics_world_impl.h"
+#include "engine/physics/world_journal.h"
 
 namespace engine {
 
 namespace {
 
-// Contacts between layers that the copied world lets collide and pairs it does not ignore, nothing
-// more. Fixtures carry an index into the layers of the colliders they were copied from.
+// The layer matrix and ignored pairs our world's filter reads, kept the same way it keeps them.
+// Fixtures carry an index into the colliders they were made for.
 class LayerFilter : public b2ContactFilter {
  public:
-  uint32_t matrix[32] = {};
-  std::vector<int> layers;
-  std::vector<std::pair<uint32_t, uint32_t>> ignored;  // sorted, smaller index first
+  struct Entry {
+    uint64_t id;
+    int layer;
+  };
+  uint32_t matrix[kPhysicsLayerCount] = {};
+  std::vector<Entry> colliders;
+  std::unordered_map<uint64_t, uint32_t> indexOf;
+  std::vector<std::pair<uint64_t, uint64_t>> ignored;  // sorted, smaller id first
+
+  uint32_t EntryFor(uint64_t id) {
+    auto [it, added] = indexOf.try_emplace(id, static_cast<uint32_t>(colliders.size()));
+    if (added) colliders.push_back({id, 0});
+    return it->second;
+  }
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-    auto ia = static_cast<uint32_t>(a->GetUserData().pointer), ib = static_cast<uint32_t>(b->GetUserData().pointer);
-    if ((matrix[layers[ia]] & (1u << layers[ib])) == 0) return false;
-    return ignored.empty() || !std::binary_search(ignored.begin(), ignored.end(), std::pair{std::min(ia, ib), std::max(ia, ib)});
+    const Entry& ea = colliders[a->GetUserData().pointer];
+    const Entry& eb = colliders[b->GetUserData().pointer];
+    if ((matrix[ea.layer] & (1u << eb.layer)) == 0) return false;
+    const std::pair key{std::min(ea.id, eb.id), std::max(ea.id, eb.id)};
+    return ignored.empty() || !std::binary_search(ignored.begin(), ignored.end(), key);
   }
 };
+
+uint64_t HashWorld(const b2World& world) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](uint32_t bits) { h = (h ^ bits) * 1099511628211ull; };
+  auto mixFloat = [&mix](float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    mix(bits);
+  };
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+    mixFloat(b->GetPosition().x);
+    mixFloat(b->GetPosition().y);
+    mixFloat(b->GetAngle());
+    mixFloat(b->GetLinearVelocity().x);
+    mixFloat(b->GetLinearVelocity().y);
+    mixFloat(b->GetAngularVelocity());
+    mix(b->IsAwake() ? 1 : 0);
+  }
+  mix(static_cast<uint32_t>(world.GetContactCount()));
+  return h;
+}
+
+int CountAwake(const b2World& world) {
+  int n = 0;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) n += b->IsAwake() ? 1 : 0;
+  return n;
+}
 
 }  // namespace
 
 struct Box2DTwin::Impl {
   b2World world{b2Vec2(0, -9.81f)};
   LayerFilter filter;
-  int velocityIterations = 8;
-  int positionIterations = 3;
-  std::vector<b2Body*> bodies;
+  PhysicsWorldImpl* source = nullptr;
+  WorldJournal journal;
+  size_t cursor = 0;      // next edit to make
+  int stepsTaken = 0;     // of the step entry at the cursor
+  // Our world's Box2D objects and the twin's copies of them.
+  std::unordered_map<const void*, b2Body*> bodies;
+  std::unordered_map<const void*, b2Fixture*> fixtures;
+  std::unordered_map<const void*, b2Joint*> joints;
+
+  void Make(const WorldEdit& e);
+  void SetIgnored(uint64_t lo, uint64_t hi, bool ignore);
+  // Forgets the replayed edits once all are made, so a long run keeps a short journal.
+  void TrimIfDone();
 };
 
 Box2DTwin::Box2DTwin(PhysicsWorld& source) : impl_(std::make_unique<Impl>()) {
   PhysicsWorldImpl& from = source.impl();
-  b2World& original = from.world;
+  const b2World& original = from.world;
+  if (from.journal || original.GetBodyCount() != 1 || original.GetJointCount() != 0) {
+    Log::Error("[Box2DTwin]: a twin follows a physics world from its start, before it builds anything");
+    return;
+  }
   impl_->world.SetGravity(original.GetGravity());
   impl_->world.SetAllowSleeping(original.GetAllowSleeping());
   impl_->world.SetWarmStarting(original.GetWarmStarting());
   impl_->world.SetContinuousPhysics(original.GetContinuousPhysics());
   impl_->world.SetSubStepping(original.GetSubStepping());
-  impl_->velocityIterations = from.velocityIterations;
-  impl_->positionIterations = from.positionIterations;
-  for (int a = 0; a < 32; ++a)
-    for (int b = 0; b < 32; ++b)
+  for (int a = 0; a < kPhysicsLayerCount; ++a)
+    for (int b = 0; b < kPhysicsLayerCount; ++b)
       if (source.GetLayerCollision(a, b)) impl_->filter.matrix[a] |= 1u << b;
   impl_->world.SetContactFilter(&impl_->filter);
+  b2BodyDef ground;
+  impl_->bodies[from.ground] = impl_->world.CreateBody(&ground);
+  impl_->source = &from;
+  from.journal = &impl_->journal;
+}
 
-  // Box2D lists bodies and joints newest first; copies are made oldest first, as they were.
-  std::vector<b2Body*> originals;
-  for (b2Body* b = original.GetBodyList(); b; b = b->GetNext()) originals.push_back(b);
-  std::reverse(originals.begin(), originals.end());
-  std::unordered_map<const b2Body*, b2Body*> copyOf;
-  std::vector<Collider2D*> colliders;  // by fixture index
-  for (b2Body* b : originals) {
-    b2BodyDef def;
-    def.type = b->GetType();
-    def.position = b->GetPosition();
-    def.angle = b->GetAngle();
-    def.linearVelocity = b->GetLinearVelocity();
-    def.angularVelocity = b->GetAngularVelocity();
-    def.linearDamping = b->GetLinearDamping();
-    def.angularDamping = b->GetAngularDamping();
-    def.allowSleep = b->IsSleepingAllowed();
-    def.awake = b->IsAwake();
-    def.fixedRotation = b->IsFixedRotation();
-    def.bullet = b->IsBullet();
-    def.enabled = b->IsEnabled();
-    def.gravityScale = b->GetGravityScale();
-    b2Body* copy = impl_->world.CreateBody(&def);
-    std::vector<b2Fixture*> fixtures;
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
-    std::reverse(fixtures.begin(), fixtures.end());
-    for (b2Fixture* f : fixtures) {
-      b2FixtureDef fd;
-      fd.shape = f->GetShape();
-      fd.friction = f->GetFriction();
-      fd.restitution = f->GetRestitution();
-      fd.restitutionThreshold = f->GetRestitutionThreshold();
-      fd.density = f->GetDensity();
-      fd.isSensor = f->IsSensor();
-      fd.filter = f->GetFilterData();
-      auto* collider = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-      int layer = collider ? collider->Layer() : 0;
-      fd.userData.pointer = impl_->filter.layers.size();
-      impl_->filter.layers.push_back(layer >= 0 && layer < 32 ? layer : 0);
-      colliders.push_back(collider);
-      copy->CreateFixture(&fd);
+Box2DTwin::~Box2DTwin() {
+  if (impl_->source && !impl_->journal.sourceGone) impl_->source->journal = nullptr;
+}
+
+bool Box2DTwin::Following() const { return impl_->source != nullptr; }
+
+bool Box2DTwin::Step() {
+  Impl& t = *impl_;
+  const std::vector<WorldEdit>& edits = t.journal.edits;
+  while (t.cursor < edits.size()) {
+    const WorldEdit& e = edits[t.cursor];
+    if (e.kind != WorldEdit::Kind::Step) {
+      t.Make(e);
+      ++t.cursor;
+      continue;
     }
-    b2MassData mass;
-    b->GetMassData(&mass);
-    if (def.type == b2_dynamicBody) copy->SetMassData(&mass);
-    copyOf[b] = copy;
-    impl_->bodies.push_back(copy);
+    if (t.stepsTaken < e.count) {
+      t.world.Step(e.value, e.layer, e.layer2);
+      ++t.stepsTaken;
+      t.TrimIfDone();
+      return true;
+    }
+    ++t.cursor;
+    t.stepsTaken = 0;
   }
-  for (uint32_t a = 0; a < colliders.size(); ++a)
-    for (uint32_t b = a + 1; b < colliders.size(); ++b)
-      if (colliders[a] && colliders[b] && source.GetIgnoreCollision(colliders[a], colliders[b]))
-        impl_->filter.ignored.push_back({a, b});
-  std::vector<b2Joint*> joints;
-  for (b2Joint* j = original.GetJointList(); j; j = j->GetNext()) joints.push_back(j);
-  std::reverse(joints.begin(), joints.end());
-  for (b2Joint* j : joints) {
-    if (j->GetType() != e_revoluteJoint) continue;
-    auto* r = static_cast<b2RevoluteJoint*>(j);
-    b2RevoluteJointDef def;
-    def.bodyA = copyOf[r->GetBodyA()];
-    def.bodyB = copyOf[r->GetBodyB()];
-    def.localAnchorA = r->GetLocalAnchorA();
-    def.localAnchorB = r->GetLocalAnchorB();
-    def.referenceAngle = r->GetReferenceAngle();
-    def.collideConnected = r->GetCollideConnected();
-    def.enableLimit = r->IsLimitEnabled();
-    def.lowerAngle = r->GetLowerLimit();
-    def.upperAngle = r->GetUpperLimit();
-    def.enableMotor = r->IsMotorEnabled();
-    def.motorSpeed = r->GetMotorSpeed();
-    def.maxMotorTorque = r->GetMaxMotorTorque();
-    impl_->world.CreateJoint(&def);
+  t.TrimIfDone();
+  return false;
+}
+
+void Box2DTwin::CatchUp() {
+  while (Step()) {
   }
 }
 
-Box2DTwin::~Box2DTwin() = default;
+void Box2DTwin::Impl::TrimIfDone() {
+  const size_t n = journal.edits.size();
+  // The last entry may be a run of steps the world is still adding to: it goes once all are taken.
+  bool done = cursor >= n || (cursor + 1 == n && journal.edits[cursor].kind == WorldEdit::Kind::Step &&
+                              stepsTaken == journal.edits[cursor].count);
+  if (!done || n == 0) return;
+  journal.Clear();
+  cursor = 0;
+  stepsTaken = 0;
+}
 
-void Box2DTwin::Step(float dt) { impl_->world.Step(dt, impl_->velocityIterations, impl_->positionIterations); }
+void Box2DTwin::Impl::SetIgnored(uint64_t lo, uint64_t hi, bool ignore) {
+  auto& list = filter.ignored;
+  auto key = std::pair{lo, hi};
+  auto it = std::lower_bound(list.begin(), list.end(), key);
+  bool present = it != list.end() && *it == key;
+  if (ignore && !present) list.insert(it, key);
+  if (!ignore && present) list.erase(it);
+}
+
+void Box2DTwin::Impl::Make(const WorldEdit& e) {
+  using Kind = WorldEdit::Kind;
+  switch (e.kind) {
+    case Kind::CreateBody: {
+      b2BodyDef def = journal.bodyDefs[e.def];
+      def.userData.pointer = 0;
+      bodies[e.target] = world.CreateBody(&def);
+      break;
+    }
+    case Kind::DestroyBody: {
+      auto it = bodies.find(e.target);
+      world.DestroyBody(it->second);
+      bodies.erase(it);
+      break;
+    }
+    case Kind::EditBody: ApplyBodyEdit(bodies.at(e.target), e.body); break;
+    case Kind::CreateFixture: {
+      const FixtureRecord& r = journal.fixtureDefs[e.def];
+      b2FixtureDef def = r.def;
+      def.shape = r.isCircle ? static_cast<const b2Shape*>(&r.circle) : &r.polygon;
+      uint32_t entry = filter.EntryFor(r.colliderId);
+      filter.colliders[entry].layer = r.layer;
+      def.userData.pointer = entry;
+      fixtures[e.target] = bodies.at(e.other)->CreateFixture(&def);
+      break;
+    }
+    case Kind::DestroyFixture: {
+      auto it = fixtures.find(e.target);
+      bodies.at(e.other)->DestroyFixture(it->second);
+      fixtures.erase(it);
+      break;
+    }
+    case Kind::Refilter: fixtures.at(e.target)->Refilter(); break;
+    case Kind::Friction: fixtures.at(e.target)->SetFriction(e.value); break;
+    case Kind::Restitution: fixtures.at(e.target)->SetRestitution(e.value); break;
+    case Kind::CreateJoint: {
+      b2RevoluteJointDef def = journal.jointDefs[e.def];
+      def.bodyA = bodies.at(def.bodyA);
+      def.bodyB = bodies.at(def.bodyB);
+      def.userData.pointer = 0;
+      joints[e.target] = world.CreateJoint(&def);
+      break;
+    }
+    case Kind::DestroyJoint: {
+      auto it = joints.find(e.target);
+      world.DestroyJoint(it->second);
+      joints.erase(it);
+      break;
+    }
+    case Kind::ColliderLayer: filter.colliders[filter.EntryFor(e.id)].layer = e.layer; break;
+    case Kind::IgnorePair: SetIgnored(e.id, e.id2, e.layer != 0); break;
+    case Kind::ForgetCollider:
+      std::erase_if(filter.ignored, [id = e.id](const auto& p) { return p.first == id || p.second == id; });
+      break;
+    case Kind::LayerCollision:
+      if (e.id != 0) {
+        filter.matrix[e.layer] |= 1u << e.layer2;
+        filter.matrix[e.layer2] |= 1u << e.layer;
+      } else {
+        filter.matrix[e.layer] &= ~(1u << e.layer2);
+        filter.matrix[e.layer2] &= ~(1u << e.layer);
+      }
+      break;
+    case Kind::Gravity: world.SetGravity(e.vector); break;
+    case Kind::Step: break;  // made by Step()
+  }
+}
 
 int Box2DTwin::BodyCount() const { return impl_->world.GetBodyCount(); }
-
-namespace {
-uint64_t HashBodies(const std::vector<const b2Body*>& bodies) {
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    h = (h ^ bits) * 1099511628211ull;
-  };
-  for (const b2Body* b : bodies) {
-    mix(b->GetPosition().x);
-    mix(b->GetPosition().y);
-    mix(b->GetAngle());
-  }
-  return h;
-}
-}  // namespace
-
-uint64_t Box2DTwin::PoseHash() const { return HashBodies({impl_->bodies.begin(), impl_->bodies.end()}); }
-
-uint64_t Box2DTwin::PoseHash(PhysicsWorld& world) {
-  std::vector<const b2Body*> bodies;
-  for (const b2Body* b = world.impl().world.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
-  std::reverse(bodies.begin(), bodies.end());
-  return HashBodies(bodies);
-}
+int Box2DTwin::AwakeBodyCount() const { return CountAwake(impl_->world); }
+uint64_t Box2DTwin::StateHash() const { return HashWorld(impl_->world); }
+uint64_t Box2DTwin::StateHash(PhysicsWorld& world) { return HashWorld(world.impl().world); }
+int Box2DTwin::AwakeBodyCount(PhysicsWorld& world) { return CountAwake(world.impl().world); }
 
 }  // namespace engine

@@ -56,7 +56,7 @@ bool Collider2D::SetFriction(float friction) {
   if (!ValidNonNegative(friction)) return false;
   friction_ = friction;
   if (state_)
-    for (b2Fixture* f : state_->fixtures) f->SetFriction(friction);
+    for (b2Fixture* f : state_->fixtures) world_->impl().SetFriction(f, friction);
   return true;
 }
 
@@ -64,7 +64,7 @@ bool Collider2D::SetBounciness(float bounciness) {
   if (!ValidNonNegative(bounciness)) return false;
   bounciness_ = bounciness;
   if (state_)
-    for (b2Fixture* f : state_->fixtures) f->SetRestitution(bounciness);
+    for (b2Fixture* f : state_->fixtures) world_->impl().SetRestitution(f, bounciness);
   return true;
 }
 

@@ -42,7 +42,10 @@ void PhysicsWorld::LateFrame() {
 void PhysicsWorld::SyncTransforms() { impl_->Flush(); }
 
 Vec2 PhysicsWorld::Gravity() const { return FromB2(impl_->world.GetGravity()); }
-void PhysicsWorld::SetGravity(Vec2 gravity) { impl_->world.SetGravity(ToB2(gravity)); }
+void PhysicsWorld::SetGravity(Vec2 gravity) {
+  impl_->world.SetGravity(ToB2(gravity));
+  if (impl_->journal) impl_->journal->Add({.kind = WorldEdit::Kind::Gravity, .vector = ToB2(gravity)});
+}
 
 void PhysicsWorld::SetIterations(int velocityIterations, int positionIterations) {
   impl_->velocityIterations = velocityIterations > 0 ? velocityIterations : 1;

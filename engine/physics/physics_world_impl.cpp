@@ -81,6 +81,9 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld* o) : owner(o), world(b2Vec2(0, 
   colliders_.reserve(512);
   joints_.reserve(128);
   liveBodies_.reserve(128);
+  livePoses_.reserve(128);
+  pendingBodies_.reserve(64);
+  movingBodies_.reserve(64);
   liveColliders_.reserve(512);
   dirtyBodies_.reserve(128);
   dirtyColliders_.reserve(512);
@@ -96,6 +99,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld* o) : owner(o), world(b2Vec2(0, 
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
+  if (journal) journal->sourceGone = true;
   world.SetContactListener(nullptr);
   world.SetDestructionListener(nullptr);
   for (BodyState* s : bodies_) {
@@ -193,6 +197,7 @@ void PhysicsWorldImpl::Forget(Rigidbody2D* body) {
   s->attached.clear();
   EraseValue(dirtyBodies_, s);
   EraseValue(massDirty_, s);
+  EraseValue(pendingBodies_, s);
   EraseValue(bodies_, s);
   MarkJointsOf(body);
   for (JointState* j : joints_)
@@ -217,6 +222,7 @@ void PhysicsWorldImpl::Forget(Collider2D* collider) {
       if (e.a == collider || e.b == collider) e.a = e.b = nullptr;
   uint64_t id = collider->InstanceId();
   std::erase_if(ignored_, [id](const PairKey& k) { return k.lo == id || k.hi == id; });
+  if (journal) journal->Add({.kind = WorldEdit::Kind::ForgetCollider, .id = id});
   collider->state_ = nullptr;
   collider->world_ = nullptr;
   delete s;
@@ -225,7 +231,7 @@ void PhysicsWorldImpl::Forget(Collider2D* collider) {
 void PhysicsWorldImpl::Forget(HingeJoint2D* joint) {
   JointState* s = joint->state_;
   if (!s) return;
-  if (s->joint) world.DestroyJoint(s->joint);
+  if (s->joint) DeleteJoint(s->joint);
   EraseValue(dirtyJoints_, s);
   EraseValue(joints_, s);
   joint->state_ = nullptr;
@@ -261,6 +267,18 @@ void PhysicsWorldImpl::MarkMassDirty(BodyState* s) {
   if (s->massDirty) return;
   s->massDirty = true;
   massDirty_.push_back(s);
+}
+
+void PhysicsWorldImpl::MarkPending(BodyState* s) {
+  if (s->pending) return;
+  s->pending = true;
+  pendingBodies_.push_back(s);
+}
+
+void PhysicsWorldImpl::NoteWritten(BodyState* s) {
+  LivePose& pose = livePoses_[s->liveIndex];
+  pose.writtenPosition = s->body->GetPosition();
+  pose.writtenAngle = s->body->GetAngle();
 }
 
 void PhysicsWorldImpl::OnTeleported(BodyState* s) { MarkJointsOf(s->owner); }
@@ -300,6 +318,7 @@ void PhysicsWorldImpl::AddLive(BodyState* s) {
   if (s->liveIndex >= 0) return;
   s->liveIndex = static_cast<int>(liveBodies_.size());
   liveBodies_.push_back(s);
+  livePoses_.push_back({s->body, s->body->GetPosition(), s->body->GetAngle()});
   liveBodyCount = static_cast<int>(liveBodies_.size());
 }
 
@@ -307,8 +326,10 @@ void PhysicsWorldImpl::RemoveLive(BodyState* s) {
   if (s->liveIndex < 0) return;
   BodyState* last = liveBodies_.back();
   liveBodies_[s->liveIndex] = last;
+  livePoses_[s->liveIndex] = livePoses_.back();
   last->liveIndex = s->liveIndex;
   liveBodies_.pop_back();
+  livePoses_.pop_back();
   s->liveIndex = -1;
   liveBodyCount = static_cast<int>(liveBodies_.size());
 }
@@ -371,16 +392,15 @@ void PhysicsWorldImpl::SyncTransforms() {
     float angle;
     PoseOf(t, s->body->GetAngle(), position, angle);
     if (position == s->body->GetPosition() && angle == s->body->GetAngle()) continue;
-    s->body->SetTransform(position, angle);
-    if (s->body->GetType() == b2_dynamicBody) s->body->SetAwake(true);
-    s->writtenPosition = position;
-    s->writtenAngle = angle;
+    Place(s->body, position, angle);
+    if (s->body->GetType() == b2_dynamicBody) SetAwake(s->body, true);
+    NoteWritten(s);
     OnTeleported(s);
   }
   for (ColliderState* s : liveColliders_) {
     int layer = ClampLayer(s->owner->Layer());
     if (layer != s->cachedLayer) {
-      s->cachedLayer = layer;
+      SetFilterLayer(s, layer);
       Refilter(s);
     }
     if (s->owner->gameObject()->transform().ChangeVersion() != s->syncedVersion) MarkDirty(s);
@@ -399,12 +419,12 @@ void PhysicsWorldImpl::ReconcileBody(BodyState* s) {
   }
   b2BodyType type = ToB2(rb->type_);
   if (s->body->GetType() != type) {
-    s->body->SetType(type);
-    if (type != b2_staticBody) s->body->SetAwake(true);
+    Edit(s->body, {BodyEdit::Kind::Type, {0, 0}, 0, 0, type});
+    if (type != b2_staticBody) SetAwake(s->body, true);
     MarkMassDirty(s);
   }
   if (s->body->IsEnabled() != rb->simulated_) {
-    s->body->SetEnabled(rb->simulated_);
+    Edit(s->body, {BodyEdit::Kind::Enabled, {0, 0}, 0, 0, rb->simulated_ ? 1 : 0});
     WakeJoined(s->body);
   }
 }
@@ -412,7 +432,7 @@ void PhysicsWorldImpl::ReconcileBody(BodyState* s) {
 void PhysicsWorldImpl::WakeJoined(b2Body* body) {
   // Box2D leaves a sleeping body asleep when what it hangs from leaves or joins the world.
   for (b2JointEdge* e = body->GetJointList(); e; e = e->next)
-    if (e->other->GetType() != b2_staticBody) e->other->SetAwake(true);
+    if (e->other->GetType() != b2_staticBody) SetAwake(e->other, true);
 }
 
 void PhysicsWorldImpl::CreateBody(BodyState* s) {
@@ -429,11 +449,12 @@ void PhysicsWorldImpl::CreateBody(BodyState* s) {
   def.fixedRotation = rb->freezeRotation_;
   def.enabled = rb->simulated_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(s);
-  s->body = world.CreateBody(&def);
+  s->body = NewBody(def);
   s->syncedVersion = t.ChangeVersion();
-  s->writtenPosition = def.position;
-  s->writtenAngle = def.angle;
   AddLive(s);
+  if (rb->pendingForce_ != Vec2{} || rb->pendingTorque_ != 0 || rb->pendingImpulse_ != Vec2{} ||
+      rb->pendingAngularImpulse_ != 0 || rb->hasMovePosition_ || rb->hasMoveRotation_)
+    MarkPending(s);
   MarkCollidersUnder(rb->gameObject());
   MarkJointsOf(rb);
   MarkMassDirty(s);
@@ -449,9 +470,8 @@ void PhysicsWorldImpl::DestroyBody(BodyState* s) {
     RemoveLive(c);
     MarkDirty(c);
   }
-  world.DestroyBody(s->body);
+  DeleteBody(s->body);
   s->body = nullptr;
-  s->moving = false;
   RemoveLive(s);
   // A body that comes back starts at rest, as a new one would.
   s->owner->velocity_ = {};
@@ -461,7 +481,7 @@ void PhysicsWorldImpl::DestroyBody(BodyState* s) {
 void PhysicsWorldImpl::DestroyJointsOf(b2Body* body) {
   for (JointState* j : joints_) {
     if (!j->joint || (j->joint->GetBodyA() != body && j->joint->GetBodyB() != body)) continue;
-    world.DestroyJoint(j->joint);
+    DeleteJoint(j->joint);
     j->joint = nullptr;
     MarkDirty(j);
   }
@@ -470,7 +490,7 @@ void PhysicsWorldImpl::DestroyJointsOf(b2Body* body) {
 void PhysicsWorldImpl::ApplyMass(BodyState* s) {
   b2Body* b = s->body;
   if (!b || b->GetType() != b2_dynamicBody) return;
-  b->ResetMassData();
+  Edit(b, {BodyEdit::Kind::ResetMass});
   Rigidbody2D* rb = s->owner;
   if (rb->useAutoMass_) return;
   b2MassData md;
@@ -482,7 +502,7 @@ void PhysicsWorldImpl::ApplyMass(BodyState* s) {
   centreInertia = md.mass > 0 && centreInertia > 0 ? centreInertia * (mass / md.mass) : 0;
   md.mass = mass;
   md.I = centreInertia > 1e-6f * (1 + mass * cc) ? centreInertia + mass * cc : 0;
-  b->SetMassData(&md);
+  Edit(b, {BodyEdit::Kind::Mass, md.center, md.mass, md.I});
 }
 
 BodyState* PhysicsWorldImpl::ResolveBody(Collider2D* collider) {
@@ -545,7 +565,7 @@ void PhysicsWorldImpl::ReconcileCollider(ColliderState* s) {
   s->syncedVersion = t.ChangeVersion();
   int layer = ClampLayer(c->Layer());
   bool layerChanged = layer != s->cachedLayer;
-  s->cachedLayer = layer;
+  if (layerChanged) SetFilterLayer(s, layer);
 
   b2Body* host = nullptr;
   Affine2 toBody;
@@ -562,9 +582,9 @@ void PhysicsWorldImpl::ReconcileCollider(ColliderState* s) {
       def.type = b2_staticBody;
       def.position = position;
       def.angle = angle;
-      s->ownBody = world.CreateBody(&def);
+      s->ownBody = NewBody(def);
     } else if (position != s->ownBody->GetPosition() || angle != s->ownBody->GetAngle()) {
-      s->ownBody->SetTransform(position, angle);
+      Place(s->ownBody, position, angle);
     }
     host = s->ownBody;
     Vec3 sc = t.LossyScale();
@@ -607,19 +627,19 @@ void PhysicsWorldImpl::BuildFixtures(ColliderState* s) {
       circle.m_p = ToB2(piece.centre);
       circle.m_radius = piece.radius;
       fd.shape = &circle;
-      s->fixtures.push_back(s->host->CreateFixture(&fd));
+      s->fixtures.push_back(NewFixture(s->host, fd, c, s->cachedLayer));
     } else {
       b2PolygonShape polygon;
       if (!MakePolygon(piece, polygon)) continue;
       fd.shape = &polygon;
-      s->fixtures.push_back(s->host->CreateFixture(&fd));
+      s->fixtures.push_back(NewFixture(s->host, fd, c, s->cachedLayer));
     }
   }
 }
 
 void PhysicsWorldImpl::DestroyFixtures(ColliderState* s) {
   if (s->host) {
-    for (b2Fixture* f : s->fixtures) s->host->DestroyFixture(f);
+    for (b2Fixture* f : s->fixtures) DeleteFixture(s->host, f);
     if (!s->fixtures.empty() && s->attached && s->host == s->attached->body) MarkMassDirty(s->attached);
   }
   s->fixtures.clear();
@@ -632,14 +652,14 @@ void PhysicsWorldImpl::DestroyOwnBody(ColliderState* s) {
     DestroyFixtures(s);
     s->host = nullptr;
   }
-  world.DestroyBody(s->ownBody);
+  DeleteBody(s->ownBody);
   s->ownBody = nullptr;
 }
 
 void PhysicsWorldImpl::ReconcileJoint(JointState* s) {
   HingeJoint2D* h = s->owner;
   if (s->joint) {
-    world.DestroyJoint(s->joint);
+    DeleteJoint(s->joint);
     s->joint = nullptr;
   }
   Rigidbody2D* own = h->GetComponent<Rigidbody2D>();
@@ -684,9 +704,80 @@ void PhysicsWorldImpl::ReconcileJoint(JointState* s) {
   def.referenceAngle = b->GetAngle() - a->GetAngle();
   def.collideConnected = h->enableCollision_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(s);
-  s->joint = world.CreateJoint(&def);
-  a->SetAwake(true);
-  b->SetAwake(true);
+  s->joint = NewJoint(def);
+  SetAwake(a, true);
+  SetAwake(b, true);
+}
+
+// ---- changes to the Box2D world ----
+
+b2Body* PhysicsWorldImpl::NewBody(const b2BodyDef& def) {
+  b2Body* body = world.CreateBody(&def);
+  if (journal) journal->Made(WorldEdit::Kind::CreateBody, body, journal->bodyDefs, def);
+  return body;
+}
+
+void PhysicsWorldImpl::DeleteBody(b2Body* body) {
+  world.DestroyBody(body);
+  if (journal) journal->Add({.kind = WorldEdit::Kind::DestroyBody, .target = body});
+}
+
+void PhysicsWorldImpl::Note(b2Body* body, const BodyEdit& edit) {
+  journal->Add({.kind = WorldEdit::Kind::EditBody, .target = body, .body = edit});
+}
+
+b2Fixture* PhysicsWorldImpl::NewFixture(b2Body* body, const b2FixtureDef& def, const Collider2D* collider, int layer) {
+  b2Fixture* fixture = body->CreateFixture(&def);
+  if (journal) {
+    FixtureRecord r;
+    r.def = def;
+    r.isCircle = def.shape->GetType() == b2Shape::e_circle;
+    if (r.isCircle)
+      r.circle = *static_cast<const b2CircleShape*>(def.shape);
+    else
+      r.polygon = *static_cast<const b2PolygonShape*>(def.shape);
+    r.def.shape = nullptr;
+    r.colliderId = collider->InstanceId();
+    r.layer = layer;
+    journal->Add({.kind = WorldEdit::Kind::CreateFixture,
+                  .target = fixture,
+                  .other = body,
+                  .def = static_cast<uint32_t>(journal->fixtureDefs.size())});
+    journal->fixtureDefs.push_back(r);
+  }
+  return fixture;
+}
+
+void PhysicsWorldImpl::DeleteFixture(b2Body* body, b2Fixture* fixture) {
+  body->DestroyFixture(fixture);
+  if (journal) journal->Add({.kind = WorldEdit::Kind::DestroyFixture, .target = fixture, .other = body});
+}
+
+void PhysicsWorldImpl::SetFriction(b2Fixture* fixture, float friction) {
+  fixture->SetFriction(friction);
+  if (journal) journal->Add({.kind = WorldEdit::Kind::Friction, .target = fixture, .value = friction});
+}
+
+void PhysicsWorldImpl::SetRestitution(b2Fixture* fixture, float restitution) {
+  fixture->SetRestitution(restitution);
+  if (journal)
+    journal->Add({.kind = WorldEdit::Kind::Restitution, .target = fixture, .value = restitution});
+}
+
+b2Joint* PhysicsWorldImpl::NewJoint(const b2RevoluteJointDef& def) {
+  b2Joint* joint = world.CreateJoint(&def);
+  if (journal) journal->Made(WorldEdit::Kind::CreateJoint, joint, journal->jointDefs, def);
+  return joint;
+}
+
+void PhysicsWorldImpl::DeleteJoint(b2Joint* joint) {
+  world.DestroyJoint(joint);
+  if (journal) journal->Add({.kind = WorldEdit::Kind::DestroyJoint, .target = joint});
+}
+
+void PhysicsWorldImpl::SetFilterLayer(ColliderState* s, int layer) {
+  s->cachedLayer = layer;
+  if (journal) journal->Add({.kind = WorldEdit::Kind::ColliderLayer, .layer = layer, .id = s->owner->InstanceId()});
 }
 
 // ---- stepping ----
@@ -694,14 +785,22 @@ void PhysicsWorldImpl::ReconcileJoint(JointState* s) {
 void PhysicsWorldImpl::Step(float dt) {
   Flush();
   if (!(dt > 0)) return;
-  for (BodyState* s : liveBodies_) {
+  // Only bodies with something queued are visited; those not in the world keep it for later.
+  size_t kept = 0;
+  for (BodyState* s : pendingBodies_) {
+    if (!s->body) {
+      pendingBodies_[kept++] = s;
+      continue;
+    }
+    s->pending = false;
     Rigidbody2D* rb = s->owner;
     b2Body* b = s->body;
     if (b->GetType() == b2_dynamicBody && b->IsEnabled()) {
-      if (rb->pendingForce_ != Vec2{}) b->ApplyForceToCenter(ToB2(rb->pendingForce_), true);
-      if (rb->pendingTorque_ != 0) b->ApplyTorque(rb->pendingTorque_, true);
-      if (rb->pendingImpulse_ != Vec2{}) b->ApplyLinearImpulseToCenter(ToB2(rb->pendingImpulse_), true);
-      if (rb->pendingAngularImpulse_ != 0) b->ApplyAngularImpulse(rb->pendingAngularImpulse_, true);
+      if (rb->pendingForce_ != Vec2{}) Edit(b, {BodyEdit::Kind::Force, ToB2(rb->pendingForce_)});
+      if (rb->pendingTorque_ != 0) Edit(b, {BodyEdit::Kind::Torque, {0, 0}, rb->pendingTorque_});
+      if (rb->pendingImpulse_ != Vec2{}) Edit(b, {BodyEdit::Kind::Impulse, ToB2(rb->pendingImpulse_)});
+      if (rb->pendingAngularImpulse_ != 0)
+        Edit(b, {BodyEdit::Kind::AngularImpulse, {0, 0}, rb->pendingAngularImpulse_});
     }
     rb->pendingForce_ = {};
     rb->pendingTorque_ = 0;
@@ -709,41 +808,50 @@ void PhysicsWorldImpl::Step(float dt) {
     rb->pendingAngularImpulse_ = 0;
     if ((rb->hasMovePosition_ || rb->hasMoveRotation_) && b->GetType() != b2_staticBody && b->IsEnabled()) {
       s->moving = true;
+      movingBodies_.push_back(s);
       s->savedVelocity = b->GetLinearVelocity();
       s->savedAngularVelocity = b->GetAngularVelocity();
       b2Vec2 v = rb->hasMovePosition_ ? (1.0f / dt) * (ToB2(rb->movePosition_) - b->GetPosition()) : s->savedVelocity;
       float w = rb->hasMoveRotation_ ? std::remainder(rb->moveRotation_ * kDeg2Rad - b->GetAngle(), kTwoPi) / dt
                                      : s->savedAngularVelocity;
-      b->SetLinearVelocity(v);
-      b->SetAngularVelocity(w);
-      b->SetAwake(true);
+      SetVelocity(b, v);
+      SetSpin(b, w);
+      SetAwake(b, true);
       s->moveTarget = rb->hasMovePosition_ ? ToB2(rb->movePosition_) : b->GetPosition() + dt * v;
       s->moveAngle = b->GetAngle() + dt * w;
     }
     rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
   }
+  pendingBodies_.resize(kept);
 
   world.Step(dt, velocityIterations, positionIterations);
+  if (journal) journal->Step(dt, velocityIterations, positionIterations);
   ++stepCount;
   simulationTime += dt;
 
-  for (BodyState* s : liveBodies_) {
+  // Moves land in the order of the live list, as placing a body orders the broad-phase's work.
+  std::sort(movingBodies_.begin(), movingBodies_.end(),
+            [](const BodyState* x, const BodyState* y) { return x->liveIndex < y->liveIndex; });
+  for (BodyState* s : movingBodies_) {
     b2Body* b = s->body;
-    if (s->moving) {
-      // Box2D caps the travel of one step; a move lands where it was asked to all the same.
-      if (b->GetPosition() != s->moveTarget || b->GetAngle() != s->moveAngle)
-        b->SetTransform(s->moveTarget, s->moveAngle);
-      b->SetLinearVelocity(s->savedVelocity);
-      b->SetAngularVelocity(s->savedAngularVelocity);
-      s->moving = false;
-    }
+    // Box2D caps the travel of one step; a move lands where it was asked to all the same.
+    if (b->GetPosition() != s->moveTarget || b->GetAngle() != s->moveAngle) Place(b, s->moveTarget, s->moveAngle);
+    SetVelocity(b, s->savedVelocity);
+    SetSpin(b, s->savedAngularVelocity);
+    s->moving = false;
+  }
+  movingBodies_.clear();
+
+  for (size_t i = 0; i < livePoses_.size(); ++i) {
+    LivePose& pose = livePoses_[i];
+    const b2Body* b = pose.body;
     if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
     b2Vec2 p = b->GetPosition();
     float a = b->GetAngle();
-    if (p == s->writtenPosition && a == s->writtenAngle) continue;
-    s->writtenPosition = p;
-    s->writtenAngle = a;
-    s->owner->gameObject()->transform().SetWorldPoseFromPhysics(FromB2(p), a * kRad2Deg);
+    if (p == pose.writtenPosition && a == pose.writtenAngle) continue;
+    pose.writtenPosition = p;
+    pose.writtenAngle = a;
+    liveBodies_[i]->owner->gameObject()->transform().SetWorldPoseFromPhysics(FromB2(p), a * kRad2Deg);
   }
 }
 
@@ -823,6 +931,8 @@ void PhysicsWorldImpl::SetLayerCollision(int a, int b, bool collide) {
     layerMatrix_[a] &= ~(1u << b);
     layerMatrix_[b] &= ~(1u << a);
   }
+  if (journal)
+    journal->Add({.kind = WorldEdit::Kind::LayerCollision, .layer = a, .layer2 = b, .id = collide ? 1u : 0u});
   if (layerMatrix_[a] != before) RefilterAll();
 }
 
@@ -837,6 +947,8 @@ void PhysicsWorldImpl::IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore
     ignored_.insert(it, key);
   else
     ignored_.erase(it);
+  if (journal)
+    journal->Add({.kind = WorldEdit::Kind::IgnorePair, .layer = ignore ? 1 : 0, .id = key.lo, .id2 = key.hi});
   if (a->state_) Refilter(a->state_);
   if (b->state_) Refilter(b->state_);
 }
@@ -846,7 +958,10 @@ bool PhysicsWorldImpl::GetIgnoreCollision(const Collider2D* a, const Collider2D*
 }
 
 void PhysicsWorldImpl::Refilter(ColliderState* s) {
-  for (b2Fixture* f : s->fixtures) f->Refilter();
+  for (b2Fixture* f : s->fixtures) {
+    f->Refilter();
+    if (journal) journal->Add({.kind = WorldEdit::Kind::Refilter, .target = f});
+  }
 }
 
 void PhysicsWorldImpl::RefilterAll() {

@@ -14,6 +14,7 @@
 
 #include "engine/physics/physics_types.h"
 #include "engine/physics/shape_geometry.h"
+#include "engine/physics/world_journal.h"
 
 namespace engine {
 
@@ -31,10 +32,10 @@ struct BodyState {
   b2Body* body = nullptr;
   std::vector<ColliderState*> attached;
   uint32_t syncedVersion = 0;
-  b2Vec2 writtenPosition{0, 0};
-  float writtenAngle = 0;
   // A kinematic move sets a velocity for one step; the old one comes back after it.
   bool moving = false;
+  // Forces, impulses or a move wait for the next step.
+  bool pending = false;
   b2Vec2 savedVelocity{0, 0};
   float savedAngularVelocity = 0;
   b2Vec2 moveTarget{0, 0};
@@ -106,6 +107,10 @@ class PhysicsWorldImpl : public b2ContactFilter,
   void MarkDirty(ColliderState* s);
   void MarkDirty(JointState* s);
   void MarkMassDirty(BodyState* s);
+  // The body has forces, impulses or a move for the next step.
+  void MarkPending(BodyState* s);
+  // The body's pose as it stands was written to its transform, or comes from it.
+  void NoteWritten(BodyState* s);
 
   // Syncs moved transforms and applies every queued change.
   void Flush();
@@ -126,6 +131,28 @@ class PhysicsWorldImpl : public b2ContactFilter,
   bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const;
   void RefilterAll();
 
+  // Every change to the Box2D world goes through these, so that a twin following it sees each one.
+  b2Body* NewBody(const b2BodyDef& def);
+  void DeleteBody(b2Body* body);
+  void Edit(b2Body* body, const BodyEdit& edit) {
+    ApplyBodyEdit(body, edit);
+    if (journal) Note(body, edit);
+  }
+  void Place(b2Body* body, b2Vec2 position, float angle) {
+    Edit(body, {BodyEdit::Kind::Transform, position, angle});
+  }
+  void SetAwake(b2Body* body, bool awake) { Edit(body, {BodyEdit::Kind::Awake, {0, 0}, 0, 0, awake ? 1 : 0}); }
+  void SetVelocity(b2Body* body, b2Vec2 v) { Edit(body, {BodyEdit::Kind::LinearVelocity, v}); }
+  void SetSpin(b2Body* body, float w) { Edit(body, {BodyEdit::Kind::AngularVelocity, {0, 0}, w}); }
+  b2Fixture* NewFixture(b2Body* body, const b2FixtureDef& def, const Collider2D* collider, int layer);
+  void DeleteFixture(b2Body* body, b2Fixture* fixture);
+  void SetFriction(b2Fixture* fixture, float friction);
+  void SetRestitution(b2Fixture* fixture, float restitution);
+  b2Joint* NewJoint(const b2RevoluteJointDef& def);
+  void DeleteJoint(b2Joint* joint);
+  // The layer the contact filter reads for a collider.
+  void SetFilterLayer(ColliderState* s, int layer);
+
   // Box2D callbacks: they only read and record.
   bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
   void BeginContact(b2Contact* contact) override;
@@ -144,6 +171,8 @@ class PhysicsWorldImpl : public b2ContactFilter,
   int liveBodyCount = 0;
   std::vector<SphereCollider3D*> spheres;
   std::vector<Collider2D*> firstHitScratch;
+  // Set while a twin follows this world.
+  WorldJournal* journal = nullptr;
 
  private:
   struct PairKey {
@@ -158,6 +187,7 @@ class PhysicsWorldImpl : public b2ContactFilter,
     Collider2D* collider;
   };
 
+  void Note(b2Body* body, const BodyEdit& edit);
   void SyncTransforms();
   void ReconcileBody(BodyState* s);
   void ReconcileCollider(ColliderState* s);
@@ -168,7 +198,7 @@ class PhysicsWorldImpl : public b2ContactFilter,
   void DestroyFixtures(ColliderState* s);
   void DestroyOwnBody(ColliderState* s);
   void DestroyJointsOf(b2Body* body);
-  static void WakeJoined(b2Body* body);
+  void WakeJoined(b2Body* body);
   void MarkJointsOf(const Rigidbody2D* body);
   void MarkCollidersUnder(GameObject* root);
   void Attach(ColliderState* s, BodyState* body);
@@ -189,6 +219,16 @@ class PhysicsWorldImpl : public b2ContactFilter,
   std::vector<ColliderState*> colliders_;
   std::vector<JointState*> joints_;
   std::vector<BodyState*> liveBodies_;
+  // Beside liveBodies_, index for index: what the step's write-back reads for every body, kept
+  // together so that it does not visit each body's record.
+  struct LivePose {
+    b2Body* body;
+    b2Vec2 writtenPosition;
+    float writtenAngle;
+  };
+  std::vector<LivePose> livePoses_;
+  std::vector<BodyState*> pendingBodies_;
+  std::vector<BodyState*> movingBodies_;
   std::vector<ColliderState*> liveColliders_;
   // What SyncTransforms last saw, so that it can tell when nothing has changed since.
   uint64_t syncedTransformChanges_ = ~0ull, syncedLayerChanges_ = ~0ull;

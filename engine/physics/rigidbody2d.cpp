@@ -65,27 +65,28 @@ void Rigidbody2D::SetUseAutoMass(bool useAutoMass) {
 
 void Rigidbody2D::SetGravityScale(float scale) {
   gravityScale_ = scale;
-  if (state_ && state_->body) state_->body->SetGravityScale(scale);
+  if (state_ && state_->body) world_->impl().Edit(state_->body, {BodyEdit::Kind::GravityScale, {0, 0}, scale});
 }
 
 bool Rigidbody2D::SetLinearDamping(float damping) {
   if (!ValidNonNegative(damping)) return false;
   linearDamping_ = damping;
-  if (state_ && state_->body) state_->body->SetLinearDamping(damping);
+  if (state_ && state_->body) world_->impl().Edit(state_->body, {BodyEdit::Kind::LinearDamping, {0, 0}, damping});
   return true;
 }
 
 bool Rigidbody2D::SetAngularDamping(float damping) {
   if (!ValidNonNegative(damping)) return false;
   angularDamping_ = damping;
-  if (state_ && state_->body) state_->body->SetAngularDamping(damping);
+  if (state_ && state_->body) world_->impl().Edit(state_->body, {BodyEdit::Kind::AngularDamping, {0, 0}, damping});
   return true;
 }
 
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
   freezeRotation_ = freeze;
   if (state_ && state_->body) {
-    state_->body->SetFixedRotation(freeze);  // resets the mass, so ours is put back
+    // Resets the mass, so ours is put back.
+    world_->impl().Edit(state_->body, {BodyEdit::Kind::FixedRotation, {0, 0}, 0, 0, freeze ? 1 : 0});
     world_->impl().MarkMassDirty(state_);
   }
 }
@@ -96,7 +97,7 @@ Vec2 Rigidbody2D::Velocity() const {
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
   velocity_ = velocity;
-  if (state_ && state_->body) state_->body->SetLinearVelocity(ToB2(velocity));
+  if (state_ && state_->body) world_->impl().SetVelocity(state_->body, ToB2(velocity));
 }
 
 float Rigidbody2D::AngularVelocity() const {
@@ -105,7 +106,7 @@ float Rigidbody2D::AngularVelocity() const {
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
   angularVelocity_ = degreesPerSecond;
-  if (state_ && state_->body) state_->body->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+  if (state_ && state_->body) world_->impl().SetSpin(state_->body, degreesPerSecond * kDeg2Rad);
 }
 
 Vec2 Rigidbody2D::Position() const {
@@ -122,10 +123,9 @@ void Rigidbody2D::SetPosition(Vec2 position) {
   if (!gameObject()) return;
   if (state_ && state_->body) {
     b2Body* b = state_->body;
-    b->SetTransform(ToB2(position), b->GetAngle());
-    b->SetAwake(true);
-    state_->writtenPosition = b->GetPosition();
-    state_->writtenAngle = b->GetAngle();
+    world_->impl().Place(b, ToB2(position), b->GetAngle());
+    world_->impl().SetAwake(b, true);
+    world_->impl().NoteWritten(state_);
     gameObject()->transform().SetWorldPoseFromPhysics(position, b->GetAngle() * kRad2Deg);
     world_->impl().OnTeleported(state_);
   } else {
@@ -138,10 +138,9 @@ void Rigidbody2D::SetRotation(float degrees) {
   if (!gameObject()) return;
   if (state_ && state_->body) {
     b2Body* b = state_->body;
-    b->SetTransform(b->GetPosition(), degrees * kDeg2Rad);
-    b->SetAwake(true);
-    state_->writtenPosition = b->GetPosition();
-    state_->writtenAngle = b->GetAngle();
+    world_->impl().Place(b, b->GetPosition(), degrees * kDeg2Rad);
+    world_->impl().SetAwake(b, true);
+    world_->impl().NoteWritten(state_);
     gameObject()->transform().SetWorldPoseFromPhysics(FromB2(b->GetPosition()), degrees);
     world_->impl().OnTeleported(state_);
   } else {
@@ -151,11 +150,13 @@ void Rigidbody2D::SetRotation(float degrees) {
 
 void Rigidbody2D::MovePosition(Vec2 position) {
   hasMovePosition_ = true;
+  if (state_) world_->impl().MarkPending(state_);
   movePosition_ = position;
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
   hasMoveRotation_ = true;
+  if (state_) world_->impl().MarkPending(state_);
   moveRotation_ = degrees;
 }
 
@@ -169,25 +170,31 @@ b2Body* ImpulseTarget(BodyState* s) {
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
   if (mode == ForceMode2D::Impulse) {
-    if (b2Body* b = ImpulseTarget(state_))
-      b->ApplyLinearImpulseToCenter(ToB2(force), true);
-    else
+    if (b2Body* b = ImpulseTarget(state_)) {
+      world_->impl().Edit(b, {BodyEdit::Kind::Impulse, ToB2(force)});
+    } else {
       pendingImpulse_ += force;
+      if (state_) world_->impl().MarkPending(state_);
+    }
     return;
   }
   pendingForce_ += force;
+  if (state_) world_->impl().MarkPending(state_);
   WakeUp();
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
   if (mode == ForceMode2D::Impulse) {
-    if (b2Body* b = ImpulseTarget(state_))
-      b->ApplyAngularImpulse(torque, true);
-    else
+    if (b2Body* b = ImpulseTarget(state_)) {
+      world_->impl().Edit(b, {BodyEdit::Kind::AngularImpulse, {0, 0}, torque});
+    } else {
       pendingAngularImpulse_ += torque;
+      if (state_) world_->impl().MarkPending(state_);
+    }
     return;
   }
   pendingTorque_ += torque;
+  if (state_) world_->impl().MarkPending(state_);
   WakeUp();
 }
 
@@ -200,8 +207,8 @@ void Rigidbody2D::ResetMotion() {
   pendingAngularImpulse_ = 0;
   hasMovePosition_ = hasMoveRotation_ = false;
   if (state_ && state_->body) {
-    state_->body->SetLinearVelocity({0, 0});
-    state_->body->SetAngularVelocity(0);
+    world_->impl().SetVelocity(state_->body, {0, 0});
+    world_->impl().SetSpin(state_->body, 0);
   }
 }
 
@@ -210,11 +217,11 @@ bool Rigidbody2D::IsAwake() const {
 }
 
 void Rigidbody2D::WakeUp() {
-  if (state_ && state_->body && state_->body->GetType() != b2_staticBody) state_->body->SetAwake(true);
+  if (state_ && state_->body && state_->body->GetType() != b2_staticBody) world_->impl().SetAwake(state_->body, true);
 }
 
 void Rigidbody2D::Sleep() {
-  if (state_ && state_->body) state_->body->SetAwake(false);
+  if (state_ && state_->body) world_->impl().SetAwake(state_->body, false);
 }
 
 }  // namespace engine

@@ -54,6 +54,44 @@ TEST(SceneObjects, HooksRunInOrderAcrossActivationAndDestruction) {
   EXPECT_EQ(log, (std::vector<std::string>{"a:disable", "a:destroy"}));
 }
 
+namespace {
+// Components listed per phase by the hooks their classes override: through a base class, privately,
+// or only Start.
+struct PhaseProbe : Component {
+  std::vector<std::string>* log = nullptr;
+  std::string id;
+  void Start() override { log->push_back(id + ":start"); }
+};
+struct FixedTicker : PhaseProbe {
+  void FixedUpdate() override { log->push_back(id + ":fixed"); }
+};
+struct InheritedTicker : FixedTicker {};
+struct PrivateLate : PhaseProbe {
+ private:
+  void LateUpdate() override { log->push_back(id + ":late"); }
+};
+template <class T>
+void AddProbe(std::vector<std::string>& log, const char* id) {
+  auto* c = GameObject::Create(id)->AddComponent<T>();
+  c->log = &log;
+  c->id = id;
+}
+}  // namespace
+
+TEST(SceneObjects, EveryComponentStartsInPlaceAndGetsTheHooksItsClassOverrides) {
+  std::vector<std::string> log;
+  Runtime rt({.virtualClock = true});
+  Time::SetFixedDeltaTime(1.0f / 60.0f);  // one fixed step a frame
+  AddProbe<PhaseProbe>(log, "a");
+  AddProbe<InheritedTicker>(log, "b");
+  AddProbe<PrivateLate>(log, "c");
+  GameObject::Create("d")->AddComponent<Recorder>(&log, "d");
+  log.clear();
+  rt.StepFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:start", "b:start", "b:fixed", "c:start", "d:start", "d:update",
+                                           "c:late", "d:late", "b:fixed", "d:update", "c:late", "d:late"}));
+}
+
 TEST(SceneObjects, InactiveParentHoldsBackAwakeAndActiveInHierarchy) {
   std::vector<std::string> log;  // outlives the runtime, whose teardown still records hooks
   Runtime rt({.virtualClock = true});

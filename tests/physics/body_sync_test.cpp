@@ -115,6 +115,25 @@ TEST_F(BodySync, ForcesImpulsesAndMotionReset) {
   EXPECT_EQ(rb->AngularVelocity(), 0);
 }
 
+TEST_F(BodySync, WorkQueuedWhileABodyIsOutOfTheWorldWaitsForItsReturn) {
+  Physics2D::SetGravity({0, 0});
+  Plank plank = MakeBoxPlank({0, 0}, {1, 1});
+  plank.body->SetMass(2);
+  plank.body->AddForce({120, 0});  // before the world has built the body
+  physics.rt.Step();
+  EXPECT_NEAR(plank.body->Velocity().x, 1, 1e-4f);
+  plank.object->SetActive(false);
+  physics.rt.Step();  // the body leaves the world
+  plank.body->AddForce({240, 0});
+  plank.body->AddForce({2, 0}, ForceMode2D::Impulse);
+  physics.rt.StepFrames(3);
+  plank.object->SetActive(true);
+  physics.rt.Step();
+  EXPECT_NEAR(plank.body->Velocity().x, 3, 1e-4f) << "it comes back at rest and takes 1 + 2";
+  physics.rt.Step();
+  EXPECT_NEAR(plank.body->Velocity().x, 3, 1e-4f) << "once";
+}
+
 TEST_F(BodySync, KinematicMovesAndBodyTypes) {
   Plank plank = MakeBoxPlank({0, 0}, {1, 1});
   Rigidbody2D* rb = plank.body;
