@@ -39,6 +39,17 @@ struct StageRequest {
   float freeChance = 0.1f;
   float mirrorChance = 0.8f;
   int maxAttempts = 6000;
+  // Lay planks out so that their fall paths and swings stay clear of every base hole they do not
+  // cover and of the planks of their layer (crowded boards, where a random layout almost always has a
+  // plank come down onto a screw somewhere in its state space). Such boards have no symmetry.
+  bool clearPaths = false;
+  // With clearPaths: how many (plank, base hole) pairs may still have the hole in the plank's paths
+  // (the exploration then decides whether a screw is ever there when the plank comes by). Planks of
+  // one layer always keep out of each other's paths.
+  int pathHoleBudget = 0;
+  // With clearPaths: swings keep clear of base holes too (off: a swing may come to rest against a
+  // screw, as the model has it, and the exploration's motion checks judge it).
+  bool clearSwings = true;
   // Candidates that pass every check before the trickiest of them is kept (screws that must move
   // twice, states to get stuck in).
   int pickBestOf = 1;
