@@ -835,6 +835,10 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
       ++st.moves;
       continue;
     }
+    if (request.mustBeLosable && ex.deadEnds == 0) {
+      ++st.unlosable;
+      continue;
+    }
     GeneratedStage g;
     g.stage = std::move(*candidate);
     g.fewestMoves = ex.fewestMoves;

@@ -12,7 +12,7 @@
 //       writes a picture of every stage (level_NNN_S.png), or a contact sheet of levels A to B
 //   levelgen probe [--planks N] [--layers N] [--moves A-B] [--screws A-B] [--open N] [--covered N]
 //                  [--shapes T,T,...] [--must T,...] [--seed S] [--count N] [--dump] [--render PREFIX]
-//                  [--clear-paths] [--path-holes N] [--swings-may-rest] [--attempts N] [--states N]
+//                  [--clear-paths] [--path-holes N] [--swings-may-rest] [--losable] [--attempts N] [--states N]
 //       tries one request and prints what it made (PREFIX_<seed>_<move>.png pictures on request)
 
 #include <algorithm>
@@ -226,6 +226,7 @@ int Probe(int argc, char** argv) {
   r.clearPaths = Flag(argc, argv, "--clear-paths");
   r.pathHoleBudget = std::atoi(Arg(argc, argv, "--path-holes", "0"));
   r.clearSwings = !Flag(argc, argv, "--swings-may-rest");
+  r.mustBeLosable = Flag(argc, argv, "--losable");
   r.maxAttempts = std::atoi(Arg(argc, argv, "--attempts", "6000"));
   r.maxStates = std::strtoull(Arg(argc, argv, "--states", "150000"), nullptr, 10);
   if (const char* s = Arg(argc, argv, "--shapes", nullptr)) r.shapes = Types(s);
@@ -247,8 +248,8 @@ int Probe(int argc, char** argv) {
     }
     else
       std::printf("none");
-    std::printf(" (%.0f ms; refused: layout %d quality %d large %d motion %d unsolvable %d moves %d screws %d)\n", ms,
-                st.layout, st.quality, st.tooLarge, st.motion, st.unsolvable, st.moves, st.screws);
+    std::printf(" (%.0f ms; refused: layout %d quality %d large %d motion %d unsolvable %d moves %d screws %d unlosable %d)\n",
+                ms, st.layout, st.quality, st.tooLarge, st.motion, st.unsolvable, st.moves, st.screws, st.unlosable);
     if (Flag(argc, argv, "--reasons")) {
       std::vector<std::pair<int, std::string>> top;
       for (const auto& [why, n] : st.reasons) top.push_back({n, why});
