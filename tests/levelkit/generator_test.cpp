@@ -103,23 +103,30 @@ TEST(Generator, VetoedCandidatesMakeWayForTheNextOne) {
   EXPECT_FALSE(GenerateStage(r, 5, [](const StageData&) { return false; }).has_value());
 }
 
-TEST(Generator, ClearPathsBuildsBoardsOfManyLayersThatPassEveryCheck) {
-  StageRequest r = Small(8, 5, 6, 14);
+TEST(Generator, ClearPathsBuildsLosableBoardsOfManyLayersThatPassEveryCheck) {
+  StageRequest r = Small(6, 4, 4, 12);
   r.shapes = {PlankType::Normal_size_2, PlankType::Normal_size_3, PlankType::Normal_size_4,
               PlankType::Custom_shape_Square_small, PlankType::Custom_shape_Plus, PlankType::Custom_shape_Dot};
   r.coveredHoles = 2;
   r.clearPaths = true;
   r.clearSwings = false;
-  r.maxAttempts = 400;
+  r.maxAttempts = 600;
+  // Losable by random play, but not too often.
+  r.mustBeLosable = true;
+  r.maxStuckShare = 0.4;
   for (uint64_t seed : {1u, 2u}) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     auto g = GenerateStage(r, seed);
     ASSERT_TRUE(g);
-    EXPECT_EQ(static_cast<int>(g->stage.planksData.size()), 8);
+    EXPECT_GT(g->deadEnds, 0u);
+    Difficulty d = MeasureDifficulty(StageModel(g->stage));
+    EXPECT_GT(d.stuckShare, 0.0);
+    EXPECT_LE(d.stuckShare, 0.4);
+    EXPECT_EQ(static_cast<int>(g->stage.planksData.size()), 6);
     EXPECT_FALSE(g->mirrored);
     int top = 0;
     for (const auto& p : g->stage.planksData) top = std::max(top, p.plankLayer);
-    EXPECT_EQ(top, 4);
+    EXPECT_EQ(top, 3);
     StageModel model(g->stage);
     EXPECT_EQ(FirstMotionIssue(model, r.rules, r.maxStates), "");
     EXPECT_EQ(Solve(g->stage).status, SolveStatus::Solved);

@@ -6,6 +6,7 @@
 
 #include "puzzle/level/board_geometry.h"
 #include "puzzle/level/level_loader.h"
+#include "tools/levelkit/difficulty.h"
 #include "tools/levelkit/layout_geometry.h"
 #include "tools/levelkit/level_rng.h"
 
@@ -837,6 +838,10 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
     }
     if (request.mustBeLosable && ex.deadEnds == 0) {
       ++st.unlosable;
+      continue;
+    }
+    if (request.maxStuckShare < 1.0 && MeasureDifficulty(model).stuckShare > request.maxStuckShare) {
+      ++st.tooHard;
       continue;
     }
     GeneratedStage g;

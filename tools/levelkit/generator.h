@@ -34,6 +34,8 @@ struct StageRequest {
   int maxMoves = 3;
   // Refuse boards on which no move leads into a dead end (random play could never lose them).
   bool mustBeLosable = false;
+  // Refuse boards whose random-play stuck share (MeasureDifficulty) is above this (breathers).
+  double maxStuckShare = 1.0;
   // Chance of a plank held by a single screw (it starts hanging at rest below it).
   float hangingChance = 0.15f;
   // Chance of a board without symmetry; else mirrored about the board's vertical axis by this
@@ -78,7 +80,7 @@ struct GeneratedStage {
 
 // Why candidates were refused, for tuning requests.
 struct GeneratorStats {
-  int layout = 0, quality = 0, tooLarge = 0, motion = 0, unsolvable = 0, moves = 0, screws = 0, vetoed = 0, unlosable = 0;
+  int layout = 0, quality = 0, tooLarge = 0, motion = 0, unsolvable = 0, moves = 0, screws = 0, vetoed = 0, unlosable = 0, tooHard = 0;
   // The quality and motion checks' first complaint, numbers left out, and how often it came up.
   std::map<std::string, int> reasons;
 };

@@ -207,6 +207,8 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
         r.maxAttempts = 3000;
         r.pickBestOf = 1;
         r.mustBeLosable = true;
+        // A breather stays below the band's usual stuck share (about a third).
+        if (n % 5 == 4) r.maxStuckShare = 0.22;
       }
       if (n >= 25 && n % 4 == 1) {
         float seconds = std::clamp(std::round((40.0f + 9.0f * target) / 5.0f) * 5.0f, 45.0f, 180.0f);
