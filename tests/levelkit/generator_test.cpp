@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "puzzle/level/level_loader.h"
 #include "tools/levelkit/generator.h"
+#include "tools/levelkit/layout_geometry.h"
 #include "tools/levelkit/level_plan.h"
 
 using namespace levelkit;
@@ -98,6 +101,51 @@ TEST(Generator, VetoedCandidatesMakeWayForTheNextOne) {
 
   r.maxAttempts = 50;
   EXPECT_FALSE(GenerateStage(r, 5, [](const StageData&) { return false; }).has_value());
+}
+
+TEST(Generator, ClearPathsBuildsLosableBoardsOfManyLayersThatPassEveryCheck) {
+  StageRequest r = Small(6, 4, 4, 12);
+  r.shapes = {PlankType::Normal_size_2, PlankType::Normal_size_3, PlankType::Normal_size_4,
+              PlankType::Custom_shape_Square_small, PlankType::Custom_shape_Plus, PlankType::Custom_shape_Dot};
+  r.coveredHoles = 2;
+  r.clearPaths = true;
+  r.clearSwings = false;
+  r.maxAttempts = 600;
+  // Losable by random play, but not too often.
+  r.mustBeLosable = true;
+  r.maxStuckShare = 0.4;
+  for (uint64_t seed : {1u, 2u}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    auto g = GenerateStage(r, seed);
+    ASSERT_TRUE(g);
+    EXPECT_GT(g->deadEnds, 0u);
+    Difficulty d = MeasureDifficulty(StageModel(g->stage));
+    EXPECT_GT(d.stuckShare, 0.0);
+    EXPECT_LE(d.stuckShare, 0.4);
+    EXPECT_EQ(static_cast<int>(g->stage.planksData.size()), 6);
+    EXPECT_FALSE(g->mirrored);
+    int top = 0;
+    for (const auto& p : g->stage.planksData) top = std::max(top, p.plankLayer);
+    EXPECT_EQ(top, 3);
+    StageModel model(g->stage);
+    EXPECT_EQ(FirstMotionIssue(model, r.rules, r.maxStates), "");
+    EXPECT_EQ(Solve(g->stage).status, SolveStatus::Solved);
+    // The same seed gives the same board.
+    auto again = GenerateStage(r, seed);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(SameStage(again->stage, g->stage));
+  }
+}
+
+TEST(Generator, BoardCoverageCountsOverlapsOnce) {
+  const PlankShape& bar = ShapeOf(PlankType::Normal_size_4);
+  PlankPose a{{0, 0}, 0, {1, 1}}, b{{0, 3}, 0, {1, 1}};
+  float one = BoardCoverage({&bar}, {a});
+  EXPECT_GT(one, 0.005f);
+  EXPECT_NEAR(BoardCoverage({&bar, &bar}, {a, a}), one, 1e-6f);
+  EXPECT_NEAR(BoardCoverage({&bar, &bar}, {a, b}), 2 * one, 1e-3f);
+  // Off the board counts for nothing.
+  EXPECT_EQ(BoardCoverage({&bar}, {PlankPose{{40, 0}, 0, {1, 1}}}), 0.0f);
 }
 
 TEST(LevelPlan, PlannedLevelIsReproducibleAndCarriesItsExtras) {

@@ -1,5 +1,6 @@
 #include "tools/levelkit/difficulty.h"
 
+#include "tools/levelkit/layout_geometry.h"
 #include "tools/levelkit/level_rng.h"
 #include "tools/levelkit/solver.h"
 
@@ -46,6 +47,13 @@ int StuckOnModel(const StageModel& model, const DifficultyOptions& o, LevelRng& 
 Difficulty MeasureDifficulty(const StageModel& model, const DifficultyOptions& o) {
   Difficulty d;
   if (!model.Valid()) return d;
+  std::vector<const PlankShape*> shapes;
+  std::vector<PlankPose> poses;
+  for (int p = 0; p < model.PlankCount(); ++p) {
+    shapes.push_back(&model.Shape(p));
+    poses.push_back(AuthoredPose(model.PlankData(p)));
+  }
+  d.coverage = BoardCoverage(shapes, poses);
   LevelRng rng(o.seed);
   ExploreResult g = Explore(model, o.maxStates, {}, true);
   d.states = g.states;

@@ -33,6 +33,8 @@ struct Difficulty {
   int decisiveMoves = -1;
   size_t states = 0;
   bool enumerated = false;
+  // Share of the board's area the planks cover as laid out.
+  float coverage = 0;
 };
 
 Difficulty MeasureDifficulty(const StageModel& model, const DifficultyOptions& options = {});

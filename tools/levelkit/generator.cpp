@@ -6,6 +6,7 @@
 
 #include "puzzle/level/board_geometry.h"
 #include "puzzle/level/level_loader.h"
+#include "tools/levelkit/difficulty.h"
 #include "tools/levelkit/layout_geometry.h"
 #include "tools/levelkit/level_rng.h"
 
@@ -93,6 +94,20 @@ class Builder {
   std::optional<PlankPose> ImagePose(const PlankLevelData& p) const;
   bool LowerStillShow(const PlankLevelData& added) const;
   bool AddSpareHoles();
+  // Where a plank can go once it is loose: the poses it may fall from (as laid out, hanging from
+  // each of its holes) and the poses its swings pass through.
+  struct Paths {
+    std::vector<PlankPose> falls;
+    std::vector<PlankPose> swings;
+  };
+  Paths PathsOf(const PlankLevelData& p) const;
+  // Whether a screw in base hole `at` could stand in one of these paths of plank `p` (a hole the
+  // plank covers, or one of its own holes when it falls as laid out, stays empty while it is there).
+  bool HoleInPaths(const PlankLevelData& p, const Paths& paths, Vec2 at) const;
+  bool PathsMeet(const PlankLevelData& a, const Paths& pa, const PlankLevelData& b, const Paths& pb) const;
+  // How many holes the new plank (with the holes it brings and the planks below drilled for them)
+  // puts in paths; -1 when it comes into the paths of a plank of its layer.
+  int PathConflicts(const PlankLevelData& added, const std::vector<Vec2>& newHoles) const;
   // The part of the board built by hand; the rest is its image. On the axis (mirror) or on the upper
   // half of the axis (half turn) a point is its own image or pairs with one below.
   bool InHalf(Vec2 p) const {
@@ -151,6 +166,8 @@ class Builder {
   Symmetry sym_;
   Draft d_;
   std::vector<PlankType> unused_;
+  std::vector<Paths> paths_;
+  int pathConflicts_ = 0;
   int targetScrews_ = 0;
   int planksLeft_ = 0;
 };
@@ -349,6 +366,17 @@ bool Builder::TryPlank(const Placement& pl) {
   }
   if (total == 0 || (total == 1 && pl.pivotSite < 0 && sites.size() > 1)) return false;
   if (!LowerStillShow(plank)) return false;
+  if (req_.clearPaths) {
+    PlankLevelData drilled = plank;
+    std::vector<Vec2> added;
+    for (int k : chosen) {
+      Drill(drilled, sites[k]);
+      added.push_back(world[k]);
+    }
+    int conflicts = PathConflicts(drilled, added);
+    if (conflicts < 0 || pathConflicts_ + conflicts > req_.pathHoleBudget) return false;
+    pathConflicts_ += conflicts;
+  }
   for (int k : chosen) {
     Drill(plank, sites[k]);
     d_.holes.push_back({{world[k].x, world[k].y, 0}, true});
@@ -358,7 +386,98 @@ bool Builder::TryPlank(const Placement& pl) {
     }
   }
   d_.planks.push_back(plank);
+  if (req_.clearPaths) {
+    paths_.clear();
+    for (const auto& q : d_.planks) paths_.push_back(PathsOf(q));
+  }
   return true;
+}
+
+Builder::Paths Builder::PathsOf(const PlankLevelData& p) const {
+  const PlankShape& shape = ShapeOf(p.plankType);
+  PlankPose laid = AuthoredPose(p);
+  Paths out;
+  out.falls.push_back(laid);
+  if (p.screwsPositions.size() < 2) return out;
+  for (const auto& h : p.screwsPositions) {
+    Vec2 site = h.xy();
+    Vec2 lever = shape.centroid - site;
+    if (lever.Length() < 0.1f) continue;
+    float deg = -90.0f - std::atan2(lever.y, lever.x) * engine::kRad2Deg;
+    Vec2 pivot = HoleWorld(laid, site);
+    PlankPose hang{pivot - site.Rotated(deg), deg, {1, 1}};
+    out.falls.push_back(hang);
+    float turned = std::fabs(NormalizeDegrees(deg - laid.rotationDeg));
+    for (const PlankPose& q : SwingPoses(shape, hang, site, pivot, turned + rules_.swingOvershootDeg))
+      out.swings.push_back(q);
+  }
+  return out;
+}
+
+bool Builder::HoleInPaths(const PlankLevelData& p, const Paths& paths, Vec2 at) const {
+  const PlankShape& shape = ShapeOf(p.plankType);
+  PlankPose laid = AuthoredPose(p);
+  bool own = false;
+  for (const auto& h : p.screwsPositions) own = own || Vec2::Distance(HoleWorld(laid, h.xy()), at) <= kSameSpot;
+  bool covered = DistanceToShape(shape, laid, at) == 0;
+  // Swings start from the board as laid out, with every hole but the pivot already empty.
+  if (req_.clearSwings && !own && !covered && PosesNearDisc(shape, paths.swings, at, kScrewColliderRadius, rules_.motionGap + 0.05f))
+    return true;
+  for (size_t i = 0; i < paths.falls.size(); ++i) {
+    const PlankPose& pose = paths.falls[i];
+    if ((i == 0 && (own || covered)) || (i > 0 && DistanceToShape(shape, pose, at) == 0)) continue;
+    if (FallNearDisc(shape, pose, at, kScrewColliderRadius, rules_.motionGap + 0.05f)) return true;
+  }
+  return false;
+}
+
+bool Builder::PathsMeet(const PlankLevelData& a, const Paths& pa, const PlankLevelData& b, const Paths& pb) const {
+  const PlankShape& sa = ShapeOf(a.plankType);
+  const PlankShape& sb = ShapeOf(b.plankType);
+  float gap = rules_.motionGap + 0.05f;
+  std::vector<PlankPose> allB = pb.falls, allA = pa.falls;
+  allB.insert(allB.end(), pb.swings.begin(), pb.swings.end());
+  allA.insert(allA.end(), pa.swings.begin(), pa.swings.end());
+  if (!pa.swings.empty() && PoseSetsClose(sa, pa.swings, sb, allB, gap)) return true;
+  if (!pb.swings.empty() && PoseSetsClose(sb, pb.swings, sa, allA, gap)) return true;
+  for (const PlankPose& f : pa.falls)
+    if (FallComesClose(sa, f, sb, allB, gap)) return true;
+  for (const PlankPose& f : pb.falls)
+    if (FallComesClose(sb, f, sa, allA, gap)) return true;
+  return false;
+}
+
+int Builder::PathConflicts(const PlankLevelData& added, const std::vector<Vec2>& newHoles) const {
+  // The planks below that get a hole for a new screw change their paths too.
+  std::vector<PlankLevelData> planks = d_.planks;
+  std::vector<Paths> paths = paths_;
+  std::vector<bool> changed(planks.size(), false);
+  for (Vec2 at : newHoles)
+    for (size_t i = 0; i < planks.size(); ++i)
+      if (int s = SiteAt(planks[i], at); s >= 0) {
+        Drill(planks[i], ShapeOf(planks[i].plankType).holeSites[s]);
+        changed[i] = true;
+      }
+  for (size_t i = 0; i < planks.size(); ++i)
+    if (changed[i]) paths[i] = PathsOf(planks[i]);
+  planks.push_back(added);
+  paths.push_back(PathsOf(added));
+  changed.push_back(true);
+  std::vector<Vec2> holes;
+  for (const auto& h : d_.holes) holes.push_back(h.position.xy());
+  for (size_t i = 0; i < planks.size(); ++i)
+    for (size_t j = i + 1; j < planks.size(); ++j)
+      if ((changed[i] || changed[j]) && planks[i].plankLayer == planks[j].plankLayer &&
+          PathsMeet(planks[i], paths[i], planks[j], paths[j]))
+        return -1;
+  // Old holes only matter to the paths that changed (those were counted before); new holes to every
+  // path.
+  int conflicts = 0;
+  for (size_t i = 0; i < planks.size(); ++i) {
+    for (size_t h = 0; h < holes.size() && changed[i]; ++h) conflicts += HoleInPaths(planks[i], paths[i], holes[h]);
+    for (Vec2 at : newHoles) conflicts += HoleInPaths(planks[i], paths[i], at);
+  }
+  return conflicts;
 }
 
 bool Builder::PlaceLayer(int layer, int pairs, int singles) {
@@ -369,7 +488,9 @@ bool Builder::PlaceLayer(int layer, int pairs, int singles) {
   for (int pair : units) {
     bool centred = !pair && sym_ != Symmetry::None;
     bool placed = false;
-    for (int attempt = 0; attempt < 80 && !placed; ++attempt) {
+    // Clear paths leave less room: such boards look harder for a spot before giving up.
+    const int proposals = req_.clearPaths ? 300 : 80;
+    for (int attempt = 0; attempt < proposals && !placed; ++attempt) {
       auto pl = Propose(layer, centred);
       if (!pl) continue;
       if (TryPlank(*pl)) {
@@ -515,6 +636,8 @@ bool Builder::AddSpareHoles() {
       else if (d < rules_.freeHoleGap)
         valid = false;
     }
+    for (size_t i = 0; i < paths_.size() && valid; ++i)
+      if (HoleInPaths(d_.planks[i], paths_[i], c)) valid = false;
     if (!valid) continue;
     int weight = Paired(c) ? 2 : 1;
     bool makeOpen = !blocked && needOpen > 0;
@@ -625,7 +748,7 @@ std::optional<StageData> BuildCandidate(const StageRequest& request, uint64_t se
   for (PlankType t : request.mustUse) mirrorable = mirrorable && !SymmetryAxes(t).empty();
   // Mirrored boards read best; half-turn ones serve shapes that have no mirror image of their own.
   Symmetry sym = Symmetry::HalfTurn;
-  if (rng.Chance(request.freeChance))
+  if (request.clearPaths || rng.Chance(request.freeChance))
     sym = Symmetry::None;
   else if (mirrorable && rng.Chance(request.mirrorChance))
     sym = Symmetry::Mirror;
@@ -711,6 +834,14 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
     }
     if (ex.fewestMoves < request.minMoves || ex.fewestMoves > request.maxMoves) {
       ++st.moves;
+      continue;
+    }
+    if (request.mustBeLosable && ex.deadEnds == 0) {
+      ++st.unlosable;
+      continue;
+    }
+    if (request.maxStuckShare < 1.0 && MeasureDifficulty(model).stuckShare > request.maxStuckShare) {
+      ++st.tooHard;
       continue;
     }
     GeneratedStage g;

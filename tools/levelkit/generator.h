@@ -32,6 +32,10 @@ struct StageRequest {
   int coveredHoles = 0;
   int minMoves = 1;
   int maxMoves = 3;
+  // Refuse boards on which no move leads into a dead end (random play could never lose them).
+  bool mustBeLosable = false;
+  // Refuse boards whose random-play stuck share (MeasureDifficulty) is above this (breathers).
+  double maxStuckShare = 1.0;
   // Chance of a plank held by a single screw (it starts hanging at rest below it).
   float hangingChance = 0.15f;
   // Chance of a board without symmetry; else mirrored about the board's vertical axis by this
@@ -39,6 +43,17 @@ struct StageRequest {
   float freeChance = 0.1f;
   float mirrorChance = 0.8f;
   int maxAttempts = 6000;
+  // Lay planks out so that their fall paths and swings stay clear of every base hole they do not
+  // cover and of the planks of their layer (crowded boards, where a random layout almost always has a
+  // plank come down onto a screw somewhere in its state space). Such boards have no symmetry.
+  bool clearPaths = false;
+  // With clearPaths: how many (plank, base hole) pairs may still have the hole in the plank's paths
+  // (the exploration then decides whether a screw is ever there when the plank comes by). Planks of
+  // one layer always keep out of each other's paths.
+  int pathHoleBudget = 0;
+  // With clearPaths: swings keep clear of base holes too (off: a swing may come to rest against a
+  // screw, as the model has it, and the exploration's motion checks judge it).
+  bool clearSwings = true;
   // Candidates that pass every check before the trickiest of them is kept (screws that must move
   // twice, states to get stuck in).
   int pickBestOf = 1;
@@ -65,7 +80,7 @@ struct GeneratedStage {
 
 // Why candidates were refused, for tuning requests.
 struct GeneratorStats {
-  int layout = 0, quality = 0, tooLarge = 0, motion = 0, unsolvable = 0, moves = 0, screws = 0, vetoed = 0;
+  int layout = 0, quality = 0, tooLarge = 0, motion = 0, unsolvable = 0, moves = 0, screws = 0, vetoed = 0, unlosable = 0, tooHard = 0;
   // The quality and motion checks' first complaint, numbers left out, and how often it came up.
   std::map<std::string, int> reasons;
 };

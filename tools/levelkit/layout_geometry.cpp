@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "puzzle/level/board_geometry.h"
+
 using engine::Vec2;
 
 namespace levelkit {
@@ -198,6 +200,20 @@ bool PoseSetsClose(const PlankShape& a, const std::vector<PlankPose>& as, const 
     for (const auto& pb : bs)
       if (ShapesClose(a, pa, b, pb, clearance)) return true;
   return false;
+}
+
+float BoardCoverage(const std::vector<const PlankShape*>& shapes, const std::vector<PlankPose>& poses) {
+  // Cell centres of a 0.1 grid over the board.
+  constexpr float kCell = 0.1f;
+  int covered = 0, cells = 0;
+  for (float y = kBoardMin.y + kCell / 2; y < kBoardMax.y; y += kCell)
+    for (float x = kBoardMin.x + kCell / 2; x < kBoardMax.x; x += kCell, ++cells)
+      for (size_t i = 0; i < shapes.size(); ++i)
+        if (ShapeContains(*shapes[i], poses[i], {x, y})) {
+          ++covered;
+          break;
+        }
+  return cells ? static_cast<float>(covered) / static_cast<float>(cells) : 0.0f;
 }
 
 }  // namespace levelkit

@@ -50,4 +50,7 @@ bool FallNearDisc(const PlankShape& shape, const PlankPose& start, engine::Vec2 
 bool PoseSetsClose(const PlankShape& a, const std::vector<PlankPose>& as, const PlankShape& b,
                    const std::vector<PlankPose>& bs, float clearance);
 
+// Share of the board's area (kBoardMin to kBoardMax) that some plank covers as the stage is laid out.
+float BoardCoverage(const std::vector<const PlankShape*>& shapes, const std::vector<PlankPose>& poses);
+
 }  // namespace levelkit

@@ -22,6 +22,9 @@ struct Band {
   int from;
   int planksLo, planksHi, layersLo, layersHi, movesLo, movesHi, openLo, openHi, coveredLo, coveredHi;
   float hanging;
+  // Laid out with every fall path clear of base holes and every path clear of the planks of its
+  // layer (GenerateStage's clearPaths), which is what lets boards this crowded through the checks.
+  bool clearPaths = false;
 };
 constexpr Band kBands[] = {
     {2, 1, 2, 1, 1, 1, 3, 1, 1, 0, 0, 0.3f},      {6, 2, 3, 2, 2, 2, 4, 1, 2, 0, 0, 0.2f},
@@ -29,7 +32,7 @@ constexpr Band kBands[] = {
     {31, 4, 6, 2, 3, 5, 8, 1, 2, 1, 1, 0.12f},    {46, 5, 7, 3, 3, 6, 9, 1, 2, 1, 2, 0.12f},
     {61, 6, 8, 3, 4, 7, 11, 1, 2, 1, 2, 0.1f},    {81, 7, 9, 3, 4, 8, 12, 1, 2, 1, 3, 0.1f},
     {101, 8, 9, 4, 5, 9, 12, 1, 2, 1, 3, 0.1f},    {121, 8, 9, 4, 5, 9, 12, 1, 2, 1, 3, 0.12f},
-    {201, 9, 10, 4, 5, 10, 13, 1, 2, 2, 3, 0.12f},
+    {201, 10, 13, 6, 6, 9, 12, 1, 1, 2, 3, 0.15f, true},
 };
 // The last band ramps up to here, whatever number of levels is built.
 constexpr int kPlannedLevels = 300;
@@ -168,12 +171,6 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
     // Level 100's last board as banded (nine planks, 12 moves, so at least nine screws) cannot be
     // found with screws in the way; it asks for what level 110 asks.
     if (n == 100) moves -= 2;
-    // Past level 256 the band's last boards (ten planks, 13 moves) are too rare to be found in the
-    // attempts a level gets; they ask for what the boards around level 200 ask.
-    if (n > 256) {
-      planks = std::min(planks, 9);
-      moves = std::min(moves, 12);
-    }
     int stages = StageCount(n);
     for (int s = 0; s < stages; ++s) {
       // Earlier stages of a level are warm-ups for its last.
@@ -199,6 +196,20 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
       // most boards, the first good one is kept, so that the set is built in minutes.
       r.pickBestOf = n >= 100 ? 1 : n >= 70 ? 3 : n >= 30 ? 2 : 1;
       r.rules = RulesForLevel(n);
+      if (band->clearPaths) {
+        r.clearPaths = true;
+        r.clearSwings = false;
+        // Crowded boards need one move a screw and a few more; the screws follow the planks.
+        r.minMoves = std::max(1, target - 2);
+        r.maxMoves = target + 4;
+        r.minScrews = std::max(1, r.planks - 4);
+        r.maxScrews = r.maxMoves;
+        r.maxAttempts = 3000;
+        r.pickBestOf = 1;
+        r.mustBeLosable = true;
+        // A breather stays below the band's usual stuck share (about a third).
+        if (n % 5 == 4) r.maxStuckShare = 0.22;
+      }
       if (n >= 25 && n % 4 == 1) {
         float seconds = std::clamp(std::round((40.0f + 9.0f * target) / 5.0f) * 5.0f, 45.0f, 180.0f);
         sp.timer = seconds;
@@ -309,13 +320,13 @@ bool WriteLevelSet(const std::vector<BuiltLevel>& levels, const std::string& fol
 
 std::string RampTable(const std::vector<BuiltLevel>& levels) {
   std::ostringstream out;
-  out << "| Level | Stages | Planks | Layers | Shapes (new in bold) | Fewest moves | Stuck share | Dead ends | Decisive "
-         "| Timer (s) | Randomizer | Reward |\n";
-  out << "|---:|---:|---|---|---|---|---|---|---|---|---|---|\n";
+  out << "| Level | Stages | Planks | Layers | Covered | Shapes (new in bold) | Fewest moves | Stuck share | Dead ends "
+         "| Decisive | Timer (s) | Randomizer | Reward |\n";
+  out << "|---:|---:|---|---|---|---|---|---|---|---|---|---|---|\n";
   std::set<PlankType> seen;
   for (size_t i = 0; i < levels.size(); ++i) {
     const LevelData& l = levels[i].level;
-    std::string planks, layers, moves, timers, stuck, dead, decisive;
+    std::string planks, layers, covered, moves, timers, stuck, dead, decisive;
     std::vector<PlankType> used;
     for (size_t s = 0; s < l.stages.size(); ++s) {
       const StageData& st = l.stages[s];
@@ -333,6 +344,8 @@ std::string RampTable(const std::vector<BuiltLevel>& levels) {
         char text[32];
         std::snprintf(text, sizeof(text), "%.2f", d.stuckShare);
         stuck += sep + text;
+        std::snprintf(text, sizeof(text), "%.2f", d.coverage);
+        covered += sep + text;
         std::snprintf(text, sizeof(text), "%.2f", d.deadEndShare);
         dead += sep + (d.enumerated ? std::string(text) : "-");
         decisive += sep + (d.enumerated ? std::to_string(d.decisiveMoves) : "-");
@@ -352,7 +365,7 @@ std::string RampTable(const std::vector<BuiltLevel>& levels) {
       static const char* kNames[] = {"destroy plank", "extra hole", "remove screw", "timer"};
       reward += (reward.empty() ? "" : ", ") + std::to_string(pu.amount) + " " + kNames[static_cast<int>(pu.powerUpType)];
     }
-    out << "| " << i + 1 << " | " << l.stages.size() << " | " << planks << " | " << layers << " | " << shapes << " | "
+    out << "| " << i + 1 << " | " << l.stages.size() << " | " << planks << " | " << layers << " | " << covered << " | " << shapes << " | "
         << moves << " | " << stuck << " | " << dead << " | " << decisive << " | " << timers << " | " << (l.useInRandomizer ? "yes" : "no") << " | " << reward << " |\n";
   }
   return out.str();

@@ -12,6 +12,7 @@
 //       writes a picture of every stage (level_NNN_S.png), or a contact sheet of levels A to B
 //   levelgen probe [--planks N] [--layers N] [--moves A-B] [--screws A-B] [--open N] [--covered N]
 //                  [--shapes T,T,...] [--must T,...] [--seed S] [--count N] [--dump] [--render PREFIX]
+//                  [--clear-paths] [--path-holes N] [--swings-may-rest] [--losable] [--attempts N] [--states N]
 //       tries one request and prints what it made (PREFIX_<seed>_<move>.png pictures on request)
 
 #include <algorithm>
@@ -222,6 +223,12 @@ int Probe(int argc, char** argv) {
   r.coveredHoles = std::atoi(Arg(argc, argv, "--covered", "0"));
   r.hangingChance = static_cast<float>(std::atof(Arg(argc, argv, "--hanging", "0.15")));
   r.mirrorChance = static_cast<float>(std::atof(Arg(argc, argv, "--mirror", "0.8")));
+  r.clearPaths = Flag(argc, argv, "--clear-paths");
+  r.pathHoleBudget = std::atoi(Arg(argc, argv, "--path-holes", "0"));
+  r.clearSwings = !Flag(argc, argv, "--swings-may-rest");
+  r.mustBeLosable = Flag(argc, argv, "--losable");
+  r.maxAttempts = std::atoi(Arg(argc, argv, "--attempts", "6000"));
+  r.maxStates = std::strtoull(Arg(argc, argv, "--states", "150000"), nullptr, 10);
   if (const char* s = Arg(argc, argv, "--shapes", nullptr)) r.shapes = Types(s);
   if (const char* s = Arg(argc, argv, "--must", nullptr)) r.mustUse = Types(s);
   uint64_t seed = std::strtoull(Arg(argc, argv, "--seed", "1"), nullptr, 10);
@@ -234,12 +241,15 @@ int Probe(int argc, char** argv) {
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::printf("seed %llu: ", static_cast<unsigned long long>(seed + n));
     if (g)
-      std::printf("moves %d screws %d states %zu dead %zu attempts %d mirrored %d", g->fewestMoves, g->screws, g->states,
-                  g->deadEnds, g->attempts, g->mirrored ? 1 : 0);
+    {
+      Difficulty d = MeasureDifficulty(StageModel(g->stage));
+      std::printf("moves %d screws %d states %zu dead %zu attempts %d mirrored %d stuck %.2f covered %.2f", g->fewestMoves,
+                  g->screws, g->states, g->deadEnds, g->attempts, g->mirrored ? 1 : 0, d.stuckShare, d.coverage);
+    }
     else
       std::printf("none");
-    std::printf(" (%.0f ms; refused: layout %d quality %d large %d motion %d unsolvable %d moves %d screws %d)\n", ms,
-                st.layout, st.quality, st.tooLarge, st.motion, st.unsolvable, st.moves, st.screws);
+    std::printf(" (%.0f ms; refused: layout %d quality %d large %d motion %d unsolvable %d moves %d screws %d unlosable %d)\n",
+                ms, st.layout, st.quality, st.tooLarge, st.motion, st.unsolvable, st.moves, st.screws, st.unlosable);
     if (Flag(argc, argv, "--reasons")) {
       std::vector<std::pair<int, std::string>> top;
       for (const auto& [why, n] : st.reasons) top.push_back({n, why});
