@@ -205,7 +205,11 @@ TEST(ExtremeSizesLook, EveryPageAndPopUpFitsAThinPhoneAndALargeTablet) {
          }},
         {"money_gift_lucky",
          [&](GameHarness& g) { return g.StepUntil([&] { return testing_support::ButtonUsable(gift->LeaveButton()); }, 900); }},
-        {"level_complete", [&](GameHarness& g) { return testing_support::PassMoneyGift(g); }},
+        {"level_complete",
+         [&](GameHarness& g) {
+           return testing_support::PassMoneyGift(g) &&
+                  g.StepUntil([] { return testing_support::ButtonUsable(UIController::GetPage<UIComplete>()->NextButton()); }, 600);
+         }},
         {"big_money_award",
          [&](GameHarness& g) {
            PlatformAccountController::Save()->LuckyRewardExp = 9;
@@ -220,7 +224,7 @@ TEST(ExtremeSizesLook, EveryPageAndPopUpFitsAThinPhoneAndALargeTablet) {
            if (!testing_support::PassMoneyGift(g)) return false;
            if (!TapWhenUsable(g, UIController::GetPage<UIComplete>()->NextButton()) || !g.WaitForBoard()) return false;
            LevelController::GetGameplayTimer()->Update(1e4f);
-           return g.StepUntil([] { return UIController::IsDisplayed<UIGameOver>(); }, 600);
+           return g.StepUntil([] { return testing_support::ButtonUsable(UIController::GetPage<UIGameOver>()->Menu()); }, 900);
          }},
     };
     for (const Look& look : looks) {
