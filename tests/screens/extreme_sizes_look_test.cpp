@@ -235,3 +235,14 @@ TEST(ExtremeSizesLook, EveryPageAndPopUpFitsAThinPhoneAndALargeTablet) {
     AdsManager::SetRewardedService(nullptr);
   }
 }
+
+// A wide window: the home page's side buttons slide in from the right edge and come to rest fully on
+// the screen (a shot taken as the page opens catches them still on their way).
+TEST(ExtremeSizesLook, TheHomePageSideButtonsComeToRestOnAWideWindow) {
+  GameHarness game({.width = 1280, .height = 800});
+  ASSERT_TRUE(game.Ok());
+  ASSERT_TRUE(testing_support::ReachMainMenu(game));
+  game.Step(60);
+  EXPECT_TRUE(game.SaveScreenshot(testing_support::OutputPath("extreme_home_1280x800.png")));
+  ExpectTidy(game, "home");
+}
