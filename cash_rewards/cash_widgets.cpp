@@ -83,7 +83,7 @@ Button* VideoButton(GameObject* parent, const std::string& name, const std::stri
                     Color face) {
   GameObject* g = ui::Centered(parent, name, {0.5f, 0.5f}, {560, 160}, position);
   Button* b = ui::AddButton(g, text, face, 66);
-  ui::ButtonLabel(b)->gameObject()->GetComponent<RectTransform>()->Stretch(150, 14, 40, 0);
+  ui::ButtonLabel(b)->gameObject()->GetComponent<RectTransform>()->Stretch(172, 14, 32, 0);
   ui::AddIcon(ui::Centered(g, "Video", {0, 0.5f}, {100, 76}, {100, 8}), ui::VideoIcon());
   return b;
 }

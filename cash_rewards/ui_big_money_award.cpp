@@ -107,11 +107,14 @@ void UIBigMoneyAward::Build() {
   // One row per type: its name and its markers (two for MAJOR and GRAND, three for MINI).
   const int markerCounts[3] = {3, 2, 2};
   for (int t = 2; t >= 0; --t) {
-    float y = 470 - (2 - t) * 120.0f;
-    GameObject* row = ui::Centered(safeArea, "Title Row", {0.5f, 0.5f}, {900, 104}, {0, y});
+    // Packed a little, so the lowest row keeps clear of the boxes' top edge.
+    float y = 480 - (2 - t) * 110.0f;
+    GameObject* row = ui::Centered(safeArea, "Title Row", {0.5f, 0.5f}, {900, 100}, {0, y});
     ui::AddImage(row, ui::Pill(), Color(1, 1, 1, 0.14f))->SetRaycastTarget(false);
-    Text* name = ui::AddLabel(ui::Centered(row, "Name", {0, 0.5f}, {300, 90}, {190, 0}), GameText(kAwardTextIds[t]),
-                              54, Color::Lerp(Color::Hex(kAwardColors[t]), Color::White(), 0.45f), ui::kTitleFont);
+    // Names start on one line, so the rows read as a table.
+    Text* name = ui::AddLabel(ui::Centered(row, "Name", {0, 0.5f}, {280, 90}, {200, 0}), GameText(kAwardTextIds[t]),
+                              54, Color::Lerp(Color::Hex(kAwardColors[t]), Color::White(), 0.45f), ui::kTitleFont,
+                              Text::Anchor::MiddleLeft);
     name->SetBestFit(28, 54);
     name->SetWrap(false);
     for (int i = 0; i < markerCounts[t]; ++i) {

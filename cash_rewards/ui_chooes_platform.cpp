@@ -41,7 +41,7 @@ void UIPlatformItem::Build(PlatformType type) {
   button = root->AddComponent<engine::Button>();
   button->SetTargetGraphic(faceImage);
   ui::AddIcon(ui::Centered(face, "Icon", {0, 0.5f}, {130, 130}, {95, 0}), cash_art::PlatformBadge(static_cast<int>(type)));
-  Text* name = ui::AddLabel(ui::Centered(face, "Name", {0, 0.5f}, {240, 100}, {300, 0}), PlatformTypeName(type), 50,
+  Text* name = ui::AddLabel(ui::Centered(face, "Name", {0, 0.5f}, {210, 100}, {290, 0}), PlatformTypeName(type), 50,
                             ui::kInk, ui::kTitleFont);
   name->SetBestFit(26, 50);
   name->SetWrap(false);

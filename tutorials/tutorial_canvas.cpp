@@ -25,6 +25,8 @@ struct CanvasState {
 CanvasState& State() { return Runtime::Current().Static<CanvasState>(); }
 
 constexpr float kHandW = 150, kHandH = 190, kTipX = 63, kTipY = 6;
+// How far the hand's tap loop draws it back from its spot, and the air kept between hand and bubble.
+constexpr float kHandLift = 40, kBubbleGap = 16;
 
 // A pointing hand with its fingertip at the sprite's pivot, so the tip lands on the point. Pointing up
 // (it taps a spot from below) or down (at a button from above).
@@ -105,6 +107,18 @@ Vec2 TutorialCanvasController::CanvasPointOf(Vec3 world) const {
   if (!cam) return {};
   Vec3 s = cam->WorldToScreenPoint(world);
   return canvas->ScreenToCanvasPoint({s.x, s.y});
+}
+
+Vec2 TutorialCanvasController::MessageCanvasPoint() const {
+  float y = CanvasPointOf({0, messageWorldY, 0}).y;
+  if (IsPointerShown() && pointerAnimation != POINTER_SHOW_PU) {
+    // The upward hand hangs below its fingertip, and its loop draws it back a further kHandLift.
+    float tip = CanvasPointOf(pointerTarget).y;
+    float handBottom = tip - (kHandH - kTipY) - kHandLift;
+    float half = message->Height() * 0.5f;
+    if (y < tip && y + half > handBottom - kBubbleGap) y = handBottom - kBubbleGap - half;
+  }
+  return {canvas->Size().x * 0.5f, y};
 }
 
 void TutorialCanvasController::ActivateTutorialCanvas(RectTransform* element, bool createDummy, bool fadeImage) {
@@ -213,7 +227,7 @@ void TutorialCanvasController::ShowMessage(const std::string& text, float worldY
   c->messageText->SetBestFit(28, static_cast<float>(fontSize));
   c->messageWorldY = worldY;
   c->message->gameObject()->SetActive(true);
-  c->message->SetAnchoredPosition({c->canvas->Size().x * 0.5f, c->CanvasPointOf({0, worldY, 0}).y});
+  c->message->SetAnchoredPosition(c->MessageCanvasPoint());
   c->Enable();
   if (c->bounceCase) c->bounceCase->Kill();
   Ref<RectTransform> bubble(c->message);
@@ -247,6 +261,9 @@ Vec2 TutorialCanvasController::PointerScreenPoint() const {
   return {r.x + r.width * pv.x, r.y + r.height * (1 - pv.y)};
 }
 
+Rect TutorialCanvasController::PointerScreenRect() const { return pointer->ScreenRect(); }
+Rect TutorialCanvasController::MessageScreenRect() const { return message->ScreenRect(); }
+
 Vec2 TutorialCanvasController::MessageScreenCentre() const {
   Rect r = message->ScreenRect();
   return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
@@ -255,14 +272,14 @@ Vec2 TutorialCanvasController::MessageScreenCentre() const {
 void TutorialCanvasController::LateUpdate() {
   if (!canvas->Enabled()) return;
   // Follow the board (the camera fits the window) and play the hand's loop.
-  if (IsMessageShown()) message->SetAnchoredPosition({canvas->Size().x * 0.5f, CanvasPointOf({0, messageWorldY, 0}).y});
+  if (IsMessageShown()) message->SetAnchoredPosition(MessageCanvasPoint());
   if (!IsPointerShown()) return;
   pointerTime += Time::DeltaTime();
   Vec2 at = CanvasPointOf(pointerTarget);
   float phase = std::fmod(pointerTime, 1.1f) / 1.1f;
   // Each loop the fingertip comes onto its spot, rests there a moment and draws back: from below
   // and to the right for "Click", from above for "Show".
-  float lift = phase > 0.4f && phase < 0.6f ? 0 : 40 * (1 - std::sin(phase * 3.14159265f));
+  float lift = phase > 0.4f && phase < 0.6f ? 0 : kHandLift * (1 - std::sin(phase * 3.14159265f));
   if (pointerAnimation == POINTER_SHOW_PU) pointer->SetAnchoredPosition({at.x, at.y + lift});
   else pointer->SetAnchoredPosition({at.x + lift * 0.5f, at.y - lift});
 }

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/render/rect.h"
 #include "engine/time/tween.h"
 
 namespace engine {
@@ -62,6 +63,9 @@ class TutorialCanvasController : public engine::Component {
   // Screen pixel under the fingertip, and the bubble's screen rectangle centre.
   engine::Vec2 PointerScreenPoint() const;
   engine::Vec2 MessageScreenCentre() const;
+  // The screen rectangles of the hand and of the bubble.
+  engine::Rect PointerScreenRect() const;
+  engine::Rect MessageScreenRect() const;
   const std::string& MessageText() const;
   engine::Vec3 PointerTarget() const { return pointerTarget; }
 
@@ -69,6 +73,9 @@ class TutorialCanvasController : public engine::Component {
 
  private:
   engine::Vec2 CanvasPointOf(engine::Vec3 world) const;
+  // The bubble's centre: at its board height, or lower when the hand hanging from the fingertip would
+  // cover it (a narrow window draws the board small but the hand at its canvas size).
+  engine::Vec2 MessageCanvasPoint() const;
   void Enable();
   engine::Canvas* canvas = nullptr;
   engine::GameObject* content = nullptr;

@@ -37,7 +37,7 @@ void UIComplete::Build() {
 
   GameObject* card = ui::Centered(safeAreaTransform, "Card", {0.5f, 0.5f}, {920, 900}, {0, 80});
   ui::AddImage(card, ui::RoundedPanel(), ui::kCream);
-  Text* title = ui::RibbonTitle(card, GameText("level_complete"), {0.5f, 1}, {980, 180}, {0, 0}, ui::kGreen);
+  Text* title = ui::RibbonTitle(card, GameText("level_complete"), {0.5f, 1}, {800, 180}, {0, 0}, ui::kGreen);
   levelCompleteLabel = UIScaleAnimation(title->gameObject()->Parent());
 
   GameObject* reward = ui::Centered(card, "Reward", {0.5f, 0.5f}, {600, 200}, {0, 90});

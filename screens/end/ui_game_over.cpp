@@ -33,7 +33,7 @@ void UIGameOver::Build() {
 
   GameObject* card = ui::Centered(safeAreaRectTransform, "Card", {0.5f, 0.5f}, {920, 880}, {0, 100});
   ui::AddImage(card, ui::RoundedPanel(), ui::kCream);
-  Text* title = ui::RibbonTitle(card, GameText("level_failed"), {0.5f, 1}, {980, 180}, {0, 0}, ui::kCoral);
+  Text* title = ui::RibbonTitle(card, GameText("level_failed"), {0.5f, 1}, {800, 180}, {0, 0}, ui::kCoral);
   levelFailed = UIScaleAnimation(title->gameObject()->Parent());
   GameObject* clock = ui::Centered(card, "Clock", {0.5f, 0.5f}, {200, 200}, {0, 150});
   ui::AddImage(clock, ui::Dot(), ui::kCoral);

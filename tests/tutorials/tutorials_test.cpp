@@ -62,6 +62,15 @@ bool PointerLandsOn(GameHarness& game, Vec2 spot) {
   return game.StepUntil([&] { return Vec2::Distance(TutorialLayer().PointerScreenPoint(), spot) < 1.0f; }, 90);
 }
 
+// Below the hand the bubble may sit lower than its board height: a board drawn small leaves less room
+// than the hand, which keeps its size, hangs down from its fingertip.
+void ExpectBubbleBelowHand(GameHarness& game, float worldY) {
+  Rect bubble = TutorialLayer().MessageScreenRect(), hand = TutorialLayer().PointerScreenRect();
+  EXPECT_GE(bubble.y + bubble.height * 0.5f, game.ScreenPoint({0, worldY, 0}).y - 1.0f);
+  EXPECT_GT(bubble.y, hand.y + hand.height) << "the hand covers the bubble's text";
+  EXPECT_NEAR(bubble.x + bubble.width * 0.5f, static_cast<float>(Screen::Width()) * 0.5f, 1.0f);
+}
+
 void ExpectBubbleAt(GameHarness& game, float worldY) {
   Vec2 centre = TutorialLayer().MessageScreenCentre();
   EXPECT_NEAR(centre.y, game.ScreenPoint({0, worldY, 0}).y, 1.0f);
@@ -127,7 +136,7 @@ TEST(Tutorials, TheFirstLevelTeachesTheMoveWithTheHandAndBubbleOnTheHoles) {
     EXPECT_EQ(TutorialLayer().MessageText(), Red("tutorial_unscrew"));
     EXPECT_NE(TutorialLayer().MessageText().find("#FF0000"), std::string::npos);
     ASSERT_TRUE(PointerLandsOn(game, game.ScreenPoint(lower)));
-    ExpectBubbleAt(game, lower.y + FirstLevelTutorial::FIRST_MESSAGE_OFFSET);
+    ExpectBubbleBelowHand(game, lower.y + FirstLevelTutorial::FIRST_MESSAGE_OFFSET);
     shot("1_unscrew");
 
     // Step 2: the screw is up; the hand and bubble move to the upper hole.
