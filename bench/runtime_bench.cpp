@@ -17,10 +17,10 @@ constexpr int kWarmupFrames = 60;
 constexpr int kFrames = 300;
 }  // namespace
 
-// One iteration builds a board with its twin, warms both, then times kFrames runtime frames, each
-// followed by the twin's share of that frame. Every iteration plays the same frames bit for bit, so
-// each frame's fastest time over the iterations is its cost with the machine's other work left out:
-// the ratio and the per-frame figures are sums of those. The means keep everything in.
+// One iteration builds a board with its twin, warms both, then times kFrames runtime frames and
+// after them the twin's share of each of those frames. Every iteration plays the same frames bit
+// for bit, so each frame's fastest time over the iterations is its cost with the machine's other
+// work left out: the ratio and the per-frame figures are sums of those. The means keep everything in.
 static void BM_RuntimeFrameVsBareBox2D(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const int planks = static_cast<int>(state.range(0));
@@ -34,19 +34,30 @@ static void BM_RuntimeFrameVsBareBox2D(benchmark::State& state) {
     physics.rt.StepFrames(kWarmupFrames);
     twin.CatchUp();
     double iterationSeconds = 0;
+    // The runtime plays all its frames first and the twin then replays them: a twin step made right
+    // after the runtime's step of the same frame repeats the very same work on a processor that has
+    // just done it, and ran up to 20% faster than it does on its own.
+    int stepsBefore[kFrames + 1];
     for (int f = 0; f < kFrames; ++f) {
+      stepsBefore[f] = physics.world->StepCount();
       auto start = Clock::now();
       physics.rt.Step();
-      auto between = Clock::now();
-      while (twin.Step()) ++steps;
       auto end = Clock::now();
-      const double runtime = std::chrono::duration<double>(between - start).count();
-      const double bare = std::chrono::duration<double>(end - between).count();
+      const double runtime = std::chrono::duration<double>(end - start).count();
       runtimeBest[f] = std::min(runtimeBest[f], runtime);
-      twinBest[f] = std::min(twinBest[f], bare);
       iterationSeconds += runtime;
+    }
+    stepsBefore[kFrames] = physics.world->StepCount();
+    for (int f = 0; f < kFrames; ++f) {
+      auto start = Clock::now();
+      for (int n = stepsBefore[f]; n < stepsBefore[f + 1]; ++n) twin.Step();
+      auto end = Clock::now();
+      steps += stepsBefore[f + 1] - stepsBefore[f];
+      const double bare = std::chrono::duration<double>(end - start).count();
+      twinBest[f] = std::min(twinBest[f], bare);
       twinSeconds += bare;
     }
+    twin.CatchUp();
     if (twin.StateHash() != engine::Box2DTwin::StateHash(*physics.world)) {
       state.SkipWithError("the twin and the runtime's world parted");
       return;
