@@ -35,13 +35,13 @@ struct AdsState {
   bool isBannerShow = true;
   std::vector<std::function<void()>> mainThreadEvents;
 };
-AdsState& State() { return Runtime::Current().Static<AdsState>(); }
+AdsState& CurrentAdsState() { return Runtime::Current().Static<AdsState>(); }
 
 double Now() { return Runtime::Current().clock().Time(); }
 
 // Queued for the next frame's update of the ad layer (or the next frame, before it exists).
 void Queue(std::function<void()> fn) {
-  auto& s = State();
+  auto& s = CurrentAdsState();
   if (s.initialized)
     s.mainThreadEvents.push_back(std::move(fn));
   else
@@ -62,7 +62,7 @@ class AdsUpdater : public Component {
 };
 
 void ExecuteRewardVideoCallback(bool rewarded) {
-  auto& s = State();
+  auto& s = CurrentAdsState();
   if (!s.rewardedVideoCallback || !s.waitingForRewardVideoCallback) return;
   s.waitingForRewardVideoCallback = false;
   Answer(s.rewardedVideoCallback, rewarded);
@@ -70,11 +70,11 @@ void ExecuteRewardVideoCallback(bool rewarded) {
 }
 }  // namespace
 
-void AdsManager::SetAllowed(bool allowed) { State().allowed = allowed; }
-bool AdsManager::IsInitialized() { return State().initialized; }
+void AdsManager::SetAllowed(bool allowed) { CurrentAdsState().allowed = allowed; }
+bool AdsManager::IsInitialized() { return CurrentAdsState().initialized; }
 
 void AdsManager::Init(const AdsSettings& settings) {
-  auto& s = State();
+  auto& s = CurrentAdsState();
   if (s.initialized) {
     Log::Warning("[AdsManager]: Module already exists!");
     return;
@@ -121,10 +121,10 @@ float AdsManager::BannerStripHeight(float screenHeight) {
   return 0;
 }
 
-double AdsManager::LastInterstitialTime() { return State().lastInterstitialTime; }
+double AdsManager::LastInterstitialTime() { return CurrentAdsState().lastInterstitialTime; }
 
 void AdsManager::Update() {
-  auto& s = State();
+  auto& s = CurrentAdsState();
   auto events = std::move(s.mainThreadEvents);
   s.mainThreadEvents.clear();
   for (auto& e : events) e();
@@ -135,12 +135,12 @@ void AdsManager::Update() {
 }
 
 void AdsManager::ResetInterstitialDelayTime() {
-  auto& s = State();
+  auto& s = CurrentAdsState();
   s.lastInterstitialTime = Now() + s.settings.interstitialShowingDelay;
 }
 
-void AdsManager::SetRewardedService(RewardedService service) { State().rewarded = std::move(service); }
-bool AdsManager::HasRewardedService() { return static_cast<bool>(State().rewarded); }
+void AdsManager::SetRewardedService(RewardedService service) { CurrentAdsState().rewarded = std::move(service); }
+bool AdsManager::HasRewardedService() { return static_cast<bool>(CurrentAdsState().rewarded); }
 
 void AdsManager::ShowInterstitial(BoolCallback callback, bool) {
   if (!AdsHelper::IsInterstitialAdReady("Common")) return;
@@ -156,13 +156,13 @@ void AdsManager::ShowInterstitial(BoolCallback callback, bool) {
 }
 
 void AdsManager::ShowRewardBasedVideo(BoolCallback callback, bool) {
-  auto& s = State();
+  auto& s = CurrentAdsState();
   if (s.rewarded) {
     // One video at a time: a second request while one is open is refused.
     if (s.serviceWaiting) return Answer(callback, false);
     s.serviceWaiting = true;
     s.rewarded([callback](bool watched) {
-      State().serviceWaiting = false;
+      CurrentAdsState().serviceWaiting = false;
       Answer(callback, watched);
     });
     return;
@@ -174,7 +174,7 @@ void AdsManager::ShowRewardBasedVideo(BoolCallback callback, bool) {
 }
 
 void AdsManager::EnableBanner() {
-  auto& s = State();
+  auto& s = CurrentAdsState();
   if (!s.initialized || !s.settings.bannerInPlay) return;
   s.isBannerActive = true;
   ShowBanner();
@@ -184,7 +184,7 @@ void AdsManager::HideBanner() { AdsHelper::HideBanner(""); }
 
 // --- AdsHelper
 
-bool AdsHelper::IsBannerShow() { return State().isBannerShow; }
+bool AdsHelper::IsBannerShow() { return CurrentAdsState().isBannerShow; }
 bool AdsHelper::IsInitilized() {
   auto* m = MediationAdManager::Instance();
   return m && m->IsInitialized();
@@ -192,13 +192,13 @@ bool AdsHelper::IsInitilized() {
 void AdsHelper::ShowBanner(const std::string& name) {
   if (auto* m = MediationAdManager::Instance()) {
     m->ShowBanner(AdFormat::Banner, name);
-    State().isBannerShow = true;
+    CurrentAdsState().isBannerShow = true;
   }
 }
 void AdsHelper::HideBanner(const std::string& name) {
   if (auto* m = MediationAdManager::Instance()) {
     m->HideBanner(AdFormat::Banner, name);
-    State().isBannerShow = false;
+    CurrentAdsState().isBannerShow = false;
   }
 }
 bool AdsHelper::IsBannerShowed(const std::string& name) {
@@ -274,13 +274,13 @@ void AdsHelper::ShowRectBanner(const std::string& scene) {
   auto* m = MediationAdManager::Instance();
   if (!m) return;
   m->ShowBanner(AdFormat::Banner, "RectBanner", scene);
-  if (State().isBannerShow) m->HideBanner(AdFormat::Banner, "");
+  if (CurrentAdsState().isBannerShow) m->HideBanner(AdFormat::Banner, "");
 }
 void AdsHelper::HideRectBanner() {
   auto* m = MediationAdManager::Instance();
   if (!m) return;
   m->HideBanner(AdFormat::Banner, "RectBanner");
-  if (State().isBannerShow) m->ShowBanner(AdFormat::Banner, "");
+  if (CurrentAdsState().isBannerShow) m->ShowBanner(AdFormat::Banner, "");
 }
 bool AdsHelper::IsRectBannerShowing() {
   auto* m = MediationAdManager::Instance();

@@ -15,7 +15,7 @@ namespace {
 struct ShowManagerState {
   Ref<UIAdsShowManager> instance;
 };
-ShowManagerState& State() { return Runtime::Current().Static<ShowManagerState>(); }
+ShowManagerState& CurrentShowManagerState() { return Runtime::Current().Static<ShowManagerState>(); }
 constexpr float kPollPeriod = 0.5f;
 
 GameObject* Panel(GameObject* parent, const char* name, Vec2 anchor, Vec2 size, Color color) {
@@ -44,12 +44,12 @@ UIAdsShowManager* UIAdsShowManager::Instance() {
   return s ? s->instance.get() : nullptr;
 }
 
-void UIAdsShowManager::Awake() { State().instance = this; }
+void UIAdsShowManager::Awake() { CurrentShowManagerState().instance = this; }
 
 void UIAdsShowManager::OnDestroy() {
   if (locked_) AdPause::Release();
   locked_ = false;
-  if (State().instance.get() == this) State().instance = {};
+  if (CurrentShowManagerState().instance.get() == this) CurrentShowManagerState().instance = {};
 }
 
 void UIAdsShowManager::Build() {

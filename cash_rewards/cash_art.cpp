@@ -17,7 +17,7 @@ struct CashArt {
   std::vector<SpritePtr> boxFrames, loading;
   std::map<int, SpritePtr> awardBadges, platformBadges;
 };
-CashArt& Art() { return Runtime::Current().Static<CashArt>(); }
+CashArt& CurrentCashArt() { return Runtime::Current().Static<CashArt>(); }
 
 constexpr float kPi = 3.14159265f;
 
@@ -61,7 +61,7 @@ void PaintBox(Painter& p, float lift, float light) {
 }  // namespace
 
 SpritePtr Banknote() {
-  auto& art = Art();
+  auto& art = CurrentCashArt();
   if (art.banknote) return art.banknote;
   Painter p(160, 112);
   Path note;
@@ -86,7 +86,7 @@ SpritePtr Banknote() {
 }
 
 SpritePtr GiftBox() {
-  auto& art = Art();
+  auto& art = CurrentCashArt();
   if (art.giftBox) return art.giftBox;
   Painter p(192, 192);
   PaintBox(p, 0, 0);
@@ -95,7 +95,7 @@ SpritePtr GiftBox() {
 }
 
 const std::vector<SpritePtr>& BoxFrames() {
-  auto& art = Art();
+  auto& art = CurrentCashArt();
   if (!art.boxFrames.empty()) return art.boxFrames;
   for (int i = 0; i < BOX_FRAMES; ++i) {
     float t = static_cast<float>(i) / (BOX_FRAMES - 1);
@@ -113,7 +113,7 @@ const std::vector<SpritePtr>& BoxFrames() {
 }
 
 SpritePtr Wheel() {
-  auto& art = Art();
+  auto& art = CurrentCashArt();
   if (art.wheel) return art.wheel;
   Painter p(512, 512);
   const float c = 256, r = 236;
@@ -141,7 +141,7 @@ SpritePtr Wheel() {
 }
 
 SpritePtr WheelPointer() {
-  auto& art = Art();
+  auto& art = CurrentCashArt();
   if (art.pointer) return art.pointer;
   Painter p(128, 512);
   Path needle;
@@ -160,7 +160,7 @@ SpritePtr WheelPointer() {
 }
 
 SpritePtr Glow() {
-  auto& art = Art();
+  auto& art = CurrentCashArt();
   if (art.glow) return art.glow;
   Painter p(384, 384);
   Path rays;
@@ -180,7 +180,7 @@ SpritePtr Glow() {
 }
 
 SpritePtr AwardBadge(int type) {
-  auto& art = Art();
+  auto& art = CurrentCashArt();
   auto it = art.awardBadges.find(type);
   if (it != art.awardBadges.end()) return it->second;
   const uint32_t top[3] = {0x7FD3FF, 0xC59BFF, 0xFFD75E};
@@ -201,7 +201,7 @@ SpritePtr AwardBadge(int type) {
 }
 
 SpritePtr PlatformBadge(int type) {
-  auto& art = Art();
+  auto& art = CurrentCashArt();
   auto it = art.platformBadges.find(type);
   if (it != art.platformBadges.end()) return it->second;
   const uint32_t colors[6] = {0x1F5FBF, 0x19B84A, 0xF39A1E, 0x1A237E, 0x2BA45B, 0xE9483A};
@@ -229,7 +229,7 @@ SpritePtr PlatformBadge(int type) {
 }
 
 const std::vector<SpritePtr>& LoadingFrames() {
-  auto& art = Art();
+  auto& art = CurrentCashArt();
   if (!art.loading.empty()) return art.loading;
   for (int f = 0; f < 12; ++f) {
     Painter p(128, 128);

@@ -8,7 +8,7 @@ namespace {
 struct PlatformAccountState {
   PlatformAccountSave* save = nullptr;
 };
-PlatformAccountState& State() { return engine::Runtime::Current().Static<PlatformAccountState>(); }
+PlatformAccountState& CurrentPlatformAccountState() { return engine::Runtime::Current().Static<PlatformAccountState>(); }
 
 const char* const kPlatformNames[PLATFORM_TYPE_COUNT] = {"PayPal", "CashApp", "Amazon", "VISA", "GooglePlay",
                                                          "MasterCard"};
@@ -31,8 +31,8 @@ PlatformType PlatformAccountSave::Platform() const {
 }
 
 void PlatformAccountController::Init() {
-  State().save = SaveController::GetSaveObject<PlatformAccountSave>(SAVE_KEY);
-  if (!State().save) engine::Log::Warning("[Platform Account]: the save store is not loaded");
+  CurrentPlatformAccountState().save = SaveController::GetSaveObject<PlatformAccountSave>(SAVE_KEY);
+  if (!CurrentPlatformAccountState().save) engine::Log::Warning("[Platform Account]: the save store is not loaded");
 }
 
 PlatformAccountSave* PlatformAccountController::Save() {
@@ -40,4 +40,4 @@ PlatformAccountSave* PlatformAccountController::Save() {
   return s ? s->save : nullptr;
 }
 
-void PlatformAccountController::UnloadStatic() { State().save = nullptr; }
+void PlatformAccountController::UnloadStatic() { CurrentPlatformAccountState().save = nullptr; }

@@ -17,7 +17,7 @@ struct CurrencyState {
   bool isInitialized = false;
   std::vector<std::pair<Currency*, int>> globalIds;
 };
-CurrencyState& State() { return Runtime::Current().Static<CurrencyState>(); }
+CurrencyState& CurrentCurrencyState() { return Runtime::Current().Static<CurrencyState>(); }
 
 void Changed(Currency& c, int difference) {
   SaveController::MarkAsSaveIsRequired();
@@ -41,7 +41,7 @@ std::shared_ptr<CurrencyDatabase> CurrencyDatabase::Default() {
 }
 
 void CurrencyController::Init(std::shared_ptr<CurrencyDatabase> database) {
-  auto& s = State();
+  auto& s = CurrentCurrencyState();
   if (s.isInitialized || !database) return;
   s.database = std::move(database);
   s.link.clear();
@@ -61,15 +61,15 @@ void CurrencyController::Init(std::shared_ptr<CurrencyDatabase> database) {
   s.isInitialized = true;
 }
 
-bool CurrencyController::IsInitialized() { return State().isInitialized; }
+bool CurrencyController::IsInitialized() { return CurrentCurrencyState().isInitialized; }
 
 std::vector<Currency>* CurrencyController::Currencies() {
-  auto& s = State();
+  auto& s = CurrentCurrencyState();
   return s.database ? &s.database->currencies : nullptr;
 }
 
 Currency* CurrencyController::GetCurrency(CurrencyType type) {
-  auto& s = State();
+  auto& s = CurrentCurrencyState();
   auto it = s.link.find(type);
   return it == s.link.end() ? nullptr : &s.database->currencies[it->second];
 }
@@ -118,17 +118,17 @@ float CurrencyController::GetMoneyAmount() {
 void CurrencyController::SubscribeGlobalCallback(const CurrencyCallback& callback) {
   auto* list = Currencies();
   if (!list) return;
-  for (Currency& c : *list) State().globalIds.emplace_back(&c, c.OnCurrencyChanged.Add(callback));
+  for (Currency& c : *list) CurrentCurrencyState().globalIds.emplace_back(&c, c.OnCurrencyChanged.Add(callback));
 }
 
 void CurrencyController::UnsubscribeGlobalCallback() {
-  auto& s = State();
+  auto& s = CurrentCurrencyState();
   for (auto& [c, id] : s.globalIds) c->OnCurrencyChanged.Remove(id);
   s.globalIds.clear();
 }
 
 void CurrencyController::UnloadStatic() {
-  auto& s = State();
+  auto& s = CurrentCurrencyState();
   s.globalIds.clear();
   s.database.reset();
   s.link.clear();

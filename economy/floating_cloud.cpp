@@ -41,7 +41,7 @@ struct CloudState {
   std::vector<std::shared_ptr<Flight>> flights;
   std::shared_ptr<AudioClip> collect;
 };
-CloudState& State() { return Runtime::Current().Static<CloudState>(); }
+CloudState& CurrentCloudState() { return Runtime::Current().Static<CloudState>(); }
 
 Vec2 CenterOf(engine::RectTransform* r) {
   Rect c = r->CanvasRect();
@@ -86,7 +86,7 @@ class ElementFlight : public TweenCase {
 };
 
 GameObject* TakeElement(int hash, const FloatingCloud::Case& c, GameObject* parent) {
-  auto& pool = State().pools[hash];
+  auto& pool = CurrentCloudState().pools[hash];
   while (!pool.empty()) {
     GameObject* g = pool.back().get();
     pool.pop_back();
@@ -107,7 +107,7 @@ GameObject* TakeElement(int hash, const FloatingCloud::Case& c, GameObject* pare
 }
 
 void Land(const std::shared_ptr<Flight>& flight, int hash, Ref<GameObject> element) {
-  auto& s = State();
+  auto& s = CurrentCloudState();
   flight->landed += 1;
   if (flight->landed == 1 && flight->onFirst) {
     auto cb = std::move(flight->onFirst);
@@ -131,7 +131,7 @@ void Land(const std::shared_ptr<Flight>& flight, int hash, Ref<GameObject> eleme
 
 // A resting burst (its helper moved onto this canvas) or a new one.
 std::shared_ptr<Flight> TakeFlight(Canvas* canvas) {
-  auto& s = State();
+  auto& s = CurrentCloudState();
   std::shared_ptr<Flight> flight;
   for (auto& f : s.flights)
     if (!f->running) {
@@ -163,7 +163,7 @@ int FloatingCloud::Hash(const std::string& name) { return HashString(name); }
 
 void FloatingCloud::Register(Case c) {
   int hash = Hash(c.name);
-  State().cases[hash] = std::move(c);
+  CurrentCloudState().cases[hash] = std::move(c);
 }
 
 void FloatingCloud::RegisterCurrencies() {
@@ -176,11 +176,11 @@ void FloatingCloud::RegisterCurrencies() {
       k.cloudRadius = c.floatingCloud.radius;
       Register(std::move(k));
     }
-  auto& s = State();
+  auto& s = CurrentCloudState();
   if (!s.collect) s.collect = AudioClip::Load("sounds/screw_place.wav");
 }
 
-bool FloatingCloud::IsRegistered(const std::string& name) { return State().cases.count(Hash(name)) > 0; }
+bool FloatingCloud::IsRegistered(const std::string& name) { return CurrentCloudState().cases.count(Hash(name)) > 0; }
 
 void FloatingCloud::SpawnCurrency(const std::string& name, engine::RectTransform* from, engine::RectTransform* to,
                                   int elementsAmount, engine::InlineFunction<void()> onHit) {
@@ -189,7 +189,7 @@ void FloatingCloud::SpawnCurrency(const std::string& name, engine::RectTransform
 
 void FloatingCloud::SpawnCurrency(int hash, engine::RectTransform* from, engine::RectTransform* to, int elementsAmount,
                                   engine::InlineFunction<void()> onHit) {
-  auto& s = State();
+  auto& s = CurrentCloudState();
   auto it = s.cases.find(hash);
   if (it == s.cases.end()) {
     Log::Error("Cloud with hash " + std::to_string(hash) + " isn't registered!");
@@ -226,12 +226,12 @@ void FloatingCloud::SpawnCurrency(int hash, engine::RectTransform* from, engine:
 }
 
 int FloatingCloud::RunningCount() {
-  const auto& flights = State().flights;
+  const auto& flights = CurrentCloudState().flights;
   return static_cast<int>(std::count_if(flights.begin(), flights.end(), [](const auto& f) { return f->running; }));
 }
 
 void FloatingCloud::Clear() {
-  auto& s = State();
+  auto& s = CurrentCloudState();
   s.flights.clear();
   s.pools.clear();
   s.cases.clear();

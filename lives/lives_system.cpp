@@ -26,7 +26,7 @@ struct LivesState {
   RoutineHandle routine;
   Event<const LivesStatus&> changed;
 };
-LivesState& State() { return Runtime::Current().Static<LivesState>(); }
+LivesState& CurrentLivesState() { return Runtime::Current().Static<LivesState>(); }
 
 WallMillis Now() {
   auto t = Runtime::Current().wallClock().UtcNow();
@@ -36,29 +36,29 @@ WallMillis Now() {
 void MarkDirty() { SaveController::MarkAsSaveIsRequired(); }
 
 void UpdateStatus() {
-  auto& s = State();
+  auto& s = CurrentLivesState();
   if (!s.status.RequireUpdate()) return;
   s.status.MarkAsUpdated();
   s.changed.Invoke(s.status);
 }
 
-void SetLives(int v) { State().status.SetLivesCount(v); }
+void SetLives(int v) { CurrentLivesState().status.SetLivesCount(v); }
 
 void StartNewLife() {
-  auto& s = State();
+  auto& s = CurrentLivesState();
   s.status.SetNewLifeTimerEnabled(true);
   s.newLifeRunning = true;
 }
 
 void StopNewLife() {
-  auto& s = State();
+  auto& s = CurrentLivesState();
   s.newLifeRunning = false;
   s.status.SetNewLifeTimerEnabled(false);
   MarkDirty();
 }
 
 void UpdateNewLife() {
-  auto& s = State();
+  auto& s = CurrentLivesState();
   if (!s.status.InfiniteMode()) {
     if (s.status.LivesCount() >= s.maxLives) {
       s.newLifeRunning = false;
@@ -81,7 +81,7 @@ Routine Clock() {
 }
 
 void EnsureClock() {
-  auto& s = State();
+  auto& s = CurrentLivesState();
   if (s.routine.Valid() && Runtime::Current().routines().IsRunning(s.routine)) return;
   s.routine = Tween::InvokeCoroutine(Clock());
 }
@@ -96,7 +96,7 @@ void LivesSave::Flush() {
 }
 
 void LivesSystem::Init(const LivesData& data) {
-  auto& s = State();
+  auto& s = CurrentLivesState();
   s.maxLives = data.maxLivesCount;
   s.span = milliseconds(static_cast<int64_t>(data.oneLifeRestorationDuration) * 1000);
   s.status = LivesStatus();
@@ -161,7 +161,7 @@ void LivesSystem::Init(const LivesData& data) {
 }
 
 void LivesSystem::Tick() {
-  auto& s = State();
+  auto& s = CurrentLivesState();
   if (!s.initialized) return;
   WallMillis now = Now();
   if (now < s.lastNow) {
@@ -202,29 +202,29 @@ void LivesSystem::Tick() {
   UpdateStatus();
 }
 
-bool LivesSystem::IsInitialized() { return State().initialized; }
-int LivesSystem::Lives() { return State().status.LivesCount(); }
-int LivesSystem::MaxLivesCount() { return State().maxLives; }
-bool LivesSystem::InfiniteMode() { return State().status.InfiniteMode(); }
+bool LivesSystem::IsInitialized() { return CurrentLivesState().initialized; }
+int LivesSystem::Lives() { return CurrentLivesState().status.LivesCount(); }
+int LivesSystem::MaxLivesCount() { return CurrentLivesState().maxLives; }
+bool LivesSystem::InfiniteMode() { return CurrentLivesState().status.InfiniteMode(); }
 bool LivesSystem::IsFull() { return Lives() >= MaxLivesCount(); }
-milliseconds LivesSystem::OneLifeSpan() { return State().span; }
-const LivesStatus& LivesSystem::Status() { return State().status; }
-Event<const LivesStatus&>& LivesSystem::StatusChanged() { return State().changed; }
+milliseconds LivesSystem::OneLifeSpan() { return CurrentLivesState().span; }
+const LivesStatus& LivesSystem::Status() { return CurrentLivesState().status; }
+Event<const LivesStatus&>& LivesSystem::StatusChanged() { return CurrentLivesState().changed; }
 
 void LivesSystem::LockLife() {
-  auto& s = State();
+  auto& s = CurrentLivesState();
   if (!s.save) return;
   s.save->LifeLocked = true;
   MarkDirty();
 }
 
 bool LivesSystem::IsLifeLocked() {
-  auto& s = State();
+  auto& s = CurrentLivesState();
   return s.save && s.save->LifeLocked;
 }
 
 void LivesSystem::UnlockLife(bool decrease) {
-  auto& s = State();
+  auto& s = CurrentLivesState();
   if (!s.save || !s.save->LifeLocked) return;
   s.save->LifeLocked = false;
   MarkDirty();
@@ -232,7 +232,7 @@ void LivesSystem::UnlockLife(bool decrease) {
 }
 
 void LivesSystem::TakeLife(int amount) {
-  auto& s = State();
+  auto& s = CurrentLivesState();
   if (s.status.InfiniteMode()) return;
   SetLives(std::max(0, s.status.LivesCount() - amount));
   MarkDirty();
@@ -240,7 +240,7 @@ void LivesSystem::TakeLife(int amount) {
 }
 
 void LivesSystem::AddLife(int amount, bool overrideMax) {
-  auto& s = State();
+  auto& s = CurrentLivesState();
   int lives = s.status.LivesCount() + amount;
   if (!overrideMax && lives > s.maxLives) lives = s.maxLives;
   SetLives(lives);
@@ -249,7 +249,7 @@ void LivesSystem::AddLife(int amount, bool overrideMax) {
 }
 
 void LivesSystem::EnableInfiniteMode(double seconds) {
-  auto& s = State();
+  auto& s = CurrentLivesState();
   if (s.status.InfiniteMode()) return;
   auto span = milliseconds(static_cast<int64_t>(seconds * 1000.0));
   s.status.SetInfiniteModeTime(span);
@@ -263,7 +263,7 @@ void LivesSystem::EnableInfiniteMode(double seconds) {
 }
 
 void LivesSystem::DisableInfiniteMode() {
-  auto& s = State();
+  auto& s = CurrentLivesState();
   if (!s.status.InfiniteMode()) return;
   s.status.SetInfiniteMode(false);
   s.infiniteRunning = false;
@@ -284,7 +284,7 @@ std::string LivesSystem::StatusText() {
 }
 
 void LivesSystem::UnloadStatic() {
-  auto& s = State();
+  auto& s = CurrentLivesState();
   if (s.routine.Valid()) Tween::StopCoroutine(s.routine);
   if (s.save) s.save->status = nullptr;
   s = LivesState();

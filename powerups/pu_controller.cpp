@@ -23,10 +23,10 @@ struct PUState {
   Event<PUType> used;
   Event<PUType> unlocked;
 };
-PUState& State() { return Runtime::Current().Static<PUState>(); }
+PUState& CurrentPUState() { return Runtime::Current().Static<PUState>(); }
 
 PUBehavior* Find(PUType type) {
-  auto& links = State().powerUpsLink;
+  auto& links = CurrentPUState().powerUpsLink;
   auto it = links.find(type);
   PUBehavior* b = it == links.end() ? nullptr : it->second.get();
   if (!b) Log::Warning("[Power Ups]: Power up with type " + std::string(PUTypeName(type)) + " isn't registered.");
@@ -44,7 +44,7 @@ PUBehavior* MakeBehavior(GameObject* g, PUType type) {
 }
 
 void Redraw() {
-  if (PUPanels* p = State().panels) p->RedrawPanels();
+  if (PUPanels* p = CurrentPUState().panels) p->RedrawPanels();
 }
 
 void ChangeAmount(PUBehavior* b, int amount) {
@@ -56,7 +56,7 @@ void ChangeAmount(PUBehavior* b, int amount) {
 
 // The sound, the count and the announcements of one use.
 void OnUsed(PUBehavior* b) {
-  auto& s = State();
+  auto& s = CurrentPUState();
   PUController* c = s.instance.get();
   const PUSettings* settings = b->settings;
   if (settings && settings->customAudioClip.Enabled())
@@ -70,7 +70,7 @@ void OnUsed(PUBehavior* b) {
 }  // namespace
 
 void PUController::Init() {
-  auto& s = State();
+  auto& s = CurrentPUState();
   s.instance = this;
   s.activePowerUps.clear();
   s.powerUpsLink.clear();
@@ -100,7 +100,7 @@ void PUController::Init() {
 }
 
 void PUController::OnDestroy() {
-  auto& s = State();
+  auto& s = CurrentPUState();
   if (s.instance.get() != this) return;
   s.instance.reset();
   s.activePowerUps.clear();
@@ -108,18 +108,18 @@ void PUController::OnDestroy() {
   s.selected.reset();
 }
 
-PUController* PUController::Instance() { return State().instance.get(); }
-const std::vector<PUBehavior*>& PUController::ActivePowerUps() { return State().activePowerUps; }
-PUBehavior* PUController::SelectedPU() { return State().selected.get(); }
-PUPanels* PUController::PowerUpsUIController() { return State().panels; }
-void PUController::SetPowerUpsUIController(PUPanels* panels) { State().panels = panels; }
-Event<PUType>& PUController::Used() { return State().used; }
-Event<PUType>& PUController::Unlocked() { return State().unlocked; }
+PUController* PUController::Instance() { return CurrentPUState().instance.get(); }
+const std::vector<PUBehavior*>& PUController::ActivePowerUps() { return CurrentPUState().activePowerUps; }
+PUBehavior* PUController::SelectedPU() { return CurrentPUState().selected.get(); }
+PUPanels* PUController::PowerUpsUIController() { return CurrentPUState().panels; }
+void PUController::SetPowerUpsUIController(PUPanels* panels) { CurrentPUState().panels = panels; }
+Event<PUType>& PUController::Used() { return CurrentPUState().used; }
+Event<PUType>& PUController::Unlocked() { return CurrentPUState().unlocked; }
 
 bool PUController::SelectPowerUp(PUType type) {
   PUBehavior* b = Find(type);
   if (!b) return false;
-  auto& s = State();
+  auto& s = CurrentPUState();
   if (b->IsSelected()) {
     b->OnDeselected();
     s.selected.reset();
@@ -133,14 +133,14 @@ bool PUController::SelectPowerUp(PUType type) {
 }
 
 void PUController::UnselectPowerUp() {
-  auto& s = State();
+  auto& s = CurrentPUState();
   PUBehavior* current = s.selected.get();
   s.selected.reset();
   if (current) current->OnDeselected();
 }
 
 void PUController::ApplyToElement(IClickableObject* clickableObject, Vec3 clickPosition) {
-  PUBehavior* b = State().selected.get();
+  PUBehavior* b = CurrentPUState().selected.get();
   if (!b) return;
   if (b->ApplyToElement(clickableObject, clickPosition)) OnUsed(b);
   // A tap the power-up cannot use costs nothing and still ends the selection.
@@ -185,7 +185,7 @@ void PUController::SetPowerUpAmount(PUType type, int amount) {
 void PUController::ResetPowerUp(PUType type) { SetPowerUpAmount(type, 0); }
 
 void PUController::ResetPowerUps() {
-  for (PUBehavior* b : State().activePowerUps) ChangeAmount(b, 0);
+  for (PUBehavior* b : CurrentPUState().activePowerUps) ChangeAmount(b, 0);
   Redraw();
 }
 
@@ -194,13 +194,13 @@ void PUController::UnlockPowerUp(PUType type) {
   if (!b || !b->settings || b->settings->IsUnlocked()) return;
   b->settings->SetUnlocked(true);
   SaveController::MarkAsSaveIsRequired();
-  State().unlocked.Invoke(type);
+  CurrentPUState().unlocked.Invoke(type);
 }
 
 PUBehavior* PUController::GetPowerUpBehavior(PUType type) { return Find(type); }
 
 int PUController::Amount(PUType type) {
-  auto& links = State().powerUpsLink;
+  auto& links = CurrentPUState().powerUpsLink;
   auto it = links.find(type);
   PUBehavior* b = it == links.end() ? nullptr : it->second.get();
   return b && b->settings && b->settings->save ? b->settings->save->Amount : -1;
@@ -208,5 +208,5 @@ int PUController::Amount(PUType type) {
 
 void PUController::ResetBehaviors() {
   UnselectPowerUp();
-  for (PUBehavior* b : State().activePowerUps) b->ResetBehavior();
+  for (PUBehavior* b : CurrentPUState().activePowerUps) b->ResetBehavior();
 }

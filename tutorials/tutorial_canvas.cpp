@@ -22,7 +22,7 @@ namespace {
 struct CanvasState {
   Ref<TutorialCanvasController> instance;
 };
-CanvasState& State() { return Runtime::Current().Static<CanvasState>(); }
+CanvasState& CurrentCanvasState() { return Runtime::Current().Static<CanvasState>(); }
 
 constexpr float kHandW = 150, kHandH = 190, kTipX = 63, kTipY = 6;
 // How far the hand's tap loop draws it back from its spot, and the air kept between hand and bubble.
@@ -62,7 +62,7 @@ struct HandArt {
 
 }  // namespace
 
-TutorialCanvasController* TutorialCanvasController::Instance() { return State().instance.get(); }
+TutorialCanvasController* TutorialCanvasController::Instance() { return CurrentCanvasState().instance.get(); }
 
 TutorialCanvasController* TutorialCanvasController::Create(GameObject* parent) {
   Canvas* canvas = ui::MakeCanvas("[TUTORIAL CANVAS]", SORT_ORDER);
@@ -96,7 +96,7 @@ TutorialCanvasController* TutorialCanvasController::Create(GameObject* parent) {
   c->pointer->SetPivot(art.up->pivot());
   hand->SetActive(false);
   canvas->SetEnabled(false);
-  State().instance = Ref<TutorialCanvasController>(c);
+  CurrentCanvasState().instance = Ref<TutorialCanvasController>(c);
   return c;
 }
 

@@ -16,7 +16,7 @@ struct TutorialState {
   bool isTutorialSkipped = false;
   bool skipForRun = false;
 };
-TutorialState& State() { return Runtime::Current().Static<TutorialState>(); }
+TutorialState& CurrentTutorialState() { return Runtime::Current().Static<TutorialState>(); }
 }  // namespace
 
 const char* TutorialName(TutorialID id) {
@@ -50,22 +50,22 @@ void BaseTutorial::OnEnable() {
 
 void BaseTutorial::OnDisable() { TutorialController::RemoveTutorial(this); }
 
-TutorialController* TutorialController::Instance() { return State().controller.get(); }
+TutorialController* TutorialController::Instance() { return CurrentTutorialState().controller.get(); }
 
 void TutorialController::Init() {
-  State().controller = Ref<TutorialController>(this);
-  State().isTutorialSkipped = State().skipForRun;
+  CurrentTutorialState().controller = Ref<TutorialController>(this);
+  CurrentTutorialState().isTutorialSkipped = CurrentTutorialState().skipForRun;
 }
 
 void TutorialController::RegisterTutorial(ITutorial* tutorial) {
-  auto& list = State().registeredTutorials;
+  auto& list = CurrentTutorialState().registeredTutorials;
   if (tutorial && std::find(list.begin(), list.end(), tutorial) == list.end()) list.push_back(tutorial);
 }
 
-void TutorialController::RemoveTutorial(ITutorial* tutorial) { std::erase(State().registeredTutorials, tutorial); }
+void TutorialController::RemoveTutorial(ITutorial* tutorial) { std::erase(CurrentTutorialState().registeredTutorials, tutorial); }
 
 ITutorial* TutorialController::GetTutorial(TutorialID id) {
-  for (ITutorial* t : State().registeredTutorials)
+  for (ITutorial* t : CurrentTutorialState().registeredTutorials)
     if (t->GetTutorialID() == id) {
       if (!t->IsInitialised()) t->Init();
       return t;
@@ -73,15 +73,15 @@ ITutorial* TutorialController::GetTutorial(TutorialID id) {
   return nullptr;
 }
 
-bool TutorialController::IsTutorialSkipped() { return State().isTutorialSkipped; }
+bool TutorialController::IsTutorialSkipped() { return CurrentTutorialState().isTutorialSkipped; }
 
 void TutorialController::SkipTutorials(bool skip) {
-  State().skipForRun = skip;
-  State().isTutorialSkipped = skip;
+  CurrentTutorialState().skipForRun = skip;
+  CurrentTutorialState().isTutorialSkipped = skip;
 }
 
 void TutorialController::OnDestroy() {
-  auto& list = State().registeredTutorials;
+  auto& list = CurrentTutorialState().registeredTutorials;
   std::vector<ITutorial*> all;
   all.swap(list);
   for (ITutorial* t : all) t->Unload();

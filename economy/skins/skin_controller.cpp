@@ -13,19 +13,19 @@ struct SkinControllerState {
   SkinCallback unlocked;
   SkinCallback selected;
 };
-SkinControllerState& State() { return Runtime::Current().Static<SkinControllerState>(); }
+SkinControllerState& CurrentSkinControllerState() { return Runtime::Current().Static<SkinControllerState>(); }
 
 void MarkDirty() {
   if (SaveController::IsSaveLoaded()) SaveController::MarkAsSaveIsRequired();
 }
 }  // namespace
 
-SkinController* SkinController::Instance() { return State().instance.get(); }
-SkinCallback& SkinController::SkinUnlocked() { return State().unlocked; }
-SkinCallback& SkinController::SkinSelected() { return State().selected; }
+SkinController* SkinController::Instance() { return CurrentSkinControllerState().instance.get(); }
+SkinCallback& SkinController::SkinUnlocked() { return CurrentSkinControllerState().unlocked; }
+SkinCallback& SkinController::SkinSelected() { return CurrentSkinControllerState().selected; }
 
 void SkinController::Init() {
-  State().instance = this;
+  CurrentSkinControllerState().instance = this;
   save = SaveController::IsSaveLoaded() ? SaveController::GetSaveObject<SkinControllerSave>(SAVE_KEY) : nullptr;
   if (!save) save = &ownSave;
   selectedSkins.clear();
@@ -125,5 +125,5 @@ void SkinController::UnlockSkin(const std::string& id, bool select) {
 }
 
 void SkinController::OnDestroy() {
-  if (State().instance.get() == this) State().instance.reset();
+  if (CurrentSkinControllerState().instance.get() == this) CurrentSkinControllerState().instance.reset();
 }

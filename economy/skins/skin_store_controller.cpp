@@ -10,10 +10,10 @@ namespace {
 struct SkinStoreState {
   Ref<SkinStoreController> instance;
 };
-SkinStoreState& State() { return Runtime::Current().Static<SkinStoreState>(); }
+SkinStoreState& CurrentSkinStoreState() { return Runtime::Current().Static<SkinStoreState>(); }
 }  // namespace
 
-SkinStoreController* SkinStoreController::Instance() { return State().instance.get(); }
+SkinStoreController* SkinStoreController::Instance() { return CurrentSkinStoreState().instance.get(); }
 
 SkinStoreDatabase* SkinStoreController::Database() {
   SkinStoreController* c = Instance();
@@ -21,7 +21,7 @@ SkinStoreDatabase* SkinStoreController::Database() {
 }
 
 void SkinStoreController::Init(ISkinsProvider* skinsProvider) {
-  State().instance = this;
+  CurrentSkinStoreState().instance = this;
   provider = skinsProvider;
   containers.clear();
   products.clear();
@@ -113,5 +113,5 @@ bool SkinStoreController::SelectProduct(SkinStoreProductContainer* container) {
 }
 
 void SkinStoreController::OnDestroy() {
-  if (State().instance.get() == this) State().instance.reset();
+  if (CurrentSkinStoreState().instance.get() == this) CurrentSkinStoreState().instance.reset();
 }

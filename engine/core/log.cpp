@@ -19,7 +19,7 @@ struct LogState {
     if (const char* quiet = std::getenv("SCREWS_QUIET_LOG"); quiet && *quiet == '1') echo = false;
   }
 };
-LogState& State() {
+LogState& CurrentLogState() {
   static LogState state;
   return state;
 }
@@ -34,9 +34,9 @@ const char* Tag(LogType t) {
 }
 }  // namespace
 
-void Log::SetLevel(int level) { State().level = level; }
-int Log::Level() { return State().level; }
-void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetLevel(int level) { CurrentLogState().level = level; }
+int Log::Level() { return CurrentLogState().level; }
+void Log::SetEcho(bool echo) { CurrentLogState().echo = echo; }
 
 void Log::Info(std::string_view text) { Write(LogType::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogType::Warning, text); }
@@ -44,7 +44,7 @@ void Log::Error(std::string_view text) { Write(LogType::Error, text); }
 void Log::Exception(std::string_view text) { Write(LogType::Exception, text); }
 
 void Log::Write(LogType type, std::string_view text) {
-  auto& s = State();
+  auto& s = CurrentLogState();
   std::lock_guard dispatch(s.dispatch);
   std::vector<std::pair<int, Sink>> sinks;
   {
@@ -59,7 +59,7 @@ void Log::Write(LogType type, std::string_view text) {
 }
 
 int Log::AddSink(Sink sink) {
-  auto& s = State();
+  auto& s = CurrentLogState();
   std::lock_guard lock(s.mutex);
   int id = s.nextSink++;
   s.sinks.emplace_back(id, std::move(sink));
@@ -67,7 +67,7 @@ int Log::AddSink(Sink sink) {
 }
 
 void Log::RemoveSink(int id) {
-  auto& s = State();
+  auto& s = CurrentLogState();
   std::lock_guard dispatch(s.dispatch);
   std::lock_guard lock(s.mutex);
   std::erase_if(s.sinks, [id](auto& p) { return p.first == id; });

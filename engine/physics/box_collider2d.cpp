@@ -5,11 +5,11 @@
 namespace engine {
 
 namespace {
-bool ValidNonNegative(float v) { return v >= 0 && std::isfinite(v); }
+bool ValidBoxExtent(float v) { return v >= 0 && std::isfinite(v); }
 }  // namespace
 
 bool BoxCollider2D::SetSize(Vec2 size) {
-  if (!ValidNonNegative(size.x) || !ValidNonNegative(size.y)) return false;
+  if (!ValidBoxExtent(size.x) || !ValidBoxExtent(size.y)) return false;
   size_ = size;
   MarkShapeDirty();
   return true;

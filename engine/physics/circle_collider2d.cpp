@@ -5,11 +5,11 @@
 namespace engine {
 
 namespace {
-bool ValidNonNegative(float v) { return v >= 0 && std::isfinite(v); }
+bool ValidRadius(float v) { return v >= 0 && std::isfinite(v); }
 }  // namespace
 
 bool CircleCollider2D::SetRadius(float radius) {
-  if (!ValidNonNegative(radius)) return false;
+  if (!ValidRadius(radius)) return false;
   radius_ = radius;
   MarkShapeDirty();
   return true;

@@ -11,7 +11,7 @@
 namespace engine {
 
 namespace {
-bool ValidNonNegative(float v) { return v >= 0 && std::isfinite(v); }
+bool ValidMaterialValue(float v) { return v >= 0 && std::isfinite(v); }
 }  // namespace
 
 Collider2D::~Collider2D() {
@@ -45,7 +45,7 @@ void Collider2D::SetOffset(Vec2 offset) {
 }
 
 bool Collider2D::SetDensity(float density) {
-  if (!ValidNonNegative(density)) return false;
+  if (!ValidMaterialValue(density)) return false;
   density_ = density;
   MarkShapeDirty();
   return true;
@@ -53,7 +53,7 @@ bool Collider2D::SetDensity(float density) {
 
 // Friction and bounciness change in place: rebuilding would end and restart every contact.
 bool Collider2D::SetFriction(float friction) {
-  if (!ValidNonNegative(friction)) return false;
+  if (!ValidMaterialValue(friction)) return false;
   friction_ = friction;
   if (state_)
     for (b2Fixture* f : state_->fixtures) world_->impl().SetFriction(f, friction);
@@ -61,7 +61,7 @@ bool Collider2D::SetFriction(float friction) {
 }
 
 bool Collider2D::SetBounciness(float bounciness) {
-  if (!ValidNonNegative(bounciness)) return false;
+  if (!ValidMaterialValue(bounciness)) return false;
   bounciness_ = bounciness;
   if (state_)
     for (b2Fixture* f : state_->fixtures) world_->impl().SetRestitution(f, bounciness);

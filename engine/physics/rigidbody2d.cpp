@@ -10,7 +10,7 @@
 namespace engine {
 
 namespace {
-bool ValidNonNegative(float v) { return v >= 0 && std::isfinite(v); }
+bool ValidDamping(float v) { return v >= 0 && std::isfinite(v); }
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
@@ -69,14 +69,14 @@ void Rigidbody2D::SetGravityScale(float scale) {
 }
 
 bool Rigidbody2D::SetLinearDamping(float damping) {
-  if (!ValidNonNegative(damping)) return false;
+  if (!ValidDamping(damping)) return false;
   linearDamping_ = damping;
   if (state_ && state_->body) world_->impl().Edit(state_->body, {BodyEdit::Kind::LinearDamping, {0, 0}, damping});
   return true;
 }
 
 bool Rigidbody2D::SetAngularDamping(float damping) {
-  if (!ValidNonNegative(damping)) return false;
+  if (!ValidDamping(damping)) return false;
   angularDamping_ = damping;
   if (state_ && state_->body) world_->impl().Edit(state_->body, {BodyEdit::Kind::AngularDamping, {0, 0}, damping});
   return true;

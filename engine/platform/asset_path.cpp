@@ -25,7 +25,7 @@ struct RootState {
   std::string root;
   std::atomic<bool> reportedMissing{false};
 };
-RootState& State() {
+RootState& CurrentRootState() {
   static RootState state;
   return state;
 }
@@ -41,8 +41,8 @@ std::string ExecutableDir() {
 std::vector<std::string> AssetRootCandidates() {
   std::vector<std::string> roots;
   {
-    std::lock_guard lock(State().mutex);
-    if (!State().root.empty()) roots.push_back(State().root);
+    std::lock_guard lock(CurrentRootState().mutex);
+    if (!CurrentRootState().root.empty()) roots.push_back(CurrentRootState().root);
   }
   std::string exeDir = ExecutableDir();
   if (!exeDir.empty()) {
@@ -67,7 +67,7 @@ std::string AssetPath(const std::string& relative) {
   std::string root = AssetRoot();
   if (root.empty()) {
     std::vector<std::string> looked = AssetRootCandidates();
-    if (!State().reportedMissing.exchange(true)) {
+    if (!CurrentRootState().reportedMissing.exchange(true)) {
       std::string list;
       for (const std::string& c : looked) list += "\n  " + c;
       Log::Error("[Assets]: the game's data folder is missing; looked in:" + list);
@@ -80,9 +80,9 @@ std::string AssetPath(const std::string& relative) {
 void SetAssetRoot(const std::string& dir) {
   std::string clean = dir;
   while (clean.size() > 1 && clean.back() == '/') clean.pop_back();
-  std::lock_guard lock(State().mutex);
-  State().root = clean;
-  State().reportedMissing = false;
+  std::lock_guard lock(CurrentRootState().mutex);
+  CurrentRootState().root = clean;
+  CurrentRootState().reportedMissing = false;
 }
 
 }  // namespace engine

@@ -20,7 +20,7 @@ struct ScreenState {
   int sleepTimeout = -2;  // the system default until someone sets it
   std::function<void(int, int)> resize;
 };
-ScreenState& State() { return RuntimeLocal<ScreenState>::Get(); }
+ScreenState& CurrentScreenState() { return RuntimeLocal<ScreenState>::Get(); }
 }  // namespace
 
 WindowFrame FitWindowInArea(const WindowFrame& usable, const FrameBorders& borders, int aspectW, int aspectH) {
@@ -72,35 +72,35 @@ void SetMinimumWindowSize(SDL_Window* window, int width, int height, int minHeig
   SDL_SetWindowMinimumSize(window, std::min(w, width), h);
 }
 
-int Screen::Width() { return State().width; }
-int Screen::Height() { return State().height; }
-float Screen::Dpi() { return State().dpi; }
+int Screen::Width() { return CurrentScreenState().width; }
+int Screen::Height() { return CurrentScreenState().height; }
+float Screen::Dpi() { return CurrentScreenState().dpi; }
 
 Rect Screen::SafeArea() {
-  auto& s = State();
+  auto& s = CurrentScreenState();
   if (s.customSafeArea) return s.safeArea;
   return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
 void Screen::CurrentRefreshRate(int& numerator, int& denominator) {
-  int hz = State().refreshHz;
+  int hz = CurrentScreenState().refreshHz;
   numerator = hz > 0 ? hz : 0;
   denominator = hz > 0 ? 1 : 0;
 }
 
 void Screen::SetSleepTimeout(int timeout) {
-  State().sleepTimeout = timeout;
+  CurrentScreenState().sleepTimeout = timeout;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   if (timeout == -1)
     SDL_DisableScreenSaver();
   else
     SDL_EnableScreenSaver();
 }
-int Screen::SleepTimeout() { return State().sleepTimeout; }
+int Screen::SleepTimeout() { return CurrentScreenState().sleepTimeout; }
 
 void Screen::SetResolution(int width, int height) {
   if (width <= 0 || height <= 0) return;
-  auto& s = State();
+  auto& s = CurrentScreenState();
   if (s.resize)
     s.resize(width, height);
   else
@@ -108,16 +108,16 @@ void Screen::SetResolution(int width, int height) {
 }
 
 void Screen::SetSize(int width, int height) {
-  auto& s = State();
+  auto& s = CurrentScreenState();
   s.width = width > 0 ? width : 1;
   s.height = height > 0 ? height : 1;
 }
-void Screen::SetDpi(float dpi) { State().dpi = dpi > 0 ? dpi : 96; }
+void Screen::SetDpi(float dpi) { CurrentScreenState().dpi = dpi > 0 ? dpi : 96; }
 void Screen::SetSafeArea(const Rect& area) {
-  State().customSafeArea = true;
-  State().safeArea = area;
+  CurrentScreenState().customSafeArea = true;
+  CurrentScreenState().safeArea = area;
 }
-void Screen::SetRefreshRate(int hz) { State().refreshHz = hz; }
-void Screen::SetResizeHandler(std::function<void(int, int)> handler) { State().resize = std::move(handler); }
+void Screen::SetRefreshRate(int hz) { CurrentScreenState().refreshHz = hz; }
+void Screen::SetResizeHandler(std::function<void(int, int)> handler) { CurrentScreenState().resize = std::move(handler); }
 
 }  // namespace engine

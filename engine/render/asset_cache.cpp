@@ -14,11 +14,11 @@ struct AssetState {
   std::unordered_map<std::string, TexturePtr> textures;  // null entries remember failures
   std::map<std::tuple<std::string, float, float, float, float, float, float, float>, SpritePtr> sprites;
 };
-AssetState& State() { return RuntimeLocal<AssetState>::Get(); }
+AssetState& CurrentAssetState() { return RuntimeLocal<AssetState>::Get(); }
 }  // namespace
 
 TexturePtr Assets::LoadTexture(const std::string& path) {
-  auto& s = State();
+  auto& s = CurrentAssetState();
   auto it = s.textures.find(path);
   if (it != s.textures.end()) return it->second;
   TexturePtr t = Texture::Load(AssetPath(path));
@@ -29,7 +29,7 @@ TexturePtr Assets::LoadTexture(const std::string& path) {
 SpritePtr Assets::LoadSprite(const std::string& path, float pixelsPerUnit, Vec2 pivot, SpriteBorder border) {
   auto key = std::make_tuple(path, pixelsPerUnit, pivot.x, pivot.y, border.left, border.bottom, border.right,
                              border.top);
-  auto& s = State();
+  auto& s = CurrentAssetState();
   auto it = s.sprites.find(key);
   if (it != s.sprites.end()) return it->second;
   TexturePtr t = LoadTexture(path);
@@ -39,10 +39,10 @@ SpritePtr Assets::LoadSprite(const std::string& path, float pixelsPerUnit, Vec2 
 }
 
 void Assets::Clear() {
-  State().textures.clear();
-  State().sprites.clear();
+  CurrentAssetState().textures.clear();
+  CurrentAssetState().sprites.clear();
 }
 
-size_t Assets::Count() { return State().textures.size(); }
+size_t Assets::Count() { return CurrentAssetState().textures.size(); }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ struct CutoutCache {
   std::unordered_map<std::string, std::weak_ptr<Texture>> entries;
   int builds = 0;
 };
-CutoutCache& Cache() { return RuntimeLocal<CutoutCache>::Get(); }
+CutoutCache& CurrentCutoutCache() { return RuntimeLocal<CutoutCache>::Get(); }
 
 std::string Key(const Sprite* sprite, Vec2 size, bool flipX, bool flipY, const std::vector<Cutout>& cutouts) {
   std::ostringstream k;
@@ -128,7 +128,7 @@ void CutoutBuilder::CutCircle(std::vector<uint8_t>& rgba, int width, int height,
 TexturePtr CutoutBuilder::Get(const SpritePtr& sprite, Vec2 size, bool flipX, bool flipY,
                               const std::vector<Cutout>& cutouts) {
   if (!sprite || !sprite->texture()) return nullptr;
-  auto& cache = Cache();
+  auto& cache = CurrentCutoutCache();
   std::string key = Key(sprite.get(), size, flipX, flipY, cutouts);
   auto it = cache.entries.find(key);
   if (it != cache.entries.end()) {
@@ -152,6 +152,6 @@ TexturePtr CutoutBuilder::Get(const SpritePtr& sprite, Vec2 size, bool flipX, bo
   return t;
 }
 
-int CutoutBuilder::BuildCount() { return Cache().builds; }
+int CutoutBuilder::BuildCount() { return CurrentCutoutCache().builds; }
 
 }  // namespace engine

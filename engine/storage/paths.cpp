@@ -20,7 +20,7 @@ struct PathState {
   std::mutex mutex;
   std::string override;
 };
-PathState& State() {
+PathState& CurrentPathState() {
   static PathState state;
   return state;
 }
@@ -102,8 +102,8 @@ std::string UserDataHome() {
 }
 
 std::string PersistentDataPath() {
-  std::lock_guard lock(State().mutex);
-  std::string dir = State().override;
+  std::lock_guard lock(CurrentPathState().mutex);
+  std::string dir = CurrentPathState().override;
   if (dir.empty()) return PlatformPath();
   std::error_code ec;
   fs::create_directories(dir, ec);
@@ -114,8 +114,8 @@ std::string PersistentDataPath() {
 void SetPersistentDataPath(const std::string& dir) {
   std::string clean = dir;
   while (clean.size() > 1 && clean.back() == '/') clean.pop_back();
-  std::lock_guard lock(State().mutex);
-  State().override = clean;
+  std::lock_guard lock(CurrentPathState().mutex);
+  CurrentPathState().override = clean;
 }
 
 }  // namespace engine

@@ -14,21 +14,21 @@ struct PrefsState {
   std::mutex mutex;
   std::unique_ptr<KeyValueStore> store;
 };
-PrefsState& State() {
+PrefsState& CurrentPrefsState() {
   static PrefsState state;
   return state;
 }
 }  // namespace
 
 KeyValueStore& PlayerPrefs::Store() {
-  auto& state = State();
+  auto& state = CurrentPrefsState();
   std::lock_guard lock(state.mutex);
   if (!state.store) {
     state.store = std::make_unique<KeyValueStore>(PersistentDataPath() + "/" + kFileName);
     // Without a runtime the store stays open until the process ends.
     if (Runtime* rt = Runtime::CurrentOrNull()) {
       rt->AddTeardown([] {
-        auto& s = State();
+        auto& s = CurrentPrefsState();
         std::lock_guard l(s.mutex);
         s.store.reset();
       });

@@ -44,7 +44,6 @@ class RoutineRunner {
   std::vector<Entry> entries_;
   uint64_t nextId_ = 1;
   int currentFrame_ = 0;
-  bool ticking_ = false;
 };
 
 }  // namespace engine

@@ -26,7 +26,7 @@ struct AudioControllerState {
   bool initialized = false;
 };
 
-AudioControllerState* State() {
+AudioControllerState* CurrentAudioControllerState() {
   engine::Runtime* rt = engine::Runtime::CurrentOrNull();
   return rt ? &rt->Static<AudioControllerState>() : nullptr;
 }
@@ -44,7 +44,7 @@ void Play(const std::shared_ptr<engine::AudioClip>& clip, const engine::Vec3* po
     engine::Log::Error("[AudioController]: Audio clip is null");
     return;
   }
-  AudioControllerState* s = State();
+  AudioControllerState* s = CurrentAudioControllerState();
   if (!s || !s->initialized) {
     engine::Log::Error("[AudioController]: PlaySound() called before Init()");
     return;
@@ -61,7 +61,7 @@ void AudioController::Init(std::shared_ptr<::AudioClips> audioClips, int audioSo
         "[AudioController]: Audio Clips is NULL! Please assign audio clips scriptable on Audio Controller script.");
     return;
   }
-  AudioControllerState* s = State();
+  AudioControllerState* s = CurrentAudioControllerState();
   if (!s) return;
   if (s->initialized) {
     engine::Log::Warning("[AudioController]: Init() called twice; the first set-up stays");
@@ -83,7 +83,7 @@ void AudioController::Init(std::shared_ptr<::AudioClips> audioClips, int audioSo
 
 void AudioController::OverrideDefault3DAudioSettings(float maxDistance, float spread,
                                                      engine::AnimationCurve rolloffCurve) {
-  AudioControllerState* s = State();
+  AudioControllerState* s = CurrentAudioControllerState();
   if (!s) return;
   s->maxDistance = maxDistance;
   s->spread = spread;
@@ -101,14 +101,14 @@ void AudioController::PlaySound(std::shared_ptr<engine::AudioClip> clip, engine:
 }
 
 float AudioController::GetVolume(AudioType audioType) {
-  AudioControllerState* s = State();
+  AudioControllerState* s = CurrentAudioControllerState();
   if (!s) return 1.0f;
   auto it = s->volumeDictionary.find(audioType);
   return it == s->volumeDictionary.end() ? 1.0f : it->second;
 }
 
 void AudioController::SetVolume(AudioType audioType, float volume) {
-  AudioControllerState* s = State();
+  AudioControllerState* s = CurrentAudioControllerState();
   if (!s) return;
   if (!std::isfinite(volume)) {
     engine::Log::Warning("[AudioController]: ignored a volume that is not a number");
@@ -125,12 +125,12 @@ void AudioController::SetVolume(AudioType audioType, float volume) {
 bool AudioController::IsAudioTypeActive(AudioType audioType) { return GetVolume(audioType) == 1.0f; }
 
 std::shared_ptr<::AudioClips> AudioController::AudioClips() {
-  AudioControllerState* s = State();
+  AudioControllerState* s = CurrentAudioControllerState();
   return s ? s->audioClips : nullptr;
 }
 
 engine::AudioListener* AudioController::AudioListener() {
-  AudioControllerState* s = State();
+  AudioControllerState* s = CurrentAudioControllerState();
   return s ? s->audioListener.get() : nullptr;
 }
 
@@ -149,30 +149,30 @@ void AudioController::ResetAudioLisenerParent() {
 }
 
 void AudioController::ReleaseSources() {
-  AudioControllerState* s = State();
+  AudioControllerState* s = CurrentAudioControllerState();
   if (!s) return;
   for (auto& c : s->audioSourcesPool) c->Stop();
 }
 
 engine::Event<AudioType, float>& AudioController::VolumeChanged() {
   static engine::Event<AudioType, float> detached;  // only reached without a runtime
-  AudioControllerState* s = State();
+  AudioControllerState* s = CurrentAudioControllerState();
   return s ? s->volumeChanged : detached;
 }
 
 const std::vector<std::unique_ptr<AudioSourceCase>>& AudioController::AudioSourcesPool() {
   static const std::vector<std::unique_ptr<AudioSourceCase>> none;
-  AudioControllerState* s = State();
+  AudioControllerState* s = CurrentAudioControllerState();
   return s ? s->audioSourcesPool : none;
 }
 
 bool AudioController::IsInitialized() {
-  AudioControllerState* s = State();
+  AudioControllerState* s = CurrentAudioControllerState();
   return s && s->initialized;
 }
 
 void AudioController::UnloadStatic() {
-  AudioControllerState* s = State();
+  AudioControllerState* s = CurrentAudioControllerState();
   if (!s) return;
   for (auto& c : s->audioSourcesPool) c->Release();
   if (engine::AudioListener* l = s->audioListener.get()) engine::Destroy(l->gameObject());

@@ -11,7 +11,7 @@ struct MusicSourceState {
   engine::Ref<MusicSource> activeMusicSource;
 };
 
-MusicSourceState* State() {
+MusicSourceState* CurrentMusicSourceState() {
   engine::Runtime* rt = engine::Runtime::CurrentOrNull();
   return rt ? &rt->Static<MusicSourceState>() : nullptr;
 }
@@ -38,7 +38,7 @@ void MusicSource::OnVolumeChanged(AudioType type, float volume) {
 }
 
 void MusicSource::Activate() {
-  MusicSourceState* s = State();
+  MusicSourceState* s = CurrentMusicSourceState();
   if (!s || !audioSource_) return;
   MusicSource* previous = s->activeMusicSource.get();
   if (previous == this) return;
@@ -62,11 +62,11 @@ void MusicSource::Activate() {
 }
 
 void MusicSource::SetAsDefault() {
-  if (MusicSourceState* s = State()) s->defaultMusicSource = this;
+  if (MusicSourceState* s = CurrentMusicSourceState()) s->defaultMusicSource = this;
 }
 
 void MusicSource::ActivateDefault() {
-  MusicSourceState* s = State();
+  MusicSourceState* s = CurrentMusicSourceState();
   if (s && s->defaultMusicSource) s->defaultMusicSource->Activate();
 }
 
@@ -75,7 +75,7 @@ void MusicSource::SetVolume(float volume) {
 }
 
 bool MusicSource::IsActive() const {
-  MusicSourceState* s = State();
+  MusicSourceState* s = CurrentMusicSourceState();
   return s && s->activeMusicSource.get() == this;
 }
 
@@ -85,12 +85,12 @@ void MusicSource::Unload() {
 }
 
 MusicSource* MusicSource::DefaultMusicSource() {
-  MusicSourceState* s = State();
+  MusicSourceState* s = CurrentMusicSourceState();
   return s ? s->defaultMusicSource.get() : nullptr;
 }
 
 MusicSource* MusicSource::ActiveMusicSource() {
-  MusicSourceState* s = State();
+  MusicSourceState* s = CurrentMusicSourceState();
   return s ? s->activeMusicSource.get() : nullptr;
 }
 

@@ -21,7 +21,7 @@ struct HapticState {
   engine::Event<bool> stateChanged;
 };
 
-HapticState* State() {
+HapticState* CurrentHapticState() {
   engine::Runtime* rt = engine::Runtime::CurrentOrNull();
   return rt ? &rt->Static<HapticState>() : nullptr;
 }
@@ -37,7 +37,7 @@ std::unique_ptr<IHapticWrapper> PlatformWrapper() {
 }  // namespace
 
 void Haptic::Init() {
-  HapticState* s = State();
+  HapticState* s = CurrentHapticState();
   if (!s) return;
   s->save = SaveController::GetSaveObject<HapticSave>("haptic");
   s->isActive = s->save ? s->save->IsActive : true;
@@ -51,20 +51,20 @@ void Haptic::Init() {
 }
 
 void Haptic::SetWrapper(std::unique_ptr<IHapticWrapper> wrapper) {
-  if (HapticState* s = State()) s->injected = std::move(wrapper);
+  if (HapticState* s = CurrentHapticState()) s->injected = std::move(wrapper);
 }
 
 void Haptic::EnableVerboseLogging() {
-  if (HapticState* s = State()) s->VerboseLogging = true;
+  if (HapticState* s = CurrentHapticState()) s->VerboseLogging = true;
 }
 
 bool Haptic::IsActive() {
-  HapticState* s = State();
+  HapticState* s = CurrentHapticState();
   return s && s->isActive;
 }
 
 void Haptic::SetIsActive(bool value) {
-  HapticState* s = State();
+  HapticState* s = CurrentHapticState();
   if (!s) return;
   s->isActive = value;
   if (s->save) {
@@ -77,19 +77,19 @@ void Haptic::SetIsActive(bool value) {
 }
 
 bool Haptic::IsInitialized() {
-  HapticState* s = State();
+  HapticState* s = CurrentHapticState();
   return s && s->IsInitialized;
 }
 
 void Haptic::RegisterPattern(const HapticPattern& hapticPattern) {
-  HapticState* s = State();
+  HapticState* s = CurrentHapticState();
   if (s && s->WRAPPER) s->WRAPPER->RegisterPattern(hapticPattern);
 }
 
 void Haptic::Play(const HapticData& hapticData) { Play(hapticData.Duration, hapticData.Intensity); }
 
 void Haptic::Play(float duration, float intensity) {
-  HapticState* s = State();
+  HapticState* s = CurrentHapticState();
   if (!s || !s->isActive || !(duration > 0) || !s->WRAPPER) return;
   s->WRAPPER->Play(duration, intensity);
 }
@@ -97,22 +97,22 @@ void Haptic::Play(float duration, float intensity) {
 void Haptic::Play(const HapticPattern& pattern) { Play(pattern.ID); }
 
 void Haptic::Play(const std::string& patternID) {
-  HapticState* s = State();
+  HapticState* s = CurrentHapticState();
   if (!s || !s->isActive || !s->WRAPPER) return;
   s->WRAPPER->PlayPattern(patternID);
 }
 
 engine::Event<bool>& Haptic::StateChanged() {
   static engine::Event<bool> detached;  // only reached without a runtime
-  HapticState* s = State();
+  HapticState* s = CurrentHapticState();
   return s ? s->stateChanged : detached;
 }
 
 IHapticWrapper* Haptic::Wrapper() {
-  HapticState* s = State();
+  HapticState* s = CurrentHapticState();
   return s ? s->WRAPPER.get() : nullptr;
 }
 
 void Haptic::UnloadStatic() {
-  if (HapticState* s = State()) *s = HapticState{};
+  if (HapticState* s = CurrentHapticState()) *s = HapticState{};
 }

@@ -11,7 +11,7 @@
 #include "framework/save/framework_keys.h"
 
 namespace {
-constexpr const char* kLog = "[LanguageManager]: ";
+constexpr const char* kLanguageLog = "[LanguageManager]: ";
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -39,7 +39,7 @@ void LanguageManager::Init() {
       text = CypherHelper::Decrypt(text, key);
       // The key is never logged, only that it did not fit.
       if (CypherHelper::LastDecryptFailed())
-        engine::Log::Error(std::string(kLog) + "cannot decrypt " + path + ": wrong key, IV or data");
+        engine::Log::Error(std::string(kLanguageLog) + "cannot decrypt " + path + ": wrong key, IV or data");
     }
     LoadText(path, text);
   }
@@ -62,7 +62,7 @@ void LanguageManager::LoadText(const std::string& path, const std::string& text)
   };
   language_tables::ReadResult r = IsJosnConfig ? language_tables::ReadJson(text, add)
                                                : language_tables::ReadCsv(text, ConfigDataValidRow, ConfigDataSeparator, add);
-  if (!r.ok) engine::Log::Error(std::string(kLog) + path + ": " + r.error + " (reading stopped)");
+  if (!r.ok) engine::Log::Error(std::string(kLanguageLog) + path + ": " + r.error + " (reading stopped)");
 }
 
 void LanguageManager::Start() { NotifyAll(); }

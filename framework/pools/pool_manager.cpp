@@ -15,7 +15,7 @@ struct PoolManagerState {
   std::vector<IPool*> poolsList;
   engine::Ref<engine::GameObject> defaultContainer;
 };
-PoolManagerState& State() { return engine::Runtime::Current().Static<PoolManagerState>(); }
+PoolManagerState& CurrentPoolManagerState() { return engine::Runtime::Current().Static<PoolManagerState>(); }
 }  // namespace
 
 bool PoolManager::AddPool(IPool* pool) {
@@ -23,7 +23,7 @@ bool PoolManager::AddPool(IPool* pool) {
     engine::Log::Error("[Pool]: Attempted to add a null pool reference. Please ensure a valid IPool instance is provided.");
     return false;
   }
-  auto& s = State();
+  auto& s = CurrentPoolManagerState();
   int hash = HashString(pool->Name());
   if (s.poolsDictionary.count(hash)) {
     engine::Log::Error("[Pool] Adding a new pool failed. Name \"" + pool->Name() + "\" already exists.");
@@ -34,7 +34,7 @@ bool PoolManager::AddPool(IPool* pool) {
   return true;
 }
 
-bool PoolManager::HasPool(const std::string& name) { return State().poolsDictionary.count(HashString(name)) > 0; }
+bool PoolManager::HasPool(const std::string& name) { return CurrentPoolManagerState().poolsDictionary.count(HashString(name)) > 0; }
 
 bool PoolManager::CheckNewPoolName(const std::string& name) {
   if (name.empty()) {
@@ -52,13 +52,13 @@ bool PoolManager::CheckNewPoolName(const std::string& name) {
 }
 
 IPool* PoolManager::GetPoolByName(const std::string& poolName) {
-  auto& d = State().poolsDictionary;
+  auto& d = CurrentPoolManagerState().poolsDictionary;
   auto it = d.find(HashString(poolName));
   return it == d.end() ? nullptr : it->second;
 }
 
 void PoolManager::Unregister(IPool* pool) {
-  auto& s = State();
+  auto& s = CurrentPoolManagerState();
   for (auto it = s.poolsDictionary.begin(); it != s.poolsDictionary.end(); ++it) {
     if (it->second == pool) {
       s.poolsDictionary.erase(it);
@@ -75,11 +75,11 @@ void PoolManager::DestroyPool(IPool* pool) {
 }
 
 void PoolManager::ReturnToPool() {
-  for (IPool* p : State().poolsList) p->ReturnToPoolEverything(true);
+  for (IPool* p : CurrentPoolManagerState().poolsList) p->ReturnToPoolEverything(true);
 }
 
 engine::GameObject* PoolManager::DefaultContainer() {
-  auto& s = State();
+  auto& s = CurrentPoolManagerState();
   if (engine::GameObject* c = s.defaultContainer.get()) return c;
   engine::GameObject* c = engine::GameObject::Create("[POOL OBJECTS]");
   c->DontDestroyOnLoad();
@@ -87,10 +87,10 @@ engine::GameObject* PoolManager::DefaultContainer() {
   return c;
 }
 
-const std::vector<IPool*>& PoolManager::Pools() { return State().poolsList; }
+const std::vector<IPool*>& PoolManager::Pools() { return CurrentPoolManagerState().poolsList; }
 
 void PoolManager::UnloadStatic() {
-  auto& s = State();
+  auto& s = CurrentPoolManagerState();
   s.poolsDictionary.clear();
   s.poolsList.clear();
 }

@@ -10,7 +10,7 @@
 #include "framework/save/scrambled_text.h"
 
 namespace {
-constexpr const char* kLog = "[Save Manager]: ";
+constexpr const char* kSaveLog = "[Save Manager]: ";
 }
 
 std::string MoveDamagedFileAside(const std::string& path, const std::string& logPrefix) {
@@ -75,7 +75,7 @@ std::shared_ptr<SaveManager::Snapshot> SaveManager::TakeSnapshot() {
   if (saveables.empty()) return nullptr;
   const FrameworkKeys& keys = FrameworkKeys::Current();
   if (!keys.ok) {
-    engine::Log::Error(std::string(kLog) + "no usable keys, the save file is not written");
+    engine::Log::Error(std::string(kSaveLog) + "no usable keys, the save file is not written");
     return nullptr;
   }
   // A kept snapshot no write holds any more, else one more, kept for later saves too.
@@ -115,7 +115,7 @@ void SaveManager::Write(const Snapshot& snapshot) {
   bool ok = engine::WriteFileDurably(temporary, data, &error) &&
             (!engine::FileExists(path) || engine::RenameDurably(path, backup, &error)) &&
             engine::RenameDurably(temporary, path, &error);
-  if (!ok) engine::Log::Error(std::string(kLog) + "cannot write " + path + ": " + error);
+  if (!ok) engine::Log::Error(std::string(kSaveLog) + "cannot write " + path + ": " + error);
 }
 
 std::optional<nlohmann::json> SaveManager::ReadFile(const std::string& path, bool& damaged) const {
@@ -124,7 +124,7 @@ std::optional<nlohmann::json> SaveManager::ReadFile(const std::string& path, boo
   std::string bytes;
   std::string error;
   if (!engine::ReadWholeFile(path, bytes, &error)) {
-    engine::Log::Error(std::string(kLog) + "cannot read " + path + ": " + error);
+    engine::Log::Error(std::string(kSaveLog) + "cannot read " + path + ": " + error);
     return std::nullopt;
   }
   std::optional<nlohmann::json> tree = scrambled_text::Read(bytes, FrameworkKeys::Current().saveScrambleKey);
@@ -139,20 +139,20 @@ void SaveManager::ReadTree() {
   if (loaded) return;
   loaded = true;
   if (!FrameworkKeys::Current().ok) {
-    engine::Log::Error(std::string(kLog) + "no usable keys, the save file is not read");
+    engine::Log::Error(std::string(kSaveLog) + "no usable keys, the save file is not read");
     return;
   }
   const std::string path = FilePath();
   for (const std::string& candidate : {path, path + ".bak"}) {
     bool damaged = false;
     if (std::optional<nlohmann::json> tree = ReadFile(candidate, damaged)) {
-      if (candidate != path) engine::Log::Warning(std::string(kLog) + "loaded the previous save " + candidate);
+      if (candidate != path) engine::Log::Warning(std::string(kSaveLog) + "loaded the previous save " + candidate);
       loadedSave = std::move(*tree);
       return;
     }
     if (damaged) {
-      std::string aside = MoveDamagedFileAside(candidate, kLog);
-      engine::Log::Error(std::string(kLog) + "damaged save " + candidate + " kept as " + aside);
+      std::string aside = MoveDamagedFileAside(candidate, kSaveLog);
+      engine::Log::Error(std::string(kSaveLog) + "damaged save " + candidate + " kept as " + aside);
     }
   }
 }

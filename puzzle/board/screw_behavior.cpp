@@ -21,7 +21,7 @@ namespace {
 struct ScrewState {
   Ref<ScrewBehavior> selectedScrew;
 };
-ScrewState& State() { return Runtime::Current().Static<ScrewState>(); }
+ScrewState& CurrentScrewState() { return Runtime::Current().Static<ScrewState>(); }
 
 // The refusal shake: a few side-to-side swings that die away.
 constexpr float kShakeDuration = 0.28f;
@@ -29,7 +29,7 @@ constexpr float kShakeAmplitude = 0.12f;
 constexpr float kShakeSwings = 3;
 }  // namespace
 
-ScrewBehavior* ScrewBehavior::SelectedScrew() { return State().selectedScrew.get(); }
+ScrewBehavior* ScrewBehavior::SelectedScrew() { return CurrentScrewState().selectedScrew.get(); }
 
 void ScrewBehavior::Awake() {
   if (visuals) cachedVisualsLocalPos = visuals->LocalPosition();
@@ -38,7 +38,7 @@ void ScrewBehavior::Awake() {
 }
 
 void ScrewBehavior::OnDestroy() {
-  if (State().selectedScrew.get() == this) State().selectedScrew.reset();
+  if (CurrentScrewState().selectedScrew.get() == this) CurrentScrewState().selectedScrew.reset();
 }
 
 void ScrewBehavior::Init(const std::vector<BaseHoleBehavior*>& baseHoles, const std::vector<PlankBehavior*>& planks) {
@@ -89,7 +89,7 @@ void ScrewBehavior::OnObjectClicked(Vec3) {
 
 void ScrewBehavior::Select() {
   if (ScrewBehavior* current = SelectedScrew(); current && current != this) current->Deselect();
-  State().selectedScrew = this;
+  CurrentScrewState().selectedScrew = this;
   if (animator) {
     animator->SetFloat("Unscrew Speed Multiplier", GameController::Data().unscrewAnimationSpeedMultiplier);
     animator->SetTrigger("Unscrew");
@@ -105,7 +105,7 @@ void ScrewBehavior::Deselect() {
     animator->SetTrigger("Screw In");
   }
   BoardFeedback::ScrewPlace();
-  if (State().selectedScrew.get() == this) State().selectedScrew.reset();
+  if (CurrentScrewState().selectedScrew.get() == this) CurrentScrewState().selectedScrew.reset();
   Deselected.Invoke();
 }
 
@@ -185,7 +185,7 @@ void ScrewBehavior::OnUnscrewPUAnimEnded() {
 
 void ScrewBehavior::Discard() {
   connectedHoles.clear();
-  if (State().selectedScrew.get() == this) State().selectedScrew.reset();
+  if (CurrentScrewState().selectedScrew.get() == this) CurrentScrewState().selectedScrew.reset();
   gameObject()->SetActive(false);
   if (moveTweenCase) moveTweenCase->Kill();
   moveTweenCase.reset();

@@ -25,7 +25,7 @@ struct GameState {
   Ref<GameController> controller;
   bool isGameActive = false;
 };
-GameState& State() { return Runtime::Current().Static<GameState>(); }
+GameState& CurrentGameState() { return Runtime::Current().Static<GameState>(); }
 
 const GameData& Defaults() {
   static const GameData d;
@@ -49,7 +49,7 @@ bool LevelsPlayable() {
 }
 }  // namespace
 
-GameController* GameController::Instance() { return State().controller.get(); }
+GameController* GameController::Instance() { return CurrentGameState().controller.get(); }
 
 const GameData& GameController::Data() {
   Runtime* rt = Runtime::CurrentOrNull();
@@ -63,10 +63,10 @@ LevelScreens* GameController::Screens() {
   return c ? c->screens.get() : nullptr;
 }
 
-bool GameController::IsGameActive() { return State().isGameActive; }
+bool GameController::IsGameActive() { return CurrentGameState().isGameActive; }
 
 void GameController::Awake() {
-  State().controller = this;
+  CurrentGameState().controller = this;
   if (!data) data = std::make_shared<GameData>();
   levelController = GetComponent<LevelController>();
   particlesController = GetComponent<ParticlesController>();
@@ -89,8 +89,8 @@ void GameController::Start() {
 }
 
 void GameController::OnDestroy() {
-  if (State().controller.get() == this) State().controller.reset();
-  State().isGameActive = false;
+  if (CurrentGameState().controller.get() == this) CurrentGameState().controller.reset();
+  CurrentGameState().isGameActive = false;
 }
 
 void GameController::OpenMainMenu() {
@@ -102,7 +102,7 @@ void GameController::LoadLevel(int index, std::function<void()> onLevelLoaded) {
   if (LevelScreens* s = Screens()) s->ShowGamePage();
   // The level's life is at stake until the level is settled (won and left, lost, or left).
   LivesSystem::LockLife();
-  State().isGameActive = true;
+  CurrentGameState().isGameActive = true;
   AdsManager::ShowInterstitial(nullptr);
   AdsManager::EnableBanner();
   if (LevelController* lc = LevelController::Instance()) lc->LoadLevel(index, std::move(onLevelLoaded));
@@ -113,7 +113,7 @@ void GameController::LoadNextLevel(std::function<void()> onLevelLoaded) {
 }
 
 void GameController::OnLevelCompleted() {
-  auto& s = State();
+  auto& s = CurrentGameState();
   if (!s.isGameActive) return;
   PlayClip(AudioController::AudioClips() ? AudioController::AudioClips()->levelComplete : nullptr);
   s.isGameActive = false;
@@ -121,24 +121,24 @@ void GameController::OnLevelCompleted() {
 }
 
 void GameController::OnLevelFailed() {
-  auto& s = State();
+  auto& s = CurrentGameState();
   if (!s.isGameActive) return;
   s.isGameActive = false;
   if (LevelScreens* sc = Screens()) sc->OnLevelFailed();
 }
 
 void GameController::ReplayLevel() {
-  State().isGameActive = false;
+  CurrentGameState().isGameActive = false;
   LoadLevel(LevelController::DisplayedLevelIndex(), nullptr);
 }
 
 void GameController::ReplayStage() {
-  State().isGameActive = true;
+  CurrentGameState().isGameActive = true;
   if (LevelController* lc = LevelController::Instance()) lc->ReloadStage();
 }
 
 void GameController::ReturnToMenu() {
-  State().isGameActive = false;
+  CurrentGameState().isGameActive = false;
   LevelController::UnloadLevel();
   if (GameController* c = Instance()) c->OpenMainMenu();
   AdsManager::ShowInterstitial(nullptr);
@@ -146,7 +146,7 @@ void GameController::ReturnToMenu() {
 }
 
 void GameController::Revive() {
-  State().isGameActive = true;
+  CurrentGameState().isGameActive = true;
   LevelController::SetRaycastEnabled(true);
 }
 

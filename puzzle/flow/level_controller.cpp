@@ -45,20 +45,20 @@ struct LevelState {
   LevelSave fallbackSave;
   int skinSelectedHook = 0;
 };
-LevelState& State() { return Runtime::Current().Static<LevelState>(); }
+LevelState& CurrentLevelState() { return Runtime::Current().Static<LevelState>(); }
 
 LevelSave& SaveRecord() {
-  auto& s = State();
+  auto& s = CurrentLevelState();
   return s.levelSave ? *s.levelSave : s.fallbackSave;
 }
 }  // namespace
 
-LevelController* LevelController::Instance() { return State().instance.get(); }
-bool LevelController::IsLevelLoaded() { return State().isLevelLoaded; }
-const LevelData* LevelController::Level() { return State().level; }
-const StageData* LevelController::Stage() { return State().stage; }
-int LevelController::StageId() { return State().stageId; }
-int LevelController::DestroyedPlanksCounter() { return State().destroyedPlanksCounter; }
+LevelController* LevelController::Instance() { return CurrentLevelState().instance.get(); }
+bool LevelController::IsLevelLoaded() { return CurrentLevelState().isLevelLoaded; }
+const LevelData* LevelController::Level() { return CurrentLevelState().level; }
+const StageData* LevelController::Stage() { return CurrentLevelState().stage; }
+int LevelController::StageId() { return CurrentLevelState().stageId; }
+int LevelController::DestroyedPlanksCounter() { return CurrentLevelState().destroyedPlanksCounter; }
 const LevelDatabase* LevelController::Database() {
   LevelController* c = Instance();
   return c ? c->database.get() : nullptr;
@@ -70,18 +70,18 @@ std::string LevelController::UnplayableReason() {
 }
 int LevelController::DisplayedLevelIndex() { return SaveRecord().DisplayLevelIndex; }
 int LevelController::MaxReachedLevelIndex() { return SaveRecord().MaxReachedLevelIndex; }
-bool LevelController::FirstTimeCompletedLevel() { return State().firstTimeCompletedLevel; }
-StageLoader* LevelController::GetStageLoader() { return State().stageLoader.get(); }
-GameplayTimer* LevelController::GetGameplayTimer() { return State().timer.get(); }
-SkinsManager* LevelController::GetSkinsManager() { return State().skins.get(); }
+bool LevelController::FirstTimeCompletedLevel() { return CurrentLevelState().firstTimeCompletedLevel; }
+StageLoader* LevelController::GetStageLoader() { return CurrentLevelState().stageLoader.get(); }
+GameplayTimer* LevelController::GetGameplayTimer() { return CurrentLevelState().timer.get(); }
+SkinsManager* LevelController::GetSkinsManager() { return CurrentLevelState().skins.get(); }
 LevelSave* LevelController::Save() { return &SaveRecord(); }
-bool LevelController::IsRaycastEnabled() { return State().isRaycastEnabled; }
-void LevelController::SetRaycastEnabled(bool enabled) { State().isRaycastEnabled = enabled; }
-Event<>& LevelController::LevelLoaded() { return State().levelLoaded; }
-Event<>& LevelController::LevelLeft() { return State().levelLeft; }
+bool LevelController::IsRaycastEnabled() { return CurrentLevelState().isRaycastEnabled; }
+void LevelController::SetRaycastEnabled(bool enabled) { CurrentLevelState().isRaycastEnabled = enabled; }
+Event<>& LevelController::LevelLoaded() { return CurrentLevelState().levelLoaded; }
+Event<>& LevelController::LevelLeft() { return CurrentLevelState().levelLeft; }
 
 void LevelController::Init() {
-  auto& s = State();
+  auto& s = CurrentLevelState();
   s.instance = this;
   s.levelSave = SaveController::GetSaveObject<LevelSave>("level");
   if (!s.levelSave) Log::Error("[Level Controller]: the level record could not be opened; progress will not be kept");
@@ -107,7 +107,7 @@ void LevelController::Init() {
 }
 
 void LevelController::SkinSelected(PlanksSkinDataRef newSkin) {
-  auto& s = State();
+  auto& s = CurrentLevelState();
   if (!s.skins || !newSkin) return;
   bool reload = s.isLevelLoaded;
   if (reload) s.stageLoader->UnloadStage(false);
@@ -121,7 +121,7 @@ void LevelController::SkinSelected(PlanksSkinDataRef newSkin) {
 }
 
 void LevelController::OnDestroy() {
-  auto& s = State();
+  auto& s = CurrentLevelState();
   if (s.skinSelectedHook) SkinController::SkinSelected().Remove(s.skinSelectedHook);
   s.skinSelectedHook = 0;
   StopWatch();
@@ -132,11 +132,11 @@ void LevelController::OnDestroy() {
 }
 
 void LevelController::Update() {
-  if (auto* t = State().timer.get()) t->Update(Time::DeltaTime());
+  if (auto* t = CurrentLevelState().timer.get()) t->Update(Time::DeltaTime());
 }
 
 void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoaded) {
-  auto& s = State();
+  auto& s = CurrentLevelState();
   UnloadLevel();
   if (levelIndex < 0 || levelIndex > LevelSave::MAX_LEVEL_INDEX) {
     int clamped = levelIndex < 0 ? 0 : LevelSave::MAX_LEVEL_INDEX;
@@ -184,7 +184,7 @@ void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoa
 }
 
 void LevelController::UnloadLevel() {
-  auto& s = State();
+  auto& s = CurrentLevelState();
   PUController::ResetBehaviors();
   if (s.stageLoader) s.stageLoader->UnloadStage(false);
   StopWatch();
@@ -193,14 +193,14 @@ void LevelController::UnloadLevel() {
 }
 
 void LevelController::ReloadStage() {
-  auto& s = State();
+  auto& s = CurrentLevelState();
   if (!s.level) return;
   PUController::ResetBehaviors();
   s.stageLoader->UnloadStage(false);
   s.stage = &s.level->stages[static_cast<size_t>(s.stageId)];
   s.destroyedPlanksCounter = 0;
   Tween::NextFrame([] {
-    auto& st = State();
+    auto& st = CurrentLevelState();
     if (!st.stage) return;
     st.stageLoader->LoadStage(*st.stage);
     if (LevelScreens* screens = GameController::Screens()) screens->SetActiveStage(st.stageId);
@@ -211,7 +211,7 @@ void LevelController::ReloadStage() {
 void LevelController::InitTimer() {
   const GameData& data = GameController::Data();
   if (!data.gameplayTimer.Enabled()) return;
-  auto& s = State();
+  auto& s = CurrentLevelState();
   float length = data.gameplayTimer.Value();
   if (s.stage && s.stage->timerOverride.Enabled()) length = s.stage->timerOverride.Value();
   s.timer->SetMaxTime(length);
@@ -219,7 +219,7 @@ void LevelController::InitTimer() {
 }
 
 void LevelController::UpdateDestroyedPlanks() {
-  auto& s = State();
+  auto& s = CurrentLevelState();
   s.destroyedPlanksCounter += 1;
   if (!s.stageLoader || s.destroyedPlanksCounter != s.stageLoader->AmountOfPlanks()) return;
   s.stageId += 1;
@@ -228,14 +228,14 @@ void LevelController::UpdateDestroyedPlanks() {
   s.timer->Reset();
   if (s.level && s.stageId < static_cast<int>(s.level->stages.size())) {
     auto advance = [] {
-      auto& st = State();
+      auto& st = CurrentLevelState();
       if (!st.level || st.stageId >= static_cast<int>(st.level->stages.size())) return;
       st.stageLoader->UnloadStage(true);
       st.stage = &st.level->stages[static_cast<size_t>(st.stageId)];
       st.destroyedPlanksCounter = 0;
       GameController::PlayStageComplete();
       Tween::NextFrame([] {
-        auto& s2 = State();
+        auto& s2 = CurrentLevelState();
         if (!s2.stage) return;
         s2.stageLoader->LoadStage(*s2.stage);
         if (LevelScreens* screens = GameController::Screens()) screens->SetActiveStage(s2.stageId);
@@ -262,19 +262,19 @@ void LevelController::UpdateDestroyedPlanks() {
 }
 
 void LevelController::OnGameplayTimerFinished() {
-  State().isRaycastEnabled = false;
+  CurrentLevelState().isRaycastEnabled = false;
   GameController::OnLevelFailed();
   GameController::PlayLevelFailed();
 }
 
 const std::vector<PUPrice>* LevelController::GetPUReward() {
-  auto& s = State();
+  auto& s = CurrentLevelState();
   if (!s.firstTimeCompletedLevel || !s.level) return nullptr;
   return &s.level->powerUpsReward;
 }
 
 int LevelController::GetCurrentLevelReward() {
-  auto& s = State();
+  auto& s = CurrentLevelState();
   const GameData& data = GameController::Data();
   int base = s.level && s.level->overrideLevelReward.Enabled() ? s.level->overrideLevelReward.Value()
                                                                : data.coinsRewardPerLevel;
@@ -316,17 +316,17 @@ void LevelController::ProcessClick(const std::vector<IClickableObject*>& clickab
 }
 
 void LevelController::PlaceAdditionalBaseHole(Vec2 position) {
-  if (auto* loader = State().stageLoader.get()) loader->PlaceAdditionalBaseHole(position.x, position.y);
+  if (auto* loader = CurrentLevelState().stageLoader.get()) loader->PlaceAdditionalBaseHole(position.x, position.y);
 }
 
 void LevelController::StartWatch() {
   StopWatch();
   auto* watch = gameObject()->AddComponent<ObstructedHolesChecker>();
-  State().watch = watch;
+  CurrentLevelState().watch = watch;
 }
 
 void LevelController::StopWatch() {
-  auto& s = State();
+  auto& s = CurrentLevelState();
   if (ObstructedHolesChecker* w = s.watch.get()) Destroy(w);
   s.watch.reset();
 }

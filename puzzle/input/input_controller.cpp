@@ -12,15 +12,15 @@ struct InputState {
   InputAction* point = nullptr;
   Vec2 mousePosition;
 };
-InputState& State() { return Runtime::Current().Static<InputState>(); }
+InputState& CurrentInputState() { return Runtime::Current().Static<InputState>(); }
 }  // namespace
 
-InputActionAsset* InputController::InputActionsAsset() { return State().asset; }
-InputAction* InputController::ClickAction() { return State().click; }
-Vec2 InputController::MousePosition() { return State().mousePosition; }
+InputActionAsset* InputController::InputActionsAsset() { return CurrentInputState().asset; }
+InputAction* InputController::ClickAction() { return CurrentInputState().click; }
+Vec2 InputController::MousePosition() { return CurrentInputState().mousePosition; }
 
 void InputController::Awake() {
-  auto& s = State();
+  auto& s = CurrentInputState();
   InputSystem* input = InputSystem::Instance();
   if (!input) return;
   s.asset = &input->Actions();
@@ -32,6 +32,6 @@ void InputController::Awake() {
 }
 
 void InputController::Update() {
-  auto& s = State();
+  auto& s = CurrentInputState();
   if (s.point) s.mousePosition = s.point->ReadVec2();
 }

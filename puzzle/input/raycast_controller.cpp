@@ -27,7 +27,7 @@ struct RaycastState {
   Event<> onInputActivated;
   std::vector<Collider2D*> overlapHits;
 };
-RaycastState& State() { return Runtime::Current().Static<RaycastState>(); }
+RaycastState& CurrentRaycastState() { return Runtime::Current().Static<RaycastState>(); }
 
 IClickableObject* ClickableOn(GameObject* g) {
   for (auto& c : g->Components())
@@ -54,21 +54,21 @@ void SortByDepth(std::vector<IClickableObject*>& list) {
 }  // namespace
 
 void RaycastController::Init() {
-  State().isActive = true;
-  State().overlapHits.reserve(32);
+  CurrentRaycastState().isActive = true;
+  CurrentRaycastState().overlapHits.reserve(32);
   colliders_.reserve(32);
   clickables_.reserve(32);
   around_.reserve(32);
 }
 
 void RaycastController::Enable() {
-  State().isActive = true;
-  State().onInputActivated.Invoke();
+  CurrentRaycastState().isActive = true;
+  CurrentRaycastState().onInputActivated.Invoke();
 }
 
-void RaycastController::Disable() { State().isActive = false; }
-bool RaycastController::IsActive() { return State().isActive; }
-Event<>& RaycastController::OnInputActivated() { return State().onInputActivated; }
+void RaycastController::Disable() { CurrentRaycastState().isActive = false; }
+bool RaycastController::IsActive() { return CurrentRaycastState().isActive; }
+Event<>& RaycastController::OnInputActivated() { return CurrentRaycastState().onInputActivated; }
 
 void RaycastController::ProcessRaycastColliders2D(const std::vector<Collider2D*>& colliders,
                                                   std::vector<IClickableObject*>& out) {
@@ -82,13 +82,13 @@ void RaycastController::ProcessRaycastColliders2D(const std::vector<Collider2D*>
 }
 
 void RaycastController::HasOverlapCircle2D(Vec2 point, float radius, uint32_t mask, std::vector<IClickableObject*>& out) {
-  auto& hits = State().overlapHits;
+  auto& hits = CurrentRaycastState().overlapHits;
   Physics2D::OverlapCircle(point, radius, mask, hits);
   ProcessRaycastColliders2D(hits, out);
 }
 
 void RaycastController::Update() {
-  if (!State().isActive || !LevelController::IsRaycastEnabled() || !LevelController::IsLevelLoaded()) return;
+  if (!CurrentRaycastState().isActive || !LevelController::IsRaycastEnabled() || !LevelController::IsLevelLoaded()) return;
   if (LevelScreens* s = GameController::Screens(); s && s->IsPopupOpened()) return;
   InputAction* click = InputController::ClickAction();
   if (!click || !click->WasPressedThisFrame()) return;

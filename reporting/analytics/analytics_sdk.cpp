@@ -22,7 +22,7 @@ struct SdkState {
   bool failureLogged = false;
 };
 
-SdkState& State() { return engine::Runtime::Current().Static<SdkState>(); }
+SdkState& CurrentSdkState() { return engine::Runtime::Current().Static<SdkState>(); }
 
 std::string Folder() { return engine::PersistentDataPath() + "/" + AnalyticsSdk::kFolder; }
 
@@ -42,20 +42,20 @@ void Rotate(SdkState& s) {
 
 }  // namespace
 
-void AnalyticsSdk::SetAnalyticsCollectionEnabled(bool enabled) { State().enabled = enabled; }
+void AnalyticsSdk::SetAnalyticsCollectionEnabled(bool enabled) { CurrentSdkState().enabled = enabled; }
 void AnalyticsSdk::SetUserProperty(const std::string& name, const std::string& value) {
-  State().userProperties[name] = value;
+  CurrentSdkState().userProperties[name] = value;
 }
-void AnalyticsSdk::SetUserId(const std::string& id) { State().userId = id; }
-void AnalyticsSdk::SetLogging(bool on) { State().logging = on; }
+void AnalyticsSdk::SetUserId(const std::string& id) { CurrentSdkState().userId = id; }
+void AnalyticsSdk::SetLogging(bool on) { CurrentSdkState().logging = on; }
 void AnalyticsSdk::SetRotation(int64_t maxBytes, int keptFiles) {
-  State().maxBytes = maxBytes > 0 ? maxBytes : 1;
-  State().keptFiles = keptFiles < 0 ? 0 : keptFiles;
+  CurrentSdkState().maxBytes = maxBytes > 0 ? maxBytes : 1;
+  CurrentSdkState().keptFiles = keptFiles < 0 ? 0 : keptFiles;
 }
 std::string AnalyticsSdk::FilePath() { return Folder() + "/" + kFileName; }
 
 void AnalyticsSdk::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
-  SdkState& s = State();
+  SdkState& s = CurrentSdkState();
   if (!s.enabled || name.empty()) return;
   nlohmann::ordered_json line;
   line["ts"] = ReportHelper::FormatUtc(ReportHelper::Now());

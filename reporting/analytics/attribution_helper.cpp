@@ -14,7 +14,7 @@ namespace {
 struct Tokens {
   std::map<std::string, std::string> byName;
 };
-Tokens& State() { return engine::Runtime::Current().Static<Tokens>(); }
+Tokens& CurrentTokens() { return engine::Runtime::Current().Static<Tokens>(); }
 
 bool IsToken(const std::string& t) {
   return t.size() == 6 && std::all_of(t.begin(), t.end(), [](char c) {
@@ -32,13 +32,13 @@ const char* const AttributionHelper::kEventNames[22] = {
     "ad_rewardshow",        "ad_bannershow"};
 
 std::string AttributionHelper::GetAttributionEventToken(const std::string& eventId) {
-  auto& m = State().byName;
+  auto& m = CurrentTokens().byName;
   auto it = m.find(eventId);
   return it == m.end() ? eventId : it->second;
 }
 
 void AttributionHelper::SetTokens(const std::map<std::string, std::string>& tokens) {
-  auto& m = State().byName;
+  auto& m = CurrentTokens().byName;
   m.clear();
   for (const auto& [name, token] : tokens) {
     bool listed = std::find(std::begin(kEventNames), std::end(kEventNames), name) != std::end(kEventNames);

@@ -20,7 +20,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kLog = "[DataReport]: ";
+constexpr const char* kReportLog = "[DataReport]: ";
 
 std::string NowTicks() { return ReportHelper::Ticks1601(ReportHelper::Now()); }
 
@@ -158,7 +158,7 @@ void DataReportManager::QueryReferrer() {
   engine::QueryInstallReferrer([this](const engine::InstallReferrerDetails& d) {
     if (!d.ok) {
       if (isPrintLogEnable)
-        Log::Info(std::string(kLog) + "install referrer: " + d.message + " (" + std::to_string(d.responseCode) + ")");
+        Log::Info(std::string(kReportLog) + "install referrer: " + d.message + " (" + std::to_string(d.responseCode) + ")");
       return;
     }
     json table = json::object();
@@ -275,7 +275,7 @@ void DataReportManager::ReportMergeEvent(eReportDataType type) {
   };
   if (isPrintLogEnable) {
     std::string body = BuildReportPackage(mergeSend_, ReportMegerMask);
-    Log::Info(kLog + std::string("reportDataType:") + ReportTypeName(type) + " data:" + body);
+    Log::Info(kReportLog + std::string("reportDataType:") + ReportTypeName(type) + " data:" + body);
     server->Report(type, mergeSend_, body, requestTimeout, success, error, true);
     return;
   }
@@ -306,7 +306,7 @@ void DataReportManager::ReportAnalysisMergeEvent(eReportDataType) {
   };
   if (isPrintLogEnable) {
     std::string body = it->second["data"].value("ua", std::string());
-    Log::Info(kLog + std::string("reportDataType:AnalysisUserAgent data:") + body);
+    Log::Info(kReportLog + std::string("reportDataType:AnalysisUserAgent data:") + body);
     server->Report(eReportDataType::AnalysisUserAgent, analysisSend_, body, requestTimeout, success, error, true);
     return;
   }
@@ -428,7 +428,7 @@ void DataReportManager::SendErrorCallback(eReportDataType, const PendingData&, c
     Log::Info("Send error:" + error);
   } else if (!failureLogged_) {
     // The data stays pending; one line tells of the outage, the retries that follow stay quiet.
-    Log::Warning(std::string(kLog) + "the report server cannot be reached (" + error + "), data kept for later");
+    Log::Warning(std::string(kReportLog) + "the report server cannot be reached (" + error + "), data kept for later");
   }
   failureLogged_ = true;
   // Named once: a retry with nobody listening builds no event.

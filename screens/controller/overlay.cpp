@@ -15,7 +15,7 @@ struct OverlayState {
   std::unique_ptr<IOverlayPanel> panel;
   bool shown = false;
 };
-OverlayState& State() { return Runtime::Current().Static<OverlayState>(); }
+OverlayState& CurrentOverlayState() { return Runtime::Current().Static<OverlayState>(); }
 }  // namespace
 
 FadeOverlayPanel::FadeOverlayPanel(GameObject* parent) {
@@ -70,7 +70,7 @@ void FadeOverlayPanel::SetLoadingState(bool loading) {
 }
 
 void Overlay::Init(std::unique_ptr<IOverlayPanel> panel) {
-  auto& s = State();
+  auto& s = CurrentOverlayState();
   s.panel = std::move(panel);
   s.shown = false;
   if (!s.panel) return;
@@ -80,7 +80,7 @@ void Overlay::Init(std::unique_ptr<IOverlayPanel> panel) {
 }
 
 void Overlay::Show(float duration, std::function<void()> onCompleted, bool showLoadingAnimation) {
-  auto& s = State();
+  auto& s = CurrentOverlayState();
   if (!s.panel) {
     if (onCompleted) onCompleted();
     return;
@@ -92,13 +92,13 @@ void Overlay::Show(float duration, std::function<void()> onCompleted, bool showL
 }
 
 void Overlay::Hide(float duration, std::function<void()> onCompleted) {
-  auto& s = State();
+  auto& s = CurrentOverlayState();
   if (!s.panel) {
     if (onCompleted) onCompleted();
     return;
   }
   s.panel->Hide(duration, [cb = std::move(onCompleted)] {
-    auto& st = State();
+    auto& st = CurrentOverlayState();
     st.shown = false;
     if (st.panel) {
       st.panel->SetState(false);
@@ -109,10 +109,10 @@ void Overlay::Hide(float duration, std::function<void()> onCompleted) {
 }
 
 void Overlay::Clear() {
-  auto& s = State();
+  auto& s = CurrentOverlayState();
   if (s.panel) s.panel->Clear();
   s.panel.reset();
   s.shown = false;
 }
 
-bool Overlay::IsShown() { return State().shown; }
+bool Overlay::IsShown() { return CurrentOverlayState().shown; }

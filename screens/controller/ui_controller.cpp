@@ -20,17 +20,17 @@ struct ControllerState {
   Event<UIPage*, std::type_index> pageOpened, pageClosed;
   Event<IPopupWindow*, bool> popupOpened, popupClosed;
 };
-ControllerState& State() { return Runtime::Current().Static<ControllerState>(); }
+ControllerState& CurrentControllerState() { return Runtime::Current().Static<ControllerState>(); }
 }  // namespace
 
 UIController* UIController::Instance() {
   Runtime* rt = Runtime::CurrentOrNull();
   return rt ? rt->Static<ControllerState>().instance.get() : nullptr;
 }
-Event<UIPage*, std::type_index>& UIController::PageOpened() { return State().pageOpened; }
-Event<UIPage*, std::type_index>& UIController::PageClosed() { return State().pageClosed; }
-Event<IPopupWindow*, bool>& UIController::PopupOpened() { return State().popupOpened; }
-Event<IPopupWindow*, bool>& UIController::PopupClosed() { return State().popupClosed; }
+Event<UIPage*, std::type_index>& UIController::PageOpened() { return CurrentControllerState().pageOpened; }
+Event<UIPage*, std::type_index>& UIController::PageClosed() { return CurrentControllerState().pageClosed; }
+Event<IPopupWindow*, bool>& UIController::PopupOpened() { return CurrentControllerState().popupOpened; }
+Event<IPopupWindow*, bool>& UIController::PopupClosed() { return CurrentControllerState().popupClosed; }
 
 void UIController::FitCanvas() {
   float aspect = Screen::Height() > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()) : 0;
@@ -40,7 +40,7 @@ void UIController::FitCanvas() {
 }
 
 void UIController::Init() {
-  State().instance = this;
+  CurrentControllerState().instance = this;
   mainCanvas = gameObject()->GetComponent<Canvas>();
   FitCanvas();
   pages.clear();
@@ -103,13 +103,13 @@ void UIController::DisablePage(UIPage* page) {
 }
 
 void UIController::OnPageOpened(UIPage* page) {
-  if (page) State().pageOpened.Invoke(page, std::type_index(typeid(*page)));
+  if (page) CurrentControllerState().pageOpened.Invoke(page, std::type_index(typeid(*page)));
 }
 
 void UIController::OnPageClosed(UIPage* page) {
   if (!page) return;
   page->DisableCanvas();
-  State().pageClosed.Invoke(page, std::type_index(typeid(*page)));
+  CurrentControllerState().pageClosed.Invoke(page, std::type_index(typeid(*page)));
   if (UIController* c = Instance()) {
     auto cb = std::move(c->localPageClosedCallback);
     c->localPageClosedCallback = nullptr;
@@ -122,7 +122,7 @@ void UIController::OnPopupWindowOpened(IPopupWindow* window) {
   if (!c || !window) return;
   if (std::find(c->popupWindows.begin(), c->popupWindows.end(), window) == c->popupWindows.end())
     c->popupWindows.push_back(window);
-  State().popupOpened.Invoke(window, true);
+  CurrentControllerState().popupOpened.Invoke(window, true);
 }
 
 void UIController::OnPopupWindowClosed(IPopupWindow* window) {
@@ -130,7 +130,7 @@ void UIController::OnPopupWindowClosed(IPopupWindow* window) {
   if (!c || !window) return;
   auto it = std::find(c->popupWindows.begin(), c->popupWindows.end(), window);
   if (it != c->popupWindows.end()) c->popupWindows.erase(it);
-  State().popupClosed.Invoke(window, false);
+  CurrentControllerState().popupClosed.Invoke(window, false);
 }
 
 bool UIController::IsPopupOpened() {
@@ -179,5 +179,5 @@ void UIController::Update() {
 
 void UIController::OnDestroy() {
   Overlay::Clear();
-  if (State().instance.get() == this) State().instance.reset();
+  if (CurrentControllerState().instance.get() == this) CurrentControllerState().instance.reset();
 }

@@ -31,7 +31,7 @@ const Color kDotActive = Color::Hex(0xFFC93C);
 constexpr float kAutoOfferDelay = 5.0f;
 constexpr float kPanelDrop = 2000;
 
-bool TimerEnabled() { return GameController::Data().gameplayTimer.Enabled(); }
+bool GameTimerEnabled() { return GameController::Data().gameplayTimer.Enabled(); }
 }  // namespace
 
 // ---- Countdown ----
@@ -125,7 +125,7 @@ void ReplayPopupBehavior::Show() {
   bool affordable = CurrencyController::HasAmount(CurrencyType::Coins, GameController::Data().replayStageCost);
   coinsButton->SetInteractable(affordable);
   adButton->SetInteractable(true);
-  if (TimerEnabled())
+  if (GameTimerEnabled())
     if (auto* t = LevelController::GetGameplayTimer()) t->Pause();
   UIController::OnPopupWindowOpened(this);
 }
@@ -150,7 +150,7 @@ void ReplayPopupBehavior::Hide() {
     ReplayPopupBehavior* p = self.get();
     if (!p || p->opened) return;
     p->canvas->SetEnabled(false);
-    if (TimerEnabled() && GameController::IsGameActive())
+    if (GameTimerEnabled() && GameController::IsGameActive())
       if (auto* t = LevelController::GetGameplayTimer()) t->Resume();
   });
 }
@@ -305,7 +305,7 @@ void UIGame::PlayShowAnimation() {
     levelLabelDisplayed = true;
     levelLabelScale.Show(1.05f, 0.5f);
   }
-  if (TimerEnabled())
+  if (GameTimerEnabled())
     timerVisualiser->Show(LevelController::GetGameplayTimer());
   else
     timerVisualiser->Hide();
@@ -324,7 +324,7 @@ void UIGame::PlayHideAnimation() {
     levelLabelDisplayed = false;
     levelLabelScale.Hide(1.05f, 0.5f);
   }
-  if (TimerEnabled()) timerVisualiser->Hide();
+  if (GameTimerEnabled()) timerVisualiser->Hide();
   replayPopupBehavior->Hide();
   if (noMoreMovesIndicator->gameObject()->ActiveSelf()) HideNoMoreMovesIndicator(true);
 }

@@ -23,7 +23,7 @@ struct ParticlesState {
   std::vector<ParticleCaseRef> activeParticles;
   std::vector<engine::TweenCaseRef> delayedParticles;
 };
-ParticlesState& State() { return engine::Runtime::Current().Static<ParticlesState>(); }
+ParticlesState& CurrentParticlesState() { return engine::Runtime::Current().Static<ParticlesState>(); }
 
 void DisableCase(const ParticleCase& c) {
   ParticleSystem* system = c.GetParticleSystem();
@@ -36,7 +36,7 @@ void DisableCase(const ParticleCase& c) {
 
 engine::Routine CheckRoutine() {
   while (true) {
-    auto& active = State().activeParticles;
+    auto& active = CurrentParticlesState().activeParticles;
     for (size_t i = active.size(); i-- > 0;) {
       ParticleSystem* system = active[i]->GetParticleSystem();
       if (!system) {
@@ -69,14 +69,14 @@ ParticleCaseRef Activate(ParticleSystem* system, float delay) {
     auto self = std::make_shared<const engine::TweenCase*>(nullptr);
     engine::TweenCaseRef timer = engine::Tween::DelayedCall(delay, [c, self] {
       if (ParticleSystem* s = c->GetParticleSystem()) s->Play();
-      State().activeParticles.push_back(c);
-      std::erase_if(State().delayedParticles, [&](const engine::TweenCaseRef& t) { return t.get() == *self; });
+      CurrentParticlesState().activeParticles.push_back(c);
+      std::erase_if(CurrentParticlesState().delayedParticles, [&](const engine::TweenCaseRef& t) { return t.get() == *self; });
     });
     *self = timer.get();
-    State().delayedParticles.push_back(timer);
+    CurrentParticlesState().delayedParticles.push_back(timer);
   } else {
     system->Play();
-    State().activeParticles.push_back(c);
+    CurrentParticlesState().activeParticles.push_back(c);
   }
   return c;
 }
@@ -137,7 +137,7 @@ void Particle::Init() {
 void Particle::Prewarm(int count) {
   if (!isInitialized) Init();
   if (!pool_ || count <= warmed_) return;
-  auto& s = State();
+  auto& s = CurrentParticlesState();
   // Taken together, as a burst would take them: every instance is made and woken (its particle
   // buffers reserved), and the lists that track playing instances reach the size the burst needs.
   std::vector<GameObject*> taken;
@@ -183,7 +183,7 @@ int ParticlesController::RegisterParticle(Particle* particle) {
     return -1;
   }
   int hash = HashString(particle->particleName);
-  auto& s = State();
+  auto& s = CurrentParticlesState();
   if (s.registerParticles.count(hash)) {
     Log::Error("[Particle Controller]: Particle with name " + particle->particleName + " already register!");
     return -1;
@@ -196,12 +196,12 @@ int ParticlesController::RegisterParticle(Particle* particle) {
 int ParticlesController::RegisterParticle(const std::string& name, engine::ObjectTemplateRef tmpl) {
   auto p = std::make_unique<Particle>(name, std::move(tmpl));
   int hash = RegisterParticle(p.get());
-  if (hash != -1) State().owned.push_back(std::move(p));
+  if (hash != -1) CurrentParticlesState().owned.push_back(std::move(p));
   return hash;
 }
 
 ParticleCaseRef ParticlesController::PlayParticle(const std::string& name, float delay) {
-  auto& reg = State().registerParticles;
+  auto& reg = CurrentParticlesState().registerParticles;
   auto it = reg.find(HashString(name));
   if (it == reg.end()) {
     Log::Error("[Particles System]: Particle with type " + name + " is missing!");
@@ -211,7 +211,7 @@ ParticleCaseRef ParticlesController::PlayParticle(const std::string& name, float
 }
 
 ParticleCaseRef ParticlesController::PlayParticle(int hash, float delay) {
-  auto& reg = State().registerParticles;
+  auto& reg = CurrentParticlesState().registerParticles;
   auto it = reg.find(hash);
   if (it == reg.end()) {
     Log::Error("[Particles System]: Particle with hash " + std::to_string(hash) + " is missing!");
@@ -237,16 +237,16 @@ ParticleCaseRef ParticlesController::PlayParticle(Particle* particle, float dela
 }
 
 void ParticlesController::PrewarmParticle(const std::string& name, int count) {
-  auto& reg = State().registerParticles;
+  auto& reg = CurrentParticlesState().registerParticles;
   auto it = reg.find(HashString(name));
   if (it != reg.end()) it->second->Prewarm(count);
 }
 
-size_t ParticlesController::ActiveCount() { return State().activeParticles.size(); }
-size_t ParticlesController::DelayedCount() { return State().delayedParticles.size(); }
+size_t ParticlesController::ActiveCount() { return CurrentParticlesState().activeParticles.size(); }
+size_t ParticlesController::DelayedCount() { return CurrentParticlesState().delayedParticles.size(); }
 
 void ParticlesController::OnDestroy() {
-  auto& s = State();
+  auto& s = CurrentParticlesState();
   for (auto& t : s.delayedParticles)
     if (t) t->Kill();
   s.delayedParticles.clear();

@@ -21,7 +21,7 @@
 using namespace engine;
 
 namespace {
-bool TimerEnabled() { return GameController::Data().gameplayTimer.Enabled(); }
+bool PauseTimerEnabled() { return GameController::Data().gameplayTimer.Enabled(); }
 }  // namespace
 
 // ---- Quit confirmation ----
@@ -135,7 +135,7 @@ void UIPause::PlayShowAnimation() {
   leaving = false;
   slide.In(0.3f);
   heldTimer = false;
-  if (TimerEnabled())
+  if (PauseTimerEnabled())
     if (GameplayTimer* t = LevelController::GetGameplayTimer(); t && t->IsActive()) {
       t->Pause();
       heldTimer = true;
@@ -169,7 +169,7 @@ void UIPause::OnContinueButtonClicked() {
     UIPause* p = UIController::GetPage<UIPause>();
     if (!p || !p->heldTimer) return;
     p->heldTimer = false;
-    if (TimerEnabled() && GameController::IsGameActive())
+    if (PauseTimerEnabled() && GameController::IsGameActive())
       if (GameplayTimer* t = LevelController::GetGameplayTimer()) t->Resume();
   });
 }

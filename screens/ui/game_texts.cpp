@@ -20,7 +20,7 @@ struct TextCache {
   std::map<std::string, LanguageDataTable, std::less<>> fallback;  // without a manager: the table itself
   std::map<int, std::map<std::string, std::string, std::less<>>> answers;
 };
-TextCache& Cache() { return Runtime::Current().Static<TextCache>(); }
+TextCache& CurrentTextCache() { return Runtime::Current().Static<TextCache>(); }
 
 bool Lookup(TextCache& c, const std::string& id, LanguageType& language, std::string& out) {
   if (LanguageManager::Exists()) {
@@ -45,7 +45,7 @@ bool Lookup(TextCache& c, const std::string& id, LanguageType& language, std::st
 }  // namespace
 
 const std::string& GameText(std::string_view id) {
-  TextCache& c = Cache();
+  TextCache& c = CurrentTextCache();
   std::string key(id);
   LanguageType language = LanguageType::English;
   std::string text;

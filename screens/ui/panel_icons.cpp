@@ -15,7 +15,7 @@ namespace {
 struct PanelArt {
   SpritePtr powerUps[4], lock, pause, gear, sound, vibration, infinity, plus;
 };
-PanelArt& Art() { return Runtime::Current().Static<PanelArt>(); }
+PanelArt& CurrentPanelArt() { return Runtime::Current().Static<PanelArt>(); }
 
 const Color kWhite = Color::White();
 
@@ -91,7 +91,7 @@ SpritePtr DrawPowerUp(PUType type) {
 SpritePtr PowerUpIcon(PUType type) {
   int i = static_cast<int>(type);
   if (i < 0 || i > 3) i = 0;
-  SpritePtr& s = Art().powerUps[i];
+  SpritePtr& s = CurrentPanelArt().powerUps[i];
   if (!s) s = DrawPowerUp(static_cast<PUType>(i));
   return s;
 }
@@ -117,7 +117,7 @@ const char* PowerUpNameId(PUType type) {
 }
 
 SpritePtr LockIcon() {
-  SpritePtr& s = Art().lock;
+  SpritePtr& s = CurrentPanelArt().lock;
   if (s) return s;
   Painter p(96, 112);
   Path shackle;
@@ -135,7 +135,7 @@ SpritePtr LockIcon() {
 }
 
 SpritePtr PauseIcon() {
-  SpritePtr& s = Art().pause;
+  SpritePtr& s = CurrentPanelArt().pause;
   if (s) return s;
   Painter p(96, 96);
   Path bars;
@@ -146,7 +146,7 @@ SpritePtr PauseIcon() {
 }
 
 SpritePtr GearIcon() {
-  SpritePtr& s = Art().gear;
+  SpritePtr& s = CurrentPanelArt().gear;
   if (s) return s;
   Painter p(112, 112);
   Path teeth;
@@ -170,7 +170,7 @@ SpritePtr GearIcon() {
 }
 
 SpritePtr SoundIcon() {
-  SpritePtr& s = Art().sound;
+  SpritePtr& s = CurrentPanelArt().sound;
   if (s) return s;
   Painter p(128, 112);
   Path speaker;
@@ -184,7 +184,7 @@ SpritePtr SoundIcon() {
 }
 
 SpritePtr VibrationIcon() {
-  SpritePtr& s = Art().vibration;
+  SpritePtr& s = CurrentPanelArt().vibration;
   if (s) return s;
   Painter p(128, 112);
   Path phone;
@@ -202,7 +202,7 @@ SpritePtr VibrationIcon() {
 }
 
 SpritePtr InfinityIcon() {
-  SpritePtr& s = Art().infinity;
+  SpritePtr& s = CurrentPanelArt().infinity;
   if (s) return s;
   Painter p(128, 72);
   Path eight;
@@ -217,7 +217,7 @@ SpritePtr InfinityIcon() {
 }
 
 SpritePtr PlusIcon() {
-  SpritePtr& s = Art().plus;
+  SpritePtr& s = CurrentPanelArt().plus;
   if (s) return s;
   Painter p(96, 96);
   Path plus;

@@ -22,7 +22,7 @@ struct UiArt {
   SpritePtr panel, button, pill, dot, coin, heart, replay, close, video, ribbon, clock, planks;
   std::map<std::pair<uint32_t, uint32_t>, SpritePtr> gradients;
 };
-UiArt& Art() { return Runtime::Current().Static<UiArt>(); }
+UiArt& CurrentUiArt() { return Runtime::Current().Static<UiArt>(); }
 
 uint32_t Pack(Color c) {
   auto b = [](float v) { return static_cast<uint32_t>(mathf::Clamp01(v) * 255.0f + 0.5f); };
@@ -115,7 +115,7 @@ void ButtonFeedback(bool grantsOrSpends) {
 }
 
 SpritePtr CoinIcon() {
-  auto& art = Art();
+  auto& art = CurrentUiArt();
   if (art.coin) return art.coin;
   Painter p(128, 128);
   Path outer;
@@ -137,7 +137,7 @@ SpritePtr CoinIcon() {
 }
 
 SpritePtr HeartIcon() {
-  auto& art = Art();
+  auto& art = CurrentUiArt();
   if (art.heart) return art.heart;
   Painter p(128, 128);
   Path h;
@@ -160,7 +160,7 @@ SpritePtr HeartIcon() {
 }
 
 SpritePtr ReplayIcon() {
-  auto& art = Art();
+  auto& art = CurrentUiArt();
   if (art.replay) return art.replay;
   Painter p(128, 128);
   Path arc;
@@ -174,7 +174,7 @@ SpritePtr ReplayIcon() {
 }
 
 SpritePtr CloseIcon() {
-  auto& art = Art();
+  auto& art = CurrentUiArt();
   if (art.close) return art.close;
   Painter p(96, 96);
   Path x;
@@ -185,7 +185,7 @@ SpritePtr CloseIcon() {
 }
 
 SpritePtr VideoIcon() {
-  auto& art = Art();
+  auto& art = CurrentUiArt();
   if (art.video) return art.video;
   Painter p(128, 96);
   Path frame;
@@ -199,7 +199,7 @@ SpritePtr VideoIcon() {
 }
 
 SpritePtr Ribbon() {
-  auto& art = Art();
+  auto& art = CurrentUiArt();
   if (art.ribbon) return art.ribbon;
   Painter p(192, 96);
   Path band;
@@ -215,7 +215,7 @@ SpritePtr Ribbon() {
 }
 
 SpritePtr ClockIcon() {
-  auto& art = Art();
+  auto& art = CurrentUiArt();
   if (art.clock) return art.clock;
   Painter p(96, 96);
   Path face;
@@ -232,7 +232,7 @@ SpritePtr ClockIcon() {
 }
 
 SpritePtr PlanksIcon() {
-  auto& art = Art();
+  auto& art = CurrentUiArt();
   if (art.planks) return art.planks;
   Painter p(128, 128);
   // Fanned about the screw at the bottom, the way a hand of skins is shown.
@@ -267,7 +267,7 @@ SpritePtr PlanksIcon() {
 }
 
 SpritePtr RoundedPanel() {
-  auto& art = Art();
+  auto& art = CurrentUiArt();
   if (art.panel) return art.panel;
   Painter p(128, 128);
   Path r;
@@ -279,7 +279,7 @@ SpritePtr RoundedPanel() {
 }
 
 SpritePtr ButtonFace() {
-  auto& art = Art();
+  auto& art = CurrentUiArt();
   if (art.button) return art.button;
   Painter p(128, 128);
   Path base;
@@ -296,7 +296,7 @@ SpritePtr ButtonFace() {
 }
 
 SpritePtr Pill() {
-  auto& art = Art();
+  auto& art = CurrentUiArt();
   if (art.pill) return art.pill;
   Painter p(96, 96);
   Path r;
@@ -307,7 +307,7 @@ SpritePtr Pill() {
 }
 
 SpritePtr Dot() {
-  auto& art = Art();
+  auto& art = CurrentUiArt();
   if (art.dot) return art.dot;
   Painter p(64, 64);
   Path c;
@@ -318,7 +318,7 @@ SpritePtr Dot() {
 }
 
 SpritePtr Gradient(Color top, Color bottom) {
-  auto& art = Art();
+  auto& art = CurrentUiArt();
   auto key = std::make_pair(Pack(top), Pack(bottom));
   if (auto it = art.gradients.find(key); it != art.gradients.end()) return it->second;
   Painter p(8, 256);

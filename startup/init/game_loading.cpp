@@ -18,10 +18,10 @@ struct LoadingState {
   engine::Event<> onLoadingFinished;
 };
 
-LoadingState& State() { return Runtime::Current().Static<LoadingState>(); }
+LoadingState& CurrentLoadingState() { return Runtime::Current().Static<LoadingState>(); }
 
 engine::Routine RunTasks() {
-  auto& s = State();
+  auto& s = CurrentLoadingState();
   size_t index = 0;
   while (index < s.loadingTasks.size()) {
     auto task = s.loadingTasks[index];
@@ -32,13 +32,13 @@ engine::Routine RunTasks() {
 }
 
 void Finish(const std::function<void()>& onComplete) {
-  State().finished = true;
+  CurrentLoadingState().finished = true;
   if (onComplete) onComplete();
-  State().onLoadingFinished.Invoke();
+  CurrentLoadingState().onLoadingFinished.Invoke();
 }
 
 engine::Routine LoadingRoutine(std::function<void()> onComplete) {
-  auto& s = State();
+  auto& s = CurrentLoadingState();
   Runtime& rt = Runtime::Current();
   s.isReadyToHide = false;
   double start = rt.clock().RealtimeSinceStartup();
@@ -62,7 +62,7 @@ engine::Routine LoadingRoutine(std::function<void()> onComplete) {
     engine::Tween::DelayedCall(
         10.0f,
         [] {
-          if (!State().isReadyToHide)
+          if (!CurrentLoadingState().isReadyToHide)
             engine::Log::Error(
                 "[Loading]: Seems like you forget to call MarkAsReadyToHide method to finish the loading process.");
         },
@@ -80,7 +80,7 @@ engine::Routine SimpleLoadRoutine(std::function<void()> onComplete) {
 }  // namespace
 
 void GameLoading::AddTask(std::shared_ptr<LoadingTask> task) {
-  if (task) State().loadingTasks.push_back(std::move(task));
+  if (task) CurrentLoadingState().loadingTasks.push_back(std::move(task));
 }
 
 void GameLoading::LoadGameScene(std::function<void()> onComplete) {
@@ -93,18 +93,18 @@ void GameLoading::SimpleLoad(std::function<void()> onComplete) {
 }
 
 void GameLoading::SetLoadingMessage(const std::string& text) {
-  auto& s = State();
+  auto& s = CurrentLoadingState();
   s.loadingMessage = text;
   float progress = s.loadingOperation ? s.loadingOperation->Progress() : 0.0f;
   s.onLoading.Invoke(progress, text);
 }
 
-void GameLoading::MarkAsReadyToHide() { State().isReadyToHide = true; }
-void GameLoading::EnableManualControlMode() { State().manualControlMode = true; }
-bool GameLoading::IsReadyToHide() { return State().isReadyToHide; }
-bool GameLoading::ManualControlMode() { return State().manualControlMode; }
-const std::string& GameLoading::LoadingMessage() { return State().loadingMessage; }
-std::shared_ptr<engine::AsyncOperation> GameLoading::LoadingOperation() { return State().loadingOperation; }
-bool GameLoading::IsFinished() { return State().finished; }
-engine::Event<float, std::string>& GameLoading::OnLoading() { return State().onLoading; }
-engine::Event<>& GameLoading::OnLoadingFinished() { return State().onLoadingFinished; }
+void GameLoading::MarkAsReadyToHide() { CurrentLoadingState().isReadyToHide = true; }
+void GameLoading::EnableManualControlMode() { CurrentLoadingState().manualControlMode = true; }
+bool GameLoading::IsReadyToHide() { return CurrentLoadingState().isReadyToHide; }
+bool GameLoading::ManualControlMode() { return CurrentLoadingState().manualControlMode; }
+const std::string& GameLoading::LoadingMessage() { return CurrentLoadingState().loadingMessage; }
+std::shared_ptr<engine::AsyncOperation> GameLoading::LoadingOperation() { return CurrentLoadingState().loadingOperation; }
+bool GameLoading::IsFinished() { return CurrentLoadingState().finished; }
+engine::Event<float, std::string>& GameLoading::OnLoading() { return CurrentLoadingState().onLoading; }
+engine::Event<>& GameLoading::OnLoadingFinished() { return CurrentLoadingState().onLoadingFinished; }

@@ -10,11 +10,11 @@ struct InitializerState {
   std::shared_ptr<ProjectInitSettings> settings;
   engine::Ref<engine::GameObject> object;
 };
-InitializerState& State() { return engine::Runtime::Current().Static<InitializerState>(); }
+InitializerState& CurrentInitializerState() { return engine::Runtime::Current().Static<InitializerState>(); }
 }  // namespace
 
 void Initializer::Awake() {
-  auto& s = State();
+  auto& s = CurrentInitializerState();
   if (s.initializer) return;  // the start scene was loaded again: modules exist already
   if (!initSettings) {
     engine::Log::Error("[Initializer]: Project Init Settings are not linked; start-up stops.");
@@ -33,7 +33,7 @@ void Initializer::Awake() {
 }
 
 void Initializer::Start() {
-  if (State().initializer.get() != this) return;
+  if (CurrentInitializerState().initializer.get() != this) return;
   if (!manualActivation) LoadGame(true);
 }
 
@@ -44,10 +44,10 @@ void Initializer::LoadGame(bool loadingScene) {
     GameLoading::SimpleLoad();
 }
 
-Initializer* Initializer::initializer() { return State().initializer.get(); }
-ProjectInitSettings* Initializer::InitSettings() { return State().settings.get(); }
-engine::GameObject* Initializer::InitializerObject() { return State().object.get(); }
+Initializer* Initializer::initializer() { return CurrentInitializerState().initializer.get(); }
+ProjectInitSettings* Initializer::InitSettings() { return CurrentInitializerState().settings.get(); }
+engine::GameObject* Initializer::InitializerObject() { return CurrentInitializerState().object.get(); }
 engine::Transform* Initializer::InitializerTransform() {
-  engine::GameObject* g = State().object.get();
+  engine::GameObject* g = CurrentInitializerState().object.get();
   return g ? &g->transform() : nullptr;
 }

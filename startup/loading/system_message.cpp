@@ -14,13 +14,13 @@ namespace {
 struct MessageState {
   Ref<SystemMessage> floatingMessage;
 };
-MessageState& State() { return Runtime::Current().Static<MessageState>(); }
+MessageState& CurrentMessageState() { return Runtime::Current().Static<MessageState>(); }
 }  // namespace
 
-SystemMessage* SystemMessage::floatingMessage() { return State().floatingMessage.get(); }
+SystemMessage* SystemMessage::floatingMessage() { return CurrentMessageState().floatingMessage.get(); }
 
 void SystemMessage::Start() {
-  if (!State().floatingMessage) State().floatingMessage = this;
+  if (!CurrentMessageState().floatingMessage) CurrentMessageState().floatingMessage = this;
   if (messagePanelRectTransform) {
     messagePanelCanvasGroup = messagePanelRectTransform->gameObject()->AddComponent<CanvasGroup>();
     if (messageText) {
@@ -44,7 +44,7 @@ void SystemMessage::Start() {
 }
 
 void SystemMessage::OnDestroy() {
-  if (State().floatingMessage.get() == this) State().floatingMessage.reset();
+  if (CurrentMessageState().floatingMessage.get() == this) CurrentMessageState().floatingMessage.reset();
 }
 
 void SystemMessage::FadeOut(float duration) {

@@ -12,7 +12,7 @@ namespace save_detail {
 namespace {
 using Json = nlohmann::json;
 
-std::string Describe(std::string_view recordName, int hash, const std::string& typeName) {
+std::string DescribeRecord(std::string_view recordName, int hash, const std::string& typeName) {
   std::string out = "record ";
   if (recordName.empty()) {
     out += std::to_string(hash);
@@ -120,7 +120,7 @@ std::vector<Json> ClampWrapped(Json& root, const std::vector<Json::json_pointer>
 
 bool ReadRecordText(const std::string& text, ISaveObject& object, const RecordOps& ops, std::string_view recordName,
                     int hash, const std::string& typeName) {
-  const std::string prefix = "[Save Controller]: " + Describe(recordName, hash, typeName);
+  const std::string prefix = "[Save Controller]: " + DescribeRecord(recordName, hash, typeName);
   Json j = Json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     engine::Log::Error(prefix + " has JSON of the wrong shape, using its defaults: " +

@@ -38,7 +38,7 @@ void RegisterTeardown(SaveControllerState& state) {
   });
 }
 
-SaveControllerState& State() {
+SaveControllerState& CurrentSaveControllerState() {
   auto& slot = Slot();
   if (!slot) slot = std::make_unique<SaveControllerState>();
   RegisterTeardown(*slot);
@@ -53,7 +53,7 @@ std::chrono::system_clock::time_point Now() {
 }  // namespace
 
 void SaveController::Init(float autoSaveDelay, bool clearSave, float overrideTime) {
-  auto& state = State();
+  auto& state = CurrentSaveControllerState();
   if (state.store) {
     Log::Warning("[Save Controller]: already initialized");
     return;
@@ -85,7 +85,7 @@ void SaveController::Init(float autoSaveDelay, bool clearSave, float overrideTim
   if (autoSaveDelay > 0) receiver->StartAutoSave(autoSaveDelay);
 }
 
-SaveStore* SaveController::Store() { return State().store.get(); }
+SaveStore* SaveController::Store() { return CurrentSaveControllerState().store.get(); }
 
 SaveStore* SaveController::LoadedStore() {
   SaveStore* store = Store();
@@ -109,7 +109,7 @@ bool SaveController::IsSaveLoaded() {
   return store && store->IsLoaded();
 }
 
-engine::Event<>& SaveController::OnSaveLoaded() { return State().onSaveLoaded; }
+engine::Event<>& SaveController::OnSaveLoaded() { return CurrentSaveControllerState().onSaveLoaded; }
 
 float SaveController::GameTime() {
   SaveStore* store = Store();
@@ -139,7 +139,7 @@ void SaveController::WaitForPendingWrites() {
 }
 
 void SaveController::SetWriteFunction(SaveStore::WriteFunction write, bool allowsThreads) {
-  auto& state = State();
+  auto& state = CurrentSaveControllerState();
   if (write) state.write = write;
   state.allowsThreads = allowsThreads;
   if (state.store) state.store->SetWriteFunction(std::move(write), allowsThreads);
