@@ -18,10 +18,10 @@ PlanksSkinDataRef PlankSkinData::PreviewArt() const {
   return PlanksSkin();
 }
 
-void PlanksSkinsDatabase::Init() {
-  GenericSkinDatabase::Init();
-  if (StorePicturesAhead())
-    for (const auto& skin : skins) PrepareStorePictures(skin->art);
+void PlanksSkinsDatabase::PrepareStorePicturesAhead() {
+  if (storePicturesQueued_ || !StorePicturesAhead()) return;
+  storePicturesQueued_ = true;
+  for (const auto& skin : skins) PrepareStorePictures(skin->art);
 }
 
 std::shared_ptr<PlanksSkinsDatabase> PlanksSkinsDatabase::LoadFile(const std::string& path) {

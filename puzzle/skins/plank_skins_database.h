@@ -28,7 +28,11 @@ class PlanksSkinsDatabase : public GenericSkinDatabase<PlankSkinData> {
  public:
   // Reads the authored list (asset-relative or absolute path); problems are logged.
   static std::shared_ptr<PlanksSkinsDatabase> LoadFile(const std::string& path);
-  // Also starts making the store's pictures of the skins on a worker thread, well before the store
-  // can be opened.
-  void Init() override;
+  // Starts making the store's pictures of the skins on a worker thread, once, well before the store
+  // can be opened. Called when the home page shows rather than at start-up: a new player's first
+  // levels never need them, and they hold some 25 MB.
+  void PrepareStorePicturesAhead();
+
+ private:
+  bool storePicturesQueued_ = false;
 };

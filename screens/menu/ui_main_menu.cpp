@@ -3,6 +3,7 @@
 #include "cash_rewards/cash_art.h"
 #include "cash_rewards/ui_withdraw.h"
 #include "economy/currency_ui_panel.h"
+#include "economy/skins/skin_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -15,6 +16,7 @@
 #include "lives/ui/ui_add_lives_panel.h"
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
+#include "puzzle/skins/plank_skins_database.h"
 #include "screens/controller/overlay.h"
 #include "screens/controller/ui_controller.h"
 #include "screens/map/map_behavior.h"
@@ -149,6 +151,10 @@ void UIMainMenu::PlayShowAnimation() {
       if (auto* p = self.get()) p->OnLevelOnMapSelected(levelId);
     });
   Refresh();
+  // The skins button is one tap away from here: have the store's pictures made by then.
+  if (SkinController* skins = SkinController::Instance())
+    if (auto* planks = dynamic_cast<PlanksSkinsDatabase*>(skins->handler.GetSkinsProvider(typeid(PlanksSkinsDatabase))))
+      planks->PrepareStorePicturesAhead();
   UIController::OnPageOpened(this);
 }
 
