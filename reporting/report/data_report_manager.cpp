@@ -163,7 +163,7 @@ void DataReportManager::QueryReferrer() {
     }
     json table = json::object();
     for (const auto& [k, v] : d.fields) table[k] = v;
-    std::string text = table.dump();
+    std::string text = table.dump(-1, ' ', false, json::error_handler_t::replace);
     PlayerPrefs::SetString(kGameReferrerKey, text);
     auto it = d.fields.find("InstallReferrer");
     if (it != d.fields.end() && it->second.find("google-play") == std::string::npos && EventManager::Exists())
@@ -381,7 +381,9 @@ void DataReportManager::WritePackage(const PendingData& sendData, int mask, std:
   ver["data"] = device.version;
   out.push_back(ver);
   out.push_back(json{{"data", DeviceRecordOf(device, ticks)}, {"type", "bs"}, {"ts", ticks}});
-  text = out.dump();
+  // Bytes that are not UTF-8 (a text from outside the game) go out as U+FFFD: a package that cannot be
+  // made would keep its records pending and fail every later send with them.
+  text = out.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 void DataReportManager::SendSuccessCallback(eReportDataType dataType, const PendingData& sent,

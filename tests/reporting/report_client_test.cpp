@@ -219,19 +219,27 @@ TEST(ReportClient, TrafficLoggingShowsNoSecret) {
   }
 }
 
-// A package that cannot be made (a record whose text is not UTF-8) fails its request on the sending
-// thread: the slot comes back, the failure is told, and the data stays pending.
-TEST(ReportClient, APackageThatCannotBeMadeFailsItsRequestAndFreesTheSlot) {
+// A record whose text is not UTF-8 still goes out (the bad bytes as U+FFFD) instead of staying pending
+// and failing every later package it would be part of.
+TEST(ReportClient, ATextThatIsNotUtf8IsSentWithReplacementCharacters) {
   engine::Log::SetEcho(false);
   ReportClientRig rig;
   ASSERT_TRUE(rig.StartSink());
   rig.StartClient();
   rig.StepUntilIdle();
   ASSERT_TRUE(rig.report->saveDataMap.Empty());
-  rig.report->ReportEvent("btnclick_play", std::string("\xFF\xFE"), "", true);
+  rig.report->ReportEvent("btnclick_play", std::string("a\xFF\xFE"), "", true);
   rig.StepUntilIdle();
   EXPECT_EQ(rig.server->RunningRequests(), 0);
-  ASSERT_FALSE(rig.failures.empty());
-  ASSERT_TRUE(rig.report->saveDataMap.lists.count(eReportDataType::Event));
-  EXPECT_EQ(rig.report->saveDataMap.lists.at(eReportDataType::Event).size(), 1u);
+  EXPECT_TRUE(rig.failures.empty());
+  EXPECT_FALSE(rig.report->saveDataMap.lists.count(eReportDataType::Event) &&
+               !rig.report->saveDataMap.lists.at(eReportDataType::Event).empty());
+  bool seen = false;
+  for (const auto& r : rig.Received())
+    if (r.type == "event" && r.data.find("a\xEF\xBF\xBD\xEF\xBF\xBD") != std::string::npos) seen = true;
+  EXPECT_TRUE(seen);
+  // A later event goes out as well.
+  rig.report->ReportEvent("btnclick_play", "b", "", true);
+  rig.StepUntilIdle();
+  EXPECT_TRUE(rig.report->saveDataMap.Empty());
 }
