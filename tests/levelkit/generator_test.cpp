@@ -23,6 +23,18 @@ StageRequest Small(int planks, int layers, int minMoves, int maxMoves) {
   return r;
 }
 
+// Crowded boards: clear paths on several layers, losable by random play.
+StageRequest ClearPathsRequest(int planks, int layers, int minMoves, int maxMoves) {
+  StageRequest r = Small(planks, layers, minMoves, maxMoves);
+  r.shapes = {PlankType::Normal_size_2, PlankType::Normal_size_3, PlankType::Normal_size_4,
+              PlankType::Custom_shape_Square_small, PlankType::Custom_shape_Plus, PlankType::Custom_shape_Dot};
+  r.clearPaths = true;
+  r.clearSwings = false;
+  r.maxAttempts = 600;
+  r.mustBeLosable = true;
+  return r;
+}
+
 bool SameStage(const StageData& a, const StageData& b) {
   return a.holePositions == b.holePositions && a.planksData == b.planksData;
 }
@@ -104,15 +116,9 @@ TEST(Generator, VetoedCandidatesMakeWayForTheNextOne) {
 }
 
 TEST(Generator, ClearPathsBuildsLosableBoardsOfManyLayersThatPassEveryCheck) {
-  StageRequest r = Small(6, 4, 4, 12);
-  r.shapes = {PlankType::Normal_size_2, PlankType::Normal_size_3, PlankType::Normal_size_4,
-              PlankType::Custom_shape_Square_small, PlankType::Custom_shape_Plus, PlankType::Custom_shape_Dot};
+  StageRequest r = ClearPathsRequest(6, 4, 4, 12);
   r.coveredHoles = 2;
-  r.clearPaths = true;
-  r.clearSwings = false;
-  r.maxAttempts = 600;
   // Losable by random play, but not too often.
-  r.mustBeLosable = true;
   r.maxStuckShare = 0.4;
   for (uint64_t seed : {1u, 2u}) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
@@ -138,16 +144,13 @@ TEST(Generator, ClearPathsBuildsLosableBoardsOfManyLayersThatPassEveryCheck) {
 }
 
 TEST(Generator, GrowthAddsPlanksToABoardThatPassesAndEveryGrownBoardPassesEveryCheck) {
-  StageRequest r = Small(5, 4, 3, 12);
-  r.shapes = {PlankType::Normal_size_2, PlankType::Normal_size_3, PlankType::Normal_size_4,
-              PlankType::Custom_shape_Square_small, PlankType::Custom_shape_Plus, PlankType::Custom_shape_Dot};
+  StageRequest r = ClearPathsRequest(5, 4, 3, 12);
   r.growShapes = {PlankType::Custom_shape_Square_big, PlankType::Custom_shape_Rect, PlankType::Normal_size_5};
   r.coveredHoles = 1;
-  r.clearPaths = true;
-  r.clearSwings = false;
-  r.maxAttempts = 600;
-  r.mustBeLosable = true;
   r.growTo = 8;
+  // Every board on the way, grown ones included, is lost by random play at least this often, as the
+  // difficulty measure finds it.
+  r.minStuckShare = 0.15;
   int grewSome = 0;
   for (uint64_t seed : {1u, 2u}) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
@@ -165,6 +168,7 @@ TEST(Generator, GrowthAddsPlanksToABoardThatPassesAndEveryGrownBoardPassesEveryC
     ASSERT_EQ(solved.status, SolveStatus::Solved);
     EXPECT_EQ(solved.fewestMoves, g->fewestMoves);
     EXPECT_GT(g->deadEnds, 0u);
+    EXPECT_GE(MeasureDifficulty(model).stuckShare, 0.15);
     if (seed == 1) {
       auto again = GenerateStage(r, seed);
       ASSERT_TRUE(again);
