@@ -23,6 +23,18 @@ StageRequest Small(int planks, int layers, int minMoves, int maxMoves) {
   return r;
 }
 
+// Crowded boards: clear paths on several layers, losable by random play.
+StageRequest ClearPathsRequest(int planks, int layers, int minMoves, int maxMoves) {
+  StageRequest r = Small(planks, layers, minMoves, maxMoves);
+  r.shapes = {PlankType::Normal_size_2, PlankType::Normal_size_3, PlankType::Normal_size_4,
+              PlankType::Custom_shape_Square_small, PlankType::Custom_shape_Plus, PlankType::Custom_shape_Dot};
+  r.clearPaths = true;
+  r.clearSwings = false;
+  r.maxAttempts = 600;
+  r.mustBeLosable = true;
+  return r;
+}
+
 bool SameStage(const StageData& a, const StageData& b) {
   return a.holePositions == b.holePositions && a.planksData == b.planksData;
 }
@@ -104,15 +116,9 @@ TEST(Generator, VetoedCandidatesMakeWayForTheNextOne) {
 }
 
 TEST(Generator, ClearPathsBuildsLosableBoardsOfManyLayersThatPassEveryCheck) {
-  StageRequest r = Small(6, 4, 4, 12);
-  r.shapes = {PlankType::Normal_size_2, PlankType::Normal_size_3, PlankType::Normal_size_4,
-              PlankType::Custom_shape_Square_small, PlankType::Custom_shape_Plus, PlankType::Custom_shape_Dot};
+  StageRequest r = ClearPathsRequest(6, 4, 4, 12);
   r.coveredHoles = 2;
-  r.clearPaths = true;
-  r.clearSwings = false;
-  r.maxAttempts = 600;
   // Losable by random play, but not too often.
-  r.mustBeLosable = true;
   r.maxStuckShare = 0.4;
   for (uint64_t seed : {1u, 2u}) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
@@ -135,6 +141,70 @@ TEST(Generator, ClearPathsBuildsLosableBoardsOfManyLayersThatPassEveryCheck) {
     ASSERT_TRUE(again);
     EXPECT_TRUE(SameStage(again->stage, g->stage));
   }
+}
+
+TEST(Generator, GrowthAddsPlanksToABoardThatPassesAndEveryGrownBoardPassesEveryCheck) {
+  StageRequest r = ClearPathsRequest(5, 4, 3, 12);
+  r.growShapes = {PlankType::Custom_shape_Square_big, PlankType::Custom_shape_Rect, PlankType::Normal_size_5};
+  r.coveredHoles = 1;
+  r.growTo = 8;
+  // Every board on the way, grown ones included, is lost by random play at least this often, as the
+  // difficulty measure finds it.
+  r.minStuckShare = 0.15;
+  int grewSome = 0;
+  for (uint64_t seed : {1u, 2u}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    GeneratorStats st;
+    auto g = GenerateStage(r, seed, {}, &st);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(static_cast<int>(g->stage.planksData.size()), 5 + g->grown);
+    EXPECT_LE(g->stage.planksData.size(), 8u);
+    grewSome += g->grown > 0;
+    StageModel model(g->stage);
+    std::vector<std::string> issues;
+    EXPECT_TRUE(CheckStaticLayout(g->stage, model, r.rules, &issues)) << (issues.empty() ? "" : issues.front());
+    EXPECT_EQ(FirstMotionIssue(model, r.rules, r.maxStates), "");
+    SolveResult solved = Solve(g->stage);
+    ASSERT_EQ(solved.status, SolveStatus::Solved);
+    EXPECT_EQ(solved.fewestMoves, g->fewestMoves);
+    EXPECT_GT(g->deadEnds, 0u);
+    EXPECT_GE(MeasureDifficulty(model).stuckShare, 0.15);
+    if (seed == 1) {
+      auto again = GenerateStage(r, seed);
+      ASSERT_TRUE(again);
+      EXPECT_TRUE(SameStage(again->stage, g->stage));
+    }
+  }
+  EXPECT_GT(grewSome, 0);
+}
+
+TEST(Generator, GrowCandidateKeepsTheBoardAndAddsOnePlankOnItsLayers) {
+  StageRequest r = Small(4, 3, 3, 10);
+  r.clearPaths = true;
+  r.clearSwings = false;
+  r.maxAttempts = 400;
+  auto g = GenerateStage(r, 11);
+  ASSERT_TRUE(g);
+  int grownOnce = 0;
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    auto grown = GrowCandidate(g->stage, r, seed);
+    if (!grown) continue;
+    ++grownOnce;
+    ASSERT_EQ(grown->planksData.size(), g->stage.planksData.size() + 1);
+    // Every plank stays where it was (it may have gained holes for the new plank's screws), every base
+    // hole stays, and the new plank is on one of the board's layers.
+    for (const auto& p : g->stage.planksData) {
+      bool kept = std::any_of(grown->planksData.begin(), grown->planksData.end(), [&](const PlankLevelData& q) {
+        return q.plankType == p.plankType && q.position == p.position && q.rotation == p.rotation &&
+               q.screwsPositions.size() >= p.screwsPositions.size();
+      });
+      EXPECT_TRUE(kept);
+    }
+    for (const auto& h : g->stage.holePositions)
+      EXPECT_NE(std::find(grown->holePositions.begin(), grown->holePositions.end(), h), grown->holePositions.end());
+    for (const auto& q : grown->planksData) EXPECT_LT(q.plankLayer, 3);
+  }
+  EXPECT_GT(grownOnce, 0);
 }
 
 TEST(Generator, BoardCoverageCountsOverlapsOnce) {

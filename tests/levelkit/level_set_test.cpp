@@ -121,6 +121,8 @@ TEST_F(ShippedLevels, RampIntroducesShapesStagesAndTimers) {
         ++timed;
         EXPECT_GE(st.timerOverride.value, 45) << "level " << number;
         EXPECT_LE(st.timerOverride.value, 180) << "level " << number;
+        // Room for the shortest solution at a steady pace, however many planks were grown onto the board.
+        EXPECT_GE(st.timerOverride.value, 6.0f * Solve(st).fewestMoves) << "level " << number;
       }
       for (const auto& p : st.planksData) {
         types.insert(p.plankType);

@@ -2,6 +2,7 @@
 // within their memory budget, and prepare nothing on a frame that shows nothing new.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -30,12 +31,26 @@ void Redraw(Graphics& g) {
 struct FrameDifference {
   double meanChannel = 0;   // mean absolute difference per channel
   double farFraction = 0;   // pixels with a channel more than 48 apart
+  // Of those, the ones away from every edge of the reference frame (its 3x3 block there is one
+  // colour): no half-pixel offset of an edge explains them.
+  double farInsideFraction = 0;
 };
 
 FrameDifference Compare(const FrameCapture& a, const FrameCapture& b) {
   FrameDifference d;
   if (a.width != b.width || a.height != b.height || a.rgba.empty()) return {255, 1};
-  uint64_t sum = 0, far = 0;
+  uint64_t sum = 0, far = 0, farInside = 0;
+  auto flat = [&](int x, int y) {
+    size_t centre = (static_cast<size_t>(y) * b.width + x) * 4;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        int nx = std::clamp(x + dx, 0, b.width - 1), ny = std::clamp(y + dy, 0, b.height - 1);
+        size_t n = (static_cast<size_t>(ny) * b.width + nx) * 4;
+        for (int c = 0; c < 3; ++c)
+          if (std::abs(b.rgba[n + c] - b.rgba[centre + c]) > 8) return false;
+      }
+    return true;
+  };
   for (size_t i = 0; i < a.rgba.size(); i += 4) {
     int worst = 0;
     for (int c = 0; c < 3; ++c) {
@@ -43,11 +58,16 @@ FrameDifference Compare(const FrameCapture& a, const FrameCapture& b) {
       sum += diff;
       worst = std::max(worst, diff);
     }
-    if (worst > 48) ++far;
+    if (worst > 48) {
+      ++far;
+      int pixel = static_cast<int>(i / 4);
+      if (flat(pixel % b.width, pixel / b.width)) ++farInside;
+    }
   }
   size_t pixels = a.rgba.size() / 4;
   d.meanChannel = static_cast<double>(sum) / (pixels * 3.0);
   d.farFraction = static_cast<double>(far) / pixels;
+  d.farInsideFraction = static_cast<double>(farInside) / pixels;
   return d;
 }
 
@@ -73,9 +93,10 @@ void ExpectSameBothWays(Graphics& g, const std::string& name) {
   direct.SavePng(OutputPath(name + "_sdl.png"));
   for (const FrameCapture* f : {&sampled, &kept}) {
     FrameDifference d = Compare(*f, direct);
-    // Edges of turned sprites land up to half a pixel apart; everything else is a rounding apart.
+    // Edges of turned sprites land up to half a pixel apart (a share of the frame that grows with the
+    // planks on the board); everything else is a rounding apart.
     EXPECT_LT(d.meanChannel, 3.0) << name << (f == &kept ? " kept" : " sampled");
-    EXPECT_LT(d.farFraction, 0.01) << name << (f == &kept ? " kept" : " sampled");
+    EXPECT_LT(d.farInsideFraction, 0.0005) << name << (f == &kept ? " kept" : " sampled");
   }
   EXPECT_EQ(Compare(sampled, kept).farFraction, 0.0) << name;
 }

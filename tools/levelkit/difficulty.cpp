@@ -44,6 +44,11 @@ int StuckOnModel(const StageModel& model, const DifficultyOptions& o, LevelRng& 
 
 }  // namespace
 
+double StuckShareOnGraph(const ExploreResult& graph, const DifficultyOptions& o) {
+  LevelRng rng(o.seed);
+  return o.playouts ? static_cast<double>(StuckOnGraph(graph, o, rng)) / o.playouts : 0;
+}
+
 Difficulty MeasureDifficulty(const StageModel& model, const DifficultyOptions& o) {
   Difficulty d;
   if (!model.Valid()) return d;
@@ -69,7 +74,7 @@ Difficulty MeasureDifficulty(const StageModel& model, const DifficultyOptions& o
       for (uint32_t e = g.edgeBegin[at]; e < g.edgeBegin[at + 1] && !decisive; ++e) decisive = !g.canWin[g.edgeTo[e]];
       d.decisiveMoves += decisive ? 1 : 0;
     }
-    d.stuckShare = o.playouts ? static_cast<double>(StuckOnGraph(g, o, rng)) / o.playouts : 0;
+    d.stuckShare = StuckShareOnGraph(g, o);
   } else {
     SolveResult r = Solve(model, model.Initial());
     d.fewestMoves = r.fewestMoves;

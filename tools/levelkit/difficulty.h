@@ -39,4 +39,8 @@ struct Difficulty {
 
 Difficulty MeasureDifficulty(const StageModel& model, const DifficultyOptions& options = {});
 
+struct ExploreResult;
+// The stuck share on a complete exploration kept with its graph (as MeasureDifficulty finds it).
+double StuckShareOnGraph(const ExploreResult& graph, const DifficultyOptions& options = {});
+
 }  // namespace levelkit

@@ -70,9 +70,12 @@ struct Draft {
 class Builder {
  public:
   Builder(const StageRequest& request, LevelRng& rng, Symmetry symmetry)
-      : req_(request), rules_(request.rules), rng_(rng), sym_(symmetry) {}
+      : req_(request), rules_(request.rules), rng_(rng), sym_(symmetry), shapes_(&request.shapes),
+        pathBudget_(request.pathHoleBudget) {}
 
   bool Build();
+  // Takes `board` as laid out and adds one plank to it.
+  bool GrowOne(const StageData& board);
   Draft& Result() { return d_; }
 
  private:
@@ -164,6 +167,8 @@ class Builder {
   const LayoutRules& rules_;
   LevelRng& rng_;
   Symmetry sym_;
+  const std::vector<PlankType>* shapes_;
+  int pathBudget_;
   Draft d_;
   std::vector<PlankType> unused_;
   std::vector<Paths> paths_;
@@ -177,7 +182,7 @@ PlankType Builder::PickType() {
     int i = rng_.Below(static_cast<int>(unused_.size()));
     return unused_[i];
   }
-  return rng_.Pick(req_.shapes);
+  return rng_.Pick(*shapes_);
 }
 
 // A spot on the lower layers for a new plank to cross: a screw it will share, or a site of a lower
@@ -374,7 +379,7 @@ bool Builder::TryPlank(const Placement& pl) {
       added.push_back(world[k]);
     }
     int conflicts = PathConflicts(drilled, added);
-    if (conflicts < 0 || pathConflicts_ + conflicts > req_.pathHoleBudget) return false;
+    if (conflicts < 0 || pathConflicts_ + conflicts > pathBudget_) return false;
     pathConflicts_ += conflicts;
   }
   for (int k : chosen) {
@@ -693,6 +698,32 @@ bool Builder::Build() {
   return AddSpareHoles();
 }
 
+bool Builder::GrowOne(const StageData& board) {
+  d_.planks = board.planksData;
+  d_.holes = board.holePositions;
+  if (!req_.growShapes.empty()) shapes_ = &req_.growShapes;
+  pathBudget_ = req_.growPathHoles;
+  pathConflicts_ = 0;
+  paths_.clear();
+  int layers = 1;
+  for (const auto& q : d_.planks) {
+    layers = std::max(layers, q.plankLayer + 1);
+    if (req_.clearPaths) paths_.push_back(PathsOf(q));
+  }
+  // One or two new screws; upper layers are likelier, where a plank covers the most without hiding
+  // a lower one.
+  planksLeft_ = 1;
+  targetScrews_ = Screws() + rng_.Range(1, 2);
+  std::vector<int> weighted;
+  for (int layer = 0; layer < layers; ++layer)
+    for (int w = 0; w <= layer; ++w) weighted.push_back(layer);
+  for (int attempt = 0; attempt < 120; ++attempt) {
+    auto pl = Propose(rng_.Pick(weighted), false);
+    if (pl && TryPlank(*pl)) return true;
+  }
+  return false;
+}
+
 StageData Finish(Draft& d) {
   StageData s;
   std::sort(d.holes.begin(), d.holes.end(), [](const HoleData& a, const HoleData& b) {
@@ -760,6 +791,13 @@ std::optional<StageData> BuildCandidate(const StageRequest& request, uint64_t se
   return stage;
 }
 
+std::optional<StageData> GrowCandidate(const StageData& board, const StageRequest& request, uint64_t seed) {
+  LevelRng rng(seed);
+  Builder b(request, rng, Symmetry::None);
+  if (!b.GrowOne(board)) return std::nullopt;
+  return Finish(b.Result());
+}
+
 float TrickScore(const GeneratedStage& g) {
   // Screws that must move twice, and states a careless player can get stuck in.
   float stuck = g.states ? static_cast<float>(g.deadEnds) / static_cast<float>(g.states) : 0.0f;
@@ -785,40 +823,39 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
     pool.clear();
     return std::nullopt;
   };
-  for (int attempt = 0; attempt < request.maxAttempts; ++attempt) {
-    bool mirrored = false;
-    auto candidate = BuildCandidate(request, MixSeed(seed, static_cast<uint64_t>(attempt)), &mirrored);
-    if (!candidate) {
-      ++st.layout;
-      continue;
-    }
+  // Every check but the veto; the stage kept when it passes. Grown boards may need a move more for
+  // each plank added.
+  auto evaluate = [&](StageData candidate, int extraMoves) -> std::optional<GeneratedStage> {
     int screws = 0;
-    for (const auto& h : candidate->holePositions) screws += h.hasScrew ? 1 : 0;
-    if (screws < request.minScrews || screws > request.maxScrews) {
+    for (const auto& h : candidate.holePositions) screws += h.hasScrew ? 1 : 0;
+    if (screws < request.minScrews || screws > request.maxScrews + extraMoves) {
       ++st.screws;
-      continue;
+      return std::nullopt;
     }
     LevelData level;
-    level.stages = {*candidate};
+    level.stages = {candidate};
     std::vector<std::string> errors;
-    StageModel model(*candidate);
+    StageModel model(candidate);
     std::vector<std::string> issues;
     if (!ValidateLevel(level, "candidate", 0, errors) || !model.Valid() ||
-        !CheckStaticLayout(*candidate, model, request.rules, &issues)) {
+        !CheckStaticLayout(candidate, model, request.rules, &issues)) {
       ++st.quality;
       if (!issues.empty()) ++st.reasons[Reason(issues.front())];
-      continue;
+      return std::nullopt;
     }
     MotionCheck motion(model, request.rules);
     if (!motion.Visit(model.Initial(), {}, model.Initial(), {})) {
       ++st.motion;
       ++st.reasons[Reason(motion.Issue())];
-      continue;
+      return std::nullopt;
     }
-    ExploreResult ex = Explore(model, request.maxStates,
-                               [&](const SolverState& a, ScrewMove m, const SolverState& b, const std::vector<PlankEffect>& e) {
-                                 return motion.Visit(a, m, b, e);
-                               });
+    bool measure = request.maxStuckShare < 1.0 || request.minStuckShare > 0.0;
+    ExploreResult ex = Explore(
+        model, request.maxStates,
+        [&](const SolverState& a, ScrewMove m, const SolverState& b, const std::vector<PlankEffect>& e) {
+          return motion.Visit(a, m, b, e);
+        },
+        measure);
     if (!ex.complete) {
       if (!motion.Issue().empty()) {
         ++st.motion;
@@ -826,34 +863,71 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
       } else {
         ++st.tooLarge;
       }
-      continue;
+      return std::nullopt;
     }
     if (ex.fewestMoves < 0) {
       ++st.unsolvable;
-      continue;
+      return std::nullopt;
     }
-    if (ex.fewestMoves < request.minMoves || ex.fewestMoves > request.maxMoves) {
+    if (ex.fewestMoves < request.minMoves || ex.fewestMoves > request.maxMoves + extraMoves) {
       ++st.moves;
-      continue;
+      return std::nullopt;
     }
     if (request.mustBeLosable && ex.deadEnds == 0) {
       ++st.unlosable;
-      continue;
+      return std::nullopt;
     }
-    if (request.maxStuckShare < 1.0 && MeasureDifficulty(model).stuckShare > request.maxStuckShare) {
+    // The complete walk is the graph MeasureDifficulty plays out on, so the share is the one it gives.
+    double stuck = measure ? StuckShareOnGraph(ex) : 0.0;
+    if (stuck > request.maxStuckShare) {
       ++st.tooHard;
-      continue;
+      return std::nullopt;
+    }
+    if (stuck < request.minStuckShare) {
+      ++st.tooEasy;
+      return std::nullopt;
     }
     GeneratedStage g;
-    g.stage = std::move(*candidate);
+    g.stage = std::move(candidate);
     g.fewestMoves = ex.fewestMoves;
     g.solution = ex.solution;
     g.states = ex.states;
     g.deadEnds = ex.deadEnds;
     g.screws = screws;
-    g.attempts = attempt + 1;
-    g.mirrored = mirrored;
-    pool.push_back(std::move(g));
+    return g;
+  };
+  for (int attempt = 0; attempt < request.maxAttempts; ++attempt) {
+    bool mirrored = false;
+    uint64_t candidateSeed = MixSeed(seed, static_cast<uint64_t>(attempt));
+    auto candidate = BuildCandidate(request, candidateSeed, &mirrored);
+    if (!candidate) {
+      ++st.layout;
+      continue;
+    }
+    std::optional<GeneratedStage> g = evaluate(std::move(*candidate), 0);
+    if (!g) continue;
+    // Local search: one plank more at a time, each grown board checked in full before it is kept.
+    int tries = 0;
+    while (static_cast<int>(g->stage.planksData.size()) < request.growTo && tries < request.growTries) {
+      uint64_t growSeed = MixSeed(candidateSeed, 0x6a09e667f3bcc909ull + static_cast<uint64_t>(tries++));
+      auto grown = GrowCandidate(g->stage, request, growSeed);
+      if (!grown) {
+        ++st.growUnplaced;
+        continue;
+      }
+      auto next = evaluate(std::move(*grown), g->grown + 1);
+      if (!next) {
+        ++st.growRefused;
+        continue;
+      }
+      next->grown = g->grown + 1;
+      ++st.grown;
+      g = std::move(next);
+      tries = 0;
+    }
+    g->attempts = attempt + 1;
+    g->mirrored = mirrored;
+    pool.push_back(std::move(*g));
     if (static_cast<int>(pool.size()) >= std::max(1, request.pickBestOf))
       if (auto chosen = askVeto()) return chosen;
   }

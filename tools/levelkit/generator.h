@@ -36,6 +36,8 @@ struct StageRequest {
   bool mustBeLosable = false;
   // Refuse boards whose random-play stuck share (MeasureDifficulty) is above this (breathers).
   double maxStuckShare = 1.0;
+  // Refuse boards (grown ones included) whose random-play stuck share is below this.
+  double minStuckShare = 0.0;
   // Chance of a plank held by a single screw (it starts hanging at rest below it).
   float hangingChance = 0.15f;
   // Chance of a board without symmetry; else mirrored about the board's vertical axis by this
@@ -59,6 +61,17 @@ struct StageRequest {
   int pickBestOf = 1;
   // States the exploration may visit; a larger stage is refused.
   size_t maxStates = 150000;
+  // Grow a board that passes every check by one plank at a time up to this many planks (0: off).
+  // Each grown board is checked as a new candidate and kept only when it passes, so boards more
+  // crowded than a layout of that many planks at once would ever pass are found by a local search.
+  int growTo = 0;
+  // Planks tried for each addition before growth gives up.
+  int growTries = 10;
+  // With clearPaths: (plank, base hole) pairs with the hole in the plank's paths each added plank may
+  // bring; the exploration then decides whether a screw is ever there when the plank comes by.
+  int growPathHoles = 2;
+  // Types the added planks are drawn from (empty: shapes). Big shapes cover the board.
+  std::vector<PlankType> growShapes;
   LayoutRules rules;
 };
 
@@ -76,11 +89,15 @@ struct GeneratedStage {
   int attempts = 0;
   // Symmetric (mirrored or half-turn).
   bool mirrored = false;
+  // Planks added to the laid-out board by growth.
+  int grown = 0;
 };
 
 // Why candidates were refused, for tuning requests.
 struct GeneratorStats {
-  int layout = 0, quality = 0, tooLarge = 0, motion = 0, unsolvable = 0, moves = 0, screws = 0, vetoed = 0, unlosable = 0, tooHard = 0;
+  int layout = 0, quality = 0, tooLarge = 0, motion = 0, unsolvable = 0, moves = 0, screws = 0, vetoed = 0, unlosable = 0, tooHard = 0, tooEasy = 0;
+  // Growth: planks that found no place, grown boards refused by the checks, planks added.
+  int growUnplaced = 0, growRefused = 0, grown = 0;
   // The quality and motion checks' first complaint, numbers left out, and how often it came up.
   std::map<std::string, int> reasons;
 };
@@ -90,5 +107,9 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
 
 // One candidate board from a seed, before any check beyond the layout's own (none when it failed).
 std::optional<StageData> BuildCandidate(const StageRequest& request, uint64_t seed, bool* mirrored = nullptr);
+
+// The board with one more plank laid out on it by the request's layout rules (none when no place was
+// found); the board is taken as unsymmetric.
+std::optional<StageData> GrowCandidate(const StageData& board, const StageRequest& request, uint64_t seed);
 
 }  // namespace levelkit

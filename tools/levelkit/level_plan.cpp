@@ -32,8 +32,12 @@ constexpr Band kBands[] = {
     {31, 4, 6, 2, 3, 5, 8, 1, 2, 1, 1, 0.12f},    {46, 5, 7, 3, 3, 6, 9, 1, 2, 1, 2, 0.12f},
     {61, 6, 8, 3, 4, 7, 11, 1, 2, 1, 2, 0.1f},    {81, 7, 9, 3, 4, 8, 12, 1, 2, 1, 3, 0.1f},
     {101, 8, 9, 4, 5, 9, 12, 1, 2, 1, 3, 0.1f},    {121, 8, 9, 4, 5, 9, 12, 1, 2, 1, 3, 0.12f},
-    {201, 10, 13, 6, 6, 9, 12, 1, 1, 2, 3, 0.15f, true},
+    {201, 9, 10, 6, 6, 8, 10, 1, 1, 2, 3, 0.15f, true},
 };
+// From this band on, a board that passes is grown one plank at a time (GenerateStage's growTo) up to
+// these many planks in the last stage of a level, ramping across the band.
+constexpr int kCrowdedFrom = 201;
+constexpr int kGrowLo = 15, kGrowHi = 19;
 // The last band ramps up to here, whatever number of levels is built.
 constexpr int kPlannedLevels = 300;
 
@@ -59,6 +63,14 @@ std::vector<PlankType> ShapesFor(int n) {
     for (int i = 0; i < weight; ++i) shapes.push_back(type);
   }
   return shapes;
+}
+
+// The larger shapes of those that level n uses, for planks grown onto a board: they cover the most.
+std::vector<PlankType> BigShapesFor(int n) {
+  std::vector<PlankType> big;
+  for (PlankType t : ShapesFor(n))
+    if (ShapeOf(t).area >= 4.5f) big.push_back(t);
+  return big;
 }
 
 std::string ShortName(PlankType t) {
@@ -210,8 +222,20 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
         // A breather stays below the band's usual stuck share (about a third).
         if (n % 5 == 4) r.maxStuckShare = 0.22;
       }
+      // The moves a stage may need at most, which the timer must leave room for.
+      int mostMoves = target;
+      if (band->from >= kCrowdedFrom) {
+        int grow = Lerp(kGrowLo, kGrowHi, t) - (n % 5 == 4 ? 3 : 0);
+        r.growTo = std::max(r.planks, static_cast<int>(std::lround(grow * f)));
+        r.growTries = 60;
+        r.growPathHoles = 2;
+        r.growShapes = BigShapesFor(n);
+        // Random play gets stuck in about a third of the games or more, except on breathers.
+        if (n % 5 != 4) r.minStuckShare = 0.3;
+        mostMoves = r.maxMoves + (r.growTo - r.planks);
+      }
       if (n >= 25 && n % 4 == 1) {
-        float seconds = std::clamp(std::round((40.0f + 9.0f * target) / 5.0f) * 5.0f, 45.0f, 180.0f);
+        float seconds = std::clamp(std::round((40.0f + 9.0f * mostMoves) / 5.0f) * 5.0f, 45.0f, 180.0f);
         sp.timer = seconds;
       }
       plan.stages.push_back(sp);

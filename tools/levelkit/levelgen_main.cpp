@@ -13,6 +13,8 @@
 //   levelgen probe [--planks N] [--layers N] [--moves A-B] [--screws A-B] [--open N] [--covered N]
 //                  [--shapes T,T,...] [--must T,...] [--seed S] [--count N] [--dump] [--render PREFIX]
 //                  [--clear-paths] [--path-holes N] [--swings-may-rest] [--losable] [--attempts N] [--states N]
+//                  [--grow N] [--grow-tries N] [--grow-path-holes N] [--grow-shapes T,...] [--reasons]
+//                  [--min-stuck S] [--max-stuck S]
 //       tries one request and prints what it made (PREFIX_<seed>_<move>.png pictures on request)
 
 #include <algorithm>
@@ -231,6 +233,12 @@ int Probe(int argc, char** argv) {
   r.maxStates = std::strtoull(Arg(argc, argv, "--states", "150000"), nullptr, 10);
   if (const char* s = Arg(argc, argv, "--shapes", nullptr)) r.shapes = Types(s);
   if (const char* s = Arg(argc, argv, "--must", nullptr)) r.mustUse = Types(s);
+  r.growTo = std::atoi(Arg(argc, argv, "--grow", "0"));
+  r.minStuckShare = std::atof(Arg(argc, argv, "--min-stuck", "0"));
+  r.maxStuckShare = std::atof(Arg(argc, argv, "--max-stuck", "1"));
+  r.growTries = std::atoi(Arg(argc, argv, "--grow-tries", "10"));
+  r.growPathHoles = std::atoi(Arg(argc, argv, "--grow-path-holes", "2"));
+  if (const char* s = Arg(argc, argv, "--grow-shapes", nullptr)) r.growShapes = Types(s);
   uint64_t seed = std::strtoull(Arg(argc, argv, "--seed", "1"), nullptr, 10);
   int count = std::atoi(Arg(argc, argv, "--count", "3"));
   std::string render = Arg(argc, argv, "--render", "");
@@ -243,13 +251,16 @@ int Probe(int argc, char** argv) {
     if (g)
     {
       Difficulty d = MeasureDifficulty(StageModel(g->stage));
-      std::printf("moves %d screws %d states %zu dead %zu attempts %d mirrored %d stuck %.2f covered %.2f", g->fewestMoves,
-                  g->screws, g->states, g->deadEnds, g->attempts, g->mirrored ? 1 : 0, d.stuckShare, d.coverage);
+      std::printf("planks %zu (grown %d) moves %d screws %d states %zu dead %zu attempts %d mirrored %d stuck %.2f covered %.2f",
+                  g->stage.planksData.size(), g->grown, g->fewestMoves, g->screws, g->states, g->deadEnds, g->attempts,
+                  g->mirrored ? 1 : 0, d.stuckShare, d.coverage);
     }
     else
       std::printf("none");
-    std::printf(" (%.0f ms; refused: layout %d quality %d large %d motion %d unsolvable %d moves %d screws %d unlosable %d)\n",
-                ms, st.layout, st.quality, st.tooLarge, st.motion, st.unsolvable, st.moves, st.screws, st.unlosable);
+    std::printf(" (%.0f ms; refused: layout %d quality %d large %d motion %d unsolvable %d moves %d screws %d unlosable %d"
+                " too easy %d too hard %d; growth: unplaced %d refused %d added %d)\n",
+                ms, st.layout, st.quality, st.tooLarge, st.motion, st.unsolvable, st.moves, st.screws, st.unlosable,
+                st.tooEasy, st.tooHard, st.growUnplaced, st.growRefused, st.grown);
     if (Flag(argc, argv, "--reasons")) {
       std::vector<std::pair<int, std::string>> top;
       for (const auto& [why, n] : st.reasons) top.push_back({n, why});
