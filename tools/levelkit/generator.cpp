@@ -773,8 +773,14 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
   std::vector<GeneratedStage> pool;
   // The veto sees the best of a pool first; a refused candidate leaves the rest to be asked.
   auto askVeto = [&]() -> std::optional<GeneratedStage> {
-    std::stable_sort(pool.begin(), pool.end(),
-                     [](const GeneratedStage& a, const GeneratedStage& b) { return TrickScore(a) > TrickScore(b); });
+    const double target = request.targetStuckShare;
+    if (target >= 0)
+      std::stable_sort(pool.begin(), pool.end(), [target](const GeneratedStage& a, const GeneratedStage& b) {
+        return std::fabs(a.stuckShare - target) < std::fabs(b.stuckShare - target);
+      });
+    else
+      std::stable_sort(pool.begin(), pool.end(),
+                       [](const GeneratedStage& a, const GeneratedStage& b) { return TrickScore(a) > TrickScore(b); });
     for (auto& g : pool) {
       if (veto && !veto(g.stage)) {
         ++st.vetoed;
@@ -840,9 +846,17 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
       ++st.unlosable;
       continue;
     }
-    if (request.maxStuckShare < 1.0 && MeasureDifficulty(model).stuckShare > request.maxStuckShare) {
-      ++st.tooHard;
-      continue;
+    double stuck = -1.0;
+    if (request.maxStuckShare < 1.0 || request.minStuckShare > 0.0 || request.targetStuckShare >= 0) {
+      stuck = MeasureDifficulty(model).stuckShare;
+      if (stuck > request.maxStuckShare) {
+        ++st.tooHard;
+        continue;
+      }
+      if (stuck < request.minStuckShare) {
+        ++st.tooEasy;
+        continue;
+      }
     }
     GeneratedStage g;
     g.stage = std::move(*candidate);
@@ -853,6 +867,7 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
     g.screws = screws;
     g.attempts = attempt + 1;
     g.mirrored = mirrored;
+    g.stuckShare = stuck;
     pool.push_back(std::move(g));
     if (static_cast<int>(pool.size()) >= std::max(1, request.pickBestOf))
       if (auto chosen = askVeto()) return chosen;

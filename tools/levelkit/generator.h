@@ -34,8 +34,13 @@ struct StageRequest {
   int maxMoves = 3;
   // Refuse boards on which no move leads into a dead end (random play could never lose them).
   bool mustBeLosable = false;
-  // Refuse boards whose random-play stuck share (MeasureDifficulty) is above this (breathers).
+  // Refuse boards whose random-play stuck share (MeasureDifficulty) lies outside this range (a ramp of
+  // difficulty, breathers below their neighbours).
+  double minStuckShare = 0.0;
   double maxStuckShare = 1.0;
+  // When set (0 to 1), the pool of pickBestOf candidates is ordered by how near their stuck share
+  // comes to this, not by trickiness: a ramp of difficulty that costs a fixed number of candidates.
+  double targetStuckShare = -1.0;
   // Chance of a plank held by a single screw (it starts hanging at rest below it).
   float hangingChance = 0.15f;
   // Chance of a board without symmetry; else mirrored about the board's vertical axis by this
@@ -76,11 +81,13 @@ struct GeneratedStage {
   int attempts = 0;
   // Symmetric (mirrored or half-turn).
   bool mirrored = false;
+  // Random-play stuck share, when the request asked about it (else -1).
+  double stuckShare = -1.0;
 };
 
 // Why candidates were refused, for tuning requests.
 struct GeneratorStats {
-  int layout = 0, quality = 0, tooLarge = 0, motion = 0, unsolvable = 0, moves = 0, screws = 0, vetoed = 0, unlosable = 0, tooHard = 0;
+  int layout = 0, quality = 0, tooLarge = 0, motion = 0, unsolvable = 0, moves = 0, screws = 0, vetoed = 0, unlosable = 0, tooHard = 0, tooEasy = 0;
   // The quality and motion checks' first complaint, numbers left out, and how often it came up.
   std::map<std::string, int> reasons;
 };

@@ -12,7 +12,8 @@
 //       writes a picture of every stage (level_NNN_S.png), or a contact sheet of levels A to B
 //   levelgen probe [--planks N] [--layers N] [--moves A-B] [--screws A-B] [--open N] [--covered N]
 //                  [--shapes T,T,...] [--must T,...] [--seed S] [--count N] [--dump] [--render PREFIX]
-//                  [--clear-paths] [--path-holes N] [--swings-may-rest] [--losable] [--attempts N] [--states N]
+//                  [--clear-paths] [--path-holes N] [--swings-may-rest] [--losable] [--stuck LO-HI] [--attempts N]
+//                  [--states N]
 //       tries one request and prints what it made (PREFIX_<seed>_<move>.png pictures on request)
 
 #include <algorithm>
@@ -227,6 +228,8 @@ int Probe(int argc, char** argv) {
   r.pathHoleBudget = std::atoi(Arg(argc, argv, "--path-holes", "0"));
   r.clearSwings = !Flag(argc, argv, "--swings-may-rest");
   r.mustBeLosable = Flag(argc, argv, "--losable");
+  if (const char* s = Arg(argc, argv, "--stuck", nullptr); s && std::sscanf(s, "%lf-%lf", &r.minStuckShare, &r.maxStuckShare) != 2)
+    return 2;
   r.maxAttempts = std::atoi(Arg(argc, argv, "--attempts", "6000"));
   r.maxStates = std::strtoull(Arg(argc, argv, "--states", "150000"), nullptr, 10);
   if (const char* s = Arg(argc, argv, "--shapes", nullptr)) r.shapes = Types(s);
@@ -248,8 +251,11 @@ int Probe(int argc, char** argv) {
     }
     else
       std::printf("none");
-    std::printf(" (%.0f ms; refused: layout %d quality %d large %d motion %d unsolvable %d moves %d screws %d unlosable %d)\n",
-                ms, st.layout, st.quality, st.tooLarge, st.motion, st.unsolvable, st.moves, st.screws, st.unlosable);
+    std::printf(
+        " (%.0f ms; refused: layout %d quality %d large %d motion %d unsolvable %d moves %d screws %d unlosable %d "
+        "stuck above %d below %d)\n",
+        ms, st.layout, st.quality, st.tooLarge, st.motion, st.unsolvable, st.moves, st.screws, st.unlosable, st.tooHard,
+        st.tooEasy);
     if (Flag(argc, argv, "--reasons")) {
       std::vector<std::pair<int, std::string>> top;
       for (const auto& [why, n] : st.reasons) top.push_back({n, why});
