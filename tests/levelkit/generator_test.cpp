@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "puzzle/level/level_loader.h"
 #include "tools/levelkit/generator.h"
@@ -235,5 +236,38 @@ TEST(LevelPlan, PlannedLevelIsReproducibleAndCarriesItsExtras) {
     ASSERT_TRUE(sp.timer.has_value());
     EXPECT_GE(*sp.timer, 45);
     EXPECT_LE(*sp.timer, 180);
+  }
+}
+
+TEST(Generator, StuckShareWindowAndTargetPickTheBoard) {
+  StageRequest r = Small(4, 2, 3, 7);
+  r.openHoles = 2;
+  r.mustBeLosable = true;
+  r.minStuckShare = 0.01;
+  for (uint64_t seed : {3u}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    auto first = GenerateStage(r, seed);
+    ASSERT_TRUE(first);
+    double firstStuck = MeasureDifficulty(StageModel(first->stage)).stuckShare;
+    EXPECT_EQ(first->stuckShare, firstStuck);
+    EXPECT_GE(firstStuck, 0.01);
+    // The first board found is in every larger pool, so a target can only bring the pick nearer.
+    StageRequest pool = r;
+    pool.pickBestOf = 4;
+    for (double target : {0.0, 1.0}) {
+      pool.targetStuckShare = target;
+      auto g = GenerateStage(pool, seed);
+      ASSERT_TRUE(g);
+      double stuck = MeasureDifficulty(StageModel(g->stage)).stuckShare;
+      EXPECT_EQ(g->stuckShare, stuck);
+      EXPECT_LE(std::abs(stuck - target), std::abs(firstStuck - target)) << "target " << target;
+    }
+    // A window above the first board's share refuses it.
+    StageRequest harder = r;
+    harder.minStuckShare = firstStuck + 0.01;
+    harder.maxAttempts = first->attempts;
+    GeneratorStats stats;
+    EXPECT_FALSE(GenerateStage(harder, seed, {}, &stats).has_value());
+    EXPECT_GE(stats.tooEasy, 1);
   }
 }

@@ -150,3 +150,11 @@ TEST_F(ShippedLevels, FewestMovesGrowFromAFewToMany) {
   for (int n = db_->AmountOfLevels() - 19; n <= db_->AmountOfLevels(); ++n, ++count) late += lastStageMoves(n);
   EXPECT_GE(late, 8 * count) << "the last twenty levels average under 8 moves";
 }
+
+TEST_F(ShippedLevels, RandomPlayCanLoseEveryStageOfTheStuckRamp) {
+  for (int n = kFirstStuckRampLevel; n <= std::min(kLastStuckRampLevel, db_->AmountOfLevels()); ++n) {
+    const LevelData& level = db_->levels[n - 1];
+    for (size_t s = 0; s < level.stages.size(); ++s)
+      EXPECT_GE(MeasureDifficulty(StageModel(level.stages[s])).stuckShare, 0.01) << "level " << n << " stage " << s;
+  }
+}

@@ -811,8 +811,14 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
   std::vector<GeneratedStage> pool;
   // The veto sees the best of a pool first; a refused candidate leaves the rest to be asked.
   auto askVeto = [&]() -> std::optional<GeneratedStage> {
-    std::stable_sort(pool.begin(), pool.end(),
-                     [](const GeneratedStage& a, const GeneratedStage& b) { return TrickScore(a) > TrickScore(b); });
+    const double target = request.targetStuckShare;
+    if (target >= 0)
+      std::stable_sort(pool.begin(), pool.end(), [target](const GeneratedStage& a, const GeneratedStage& b) {
+        return std::fabs(a.stuckShare - target) < std::fabs(b.stuckShare - target);
+      });
+    else
+      std::stable_sort(pool.begin(), pool.end(),
+                       [](const GeneratedStage& a, const GeneratedStage& b) { return TrickScore(a) > TrickScore(b); });
     for (auto& g : pool) {
       if (veto && !veto(g.stage)) {
         ++st.vetoed;
@@ -849,7 +855,7 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
       ++st.reasons[Reason(motion.Issue())];
       return std::nullopt;
     }
-    bool measure = request.maxStuckShare < 1.0 || request.minStuckShare > 0.0;
+    bool measure = request.maxStuckShare < 1.0 || request.minStuckShare > 0.0 || request.targetStuckShare >= 0;
     ExploreResult ex = Explore(
         model, request.maxStates,
         [&](const SolverState& a, ScrewMove m, const SolverState& b, const std::vector<PlankEffect>& e) {
@@ -878,12 +884,12 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
       return std::nullopt;
     }
     // The complete walk is the graph MeasureDifficulty plays out on, so the share is the one it gives.
-    double stuck = measure ? StuckShareOnGraph(ex) : 0.0;
-    if (stuck > request.maxStuckShare) {
+    double stuck = measure ? StuckShareOnGraph(ex) : -1.0;
+    if (measure && stuck > request.maxStuckShare) {
       ++st.tooHard;
       return std::nullopt;
     }
-    if (stuck < request.minStuckShare) {
+    if (measure && stuck < request.minStuckShare) {
       ++st.tooEasy;
       return std::nullopt;
     }
@@ -894,6 +900,7 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
     g.states = ex.states;
     g.deadEnds = ex.deadEnds;
     g.screws = screws;
+    g.stuckShare = stuck;
     return g;
   };
   for (int attempt = 0; attempt < request.maxAttempts; ++attempt) {

@@ -34,10 +34,13 @@ struct StageRequest {
   int maxMoves = 3;
   // Refuse boards on which no move leads into a dead end (random play could never lose them).
   bool mustBeLosable = false;
-  // Refuse boards whose random-play stuck share (MeasureDifficulty) is above this (breathers).
-  double maxStuckShare = 1.0;
-  // Refuse boards (grown ones included) whose random-play stuck share is below this.
+  // Refuse boards whose random-play stuck share (MeasureDifficulty) lies outside this range (a ramp of
+  // difficulty, breathers below their neighbours).
   double minStuckShare = 0.0;
+  double maxStuckShare = 1.0;
+  // When set (0 to 1), the pool of pickBestOf candidates is ordered by how near their stuck share
+  // comes to this, not by trickiness: a ramp of difficulty that costs a fixed number of candidates.
+  double targetStuckShare = -1.0;
   // Chance of a plank held by a single screw (it starts hanging at rest below it).
   float hangingChance = 0.15f;
   // Chance of a board without symmetry; else mirrored about the board's vertical axis by this
@@ -91,6 +94,8 @@ struct GeneratedStage {
   bool mirrored = false;
   // Planks added to the laid-out board by growth.
   int grown = 0;
+  // Random-play stuck share, when the request asked about it (else -1).
+  double stuckShare = -1.0;
 };
 
 // Why candidates were refused, for tuning requests.

@@ -28,10 +28,9 @@ struct Band {
 };
 constexpr Band kBands[] = {
     {2, 1, 2, 1, 1, 1, 3, 1, 1, 0, 0, 0.3f},      {6, 2, 3, 2, 2, 2, 4, 1, 2, 0, 0, 0.2f},
-    {11, 3, 4, 2, 2, 3, 5, 1, 2, 0, 1, 0.15f},    {21, 4, 5, 2, 3, 4, 6, 1, 2, 0, 1, 0.15f},
-    {31, 4, 6, 2, 3, 5, 8, 1, 2, 1, 1, 0.12f},    {46, 5, 7, 3, 3, 6, 9, 1, 2, 1, 2, 0.12f},
-    {61, 6, 8, 3, 4, 7, 11, 1, 2, 1, 2, 0.1f},    {81, 7, 9, 3, 4, 8, 12, 1, 2, 1, 3, 0.1f},
-    {101, 8, 9, 4, 5, 9, 12, 1, 2, 1, 3, 0.1f},    {121, 8, 9, 4, 5, 9, 12, 1, 2, 1, 3, 0.12f},
+    {11, 3, 4, 2, 2, 3, 5, 1, 2, 0, 1, 0.15f},    {21, 4, 5, 2, 3, 4, 6, 2, 2, 0, 1, 0.15f},
+    {41, 5, 7, 3, 3, 5, 8, 2, 2, 1, 1, 0.12f},    {81, 7, 8, 3, 4, 7, 10, 2, 2, 1, 2, 0.1f},
+    {121, 8, 10, 4, 5, 8, 11, 1, 2, 1, 2, 0.12f}, {161, 9, 11, 5, 6, 9, 12, 1, 1, 2, 3, 0.12f},
     {201, 9, 10, 6, 6, 8, 10, 1, 1, 2, 3, 0.15f, true},
 };
 // From this band on, a board that passes is grown one plank at a time (GenerateStage's growTo) up to
@@ -40,6 +39,22 @@ constexpr int kCrowdedFrom = 201;
 constexpr int kGrowLo = 15, kGrowHi = 19;
 // The last band ramps up to here, whatever number of levels is built.
 constexpr int kPlannedLevels = 300;
+// Boards this large are found far faster laid out with clear paths than by the symmetric sampler.
+constexpr int kFirstClearPathsRampLevel = 61;
+
+bool InStuckRamp(int n) { return n >= kFirstStuckRampLevel && n <= kLastStuckRampLevel; }
+
+// Lays the stage out with clear paths, aiming at `target` moves.
+void ClearPaths(StageRequest& r, int target) {
+  r.clearPaths = true;
+  r.clearSwings = false;
+  // Such boards need one move a screw and a few more; the screws follow the planks.
+  r.minMoves = std::max(1, target - 2);
+  r.maxMoves = target + 4;
+  r.minScrews = std::max(1, r.planks - 4);
+  r.maxScrews = r.maxMoves;
+  r.maxAttempts = 3000;
+}
 
 int Lerp(int a, int b, float t) { return static_cast<int>(std::lround(a + (b - a) * t)); }
 
@@ -177,12 +192,11 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
     int moves = Lerp(band->movesLo, band->movesHi, t);
     // Every fifth level is a breather.
     if (n > 5 && n % 5 == 4) {
-      planks = std::max(1, planks - 1);
-      moves = std::max(1, moves - 2);
+      // In the stuck-share ramp a breather is easier mostly by its stuck share (below), and keeps four
+      // planks: boards of three that can be lost at all get stuck about a third of the time.
+      planks = InStuckRamp(n) ? std::max(std::min(planks, 4), planks - 1) : std::max(1, planks - 1);
+      moves = std::max(1, moves - (InStuckRamp(n) ? 1 : 2));
     }
-    // Level 100's last board as banded (nine planks, 12 moves, so at least nine screws) cannot be
-    // found with screws in the way; it asks for what level 110 asks.
-    if (n == 100) moves -= 2;
     int stages = StageCount(n);
     for (int s = 0; s < stages; ++s) {
       // Earlier stages of a level are warm-ups for its last.
@@ -190,8 +204,12 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
       StagePlan sp;
       StageRequest& r = sp.request;
       r.planks = std::max(1, static_cast<int>(std::lround(planks * f)));
+      // A board of two planks can hardly ever be lost.
+      if (InStuckRamp(n)) r.planks = std::max(r.planks, std::min(planks, 4));
       r.layers = std::min(r.planks, Lerp(band->layersLo, band->layersHi, t));
       int target = std::max(1, static_cast<int>(std::lround(moves * f)));
+      // Boards that can be lost need a move or two more than they have planks.
+      if (InStuckRamp(n)) target = std::max(target, r.planks + 1);
       r.minMoves = std::max(1, target - 1);
       r.maxMoves = target + 1;
       if (n <= 5) r.maxMoves = std::min(r.maxMoves, 3);
@@ -209,14 +227,7 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
       r.pickBestOf = n >= 100 ? 1 : n >= 70 ? 3 : n >= 30 ? 2 : 1;
       r.rules = RulesForLevel(n);
       if (band->clearPaths) {
-        r.clearPaths = true;
-        r.clearSwings = false;
-        // Crowded boards need one move a screw and a few more; the screws follow the planks.
-        r.minMoves = std::max(1, target - 2);
-        r.maxMoves = target + 4;
-        r.minScrews = std::max(1, r.planks - 4);
-        r.maxScrews = r.maxMoves;
-        r.maxAttempts = 3000;
+        ClearPaths(r, target);
         r.pickBestOf = 1;
         r.mustBeLosable = true;
         // A breather stays below the band's usual stuck share (about a third).
@@ -233,6 +244,24 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
         // Random play gets stuck in about a third of the games or more, except on breathers.
         if (n % 5 != 4) r.minStuckShare = 0.3;
         mostMoves = r.maxMoves + (r.growTo - r.planks);
+      }
+      if (InStuckRamp(n)) {
+        float u = static_cast<float>(n - kFirstStuckRampLevel) / (kLastStuckRampLevel - kFirstStuckRampLevel);
+        bool breather = n % 5 == 4;
+        r.mustBeLosable = true;
+        // At least one random playout in a hundred gets stuck, so that the loss is there to be seen.
+        r.minStuckShare = 0.01;
+        // Of a few such boards the one nearest the ramp is kept; a breather keeps the easiest.
+        r.targetStuckShare = breather ? 0.0 : 0.08 + 0.20 * u;
+        // Boards with clear paths take seconds each, so fewer of them are compared: from level 161, with
+        // one spare hole, two (three for a breather); below, where two spare holes keep the stuck share
+        // low anyway, the first board found (two for a breather).
+        bool clear = n >= kFirstClearPathsRampLevel;
+        r.pickBestOf = !clear ? (breather ? 6 : 4) : n > 160 ? (breather ? 3 : 2) : (breather ? 2 : 1);
+        // Spare holes decide most of it: with one, random play gets stuck about a third of the time,
+        // with two rarely.
+        if (breather) r.openHoles = std::max(r.openHoles, 2);
+        if (clear) ClearPaths(r, target);
       }
       if (n >= 25 && n % 4 == 1) {
         float seconds = std::clamp(std::round((40.0f + 9.0f * mostMoves) / 5.0f) * 5.0f, 45.0f, 180.0f);

@@ -69,7 +69,12 @@ std::vector<BuiltLevel> BuildLevelSet(const LevelSetOptions& options);
 
 // Up to here levels were made under the rule that no swing or fall may meet a screw; later ones let
 // a swing come to rest against a screw and a fall tip off one.
-constexpr int kLastLevelWithoutRestsOnScrews = 120;
+constexpr int kLastLevelWithoutRestsOnScrews = 20;
+// From here to kLastStuckRampLevel every stage can be lost by random play (at least one playout in a
+// hundred gets stuck), and the share of random playouts that get stuck follows a ramp that rises with
+// the level number; breathers take the easiest board found.
+constexpr int kFirstStuckRampLevel = 21;
+constexpr int kLastStuckRampLevel = 200;
 // The layout rules level `number` (from 1) is made and checked under.
 LayoutRules RulesForLevel(int number);
 
