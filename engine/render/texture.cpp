@@ -13,12 +13,29 @@ namespace engine {
 
 namespace {
 std::atomic<uint64_t> g_nextTextureId{1};
-}
+std::atomic<int64_t> g_straightBytes{0}, g_premultipliedBytes{0};
+}  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
-    : width_(width), height_(height), pixels_(std::move(rgba)), id_(g_nextTextureId.fetch_add(1)) {}
+    : width_(width), height_(height), pixels_(std::move(rgba)), id_(g_nextTextureId.fetch_add(1)) {
+  Recount();
+}
 
-Texture::~Texture() { RenderDevice::ForgetEverywhere(this); }
+Texture::~Texture() {
+  RenderDevice::ForgetEverywhere(this);
+  g_straightBytes -= counted_.straight;
+  g_premultipliedBytes -= counted_.premultiplied;
+}
+
+void Texture::Recount() const {
+  const auto straight = static_cast<int64_t>(pixels_.capacity());
+  const auto premultiplied = static_cast<int64_t>(premultiplied_.capacity() * sizeof(uint32_t));
+  g_straightBytes += straight - counted_.straight;
+  g_premultipliedBytes += premultiplied - counted_.premultiplied;
+  counted_ = {straight, premultiplied};
+}
+
+Texture::Memory Texture::LiveMemory() { return {g_straightBytes.load(), g_premultipliedBytes.load()}; }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> rgba) {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
@@ -127,6 +144,7 @@ const std::vector<uint32_t>& Texture::PremultipliedArgb() const {
     premultiplied_[i] = a << 24 | ch(q[0]) << 16 | ch(q[1]) << 8 | ch(q[2]);
   }
   premultipliedVersion_ = version_;
+  Recount();
   return premultiplied_;
 }
 
@@ -137,6 +155,7 @@ bool Texture::SetPixels(std::vector<uint8_t> rgba) {
   }
   pixels_ = std::move(rgba);
   ++version_;
+  Recount();
   return true;
 }
 
@@ -149,6 +168,7 @@ void Texture::AssignPremultiplied(int width, int height, const uint8_t* rgba, in
   width_ = width;
   height_ = height;
   ++version_;
+  Recount();
 }
 
 bool Texture::SavePng(const std::string& path) const {

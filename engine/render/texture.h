@@ -53,6 +53,12 @@ class Texture {
 
   bool SavePng(const std::string& path) const;
 
+  // Bytes held by every live texture: straight pixels, and their premultiplied copies (memory figures).
+  struct Memory {
+    int64_t straight = 0, premultiplied = 0;
+  };
+  static Memory LiveMemory();
+
   // Straight-alpha copy of premultiplied pixels with colour bled into transparent ones (see above).
   static std::vector<uint8_t> Unpremultiply(int width, int height, const uint8_t* rgba, int stride);
   // The same into out, reusing its storage.
@@ -67,6 +73,9 @@ class Texture {
   mutable std::vector<uint32_t> premultiplied_;
   mutable uint64_t premultipliedVersion_ = 0;
   FilterMode filter_ = FilterMode::Linear;
+  // What this texture has added to LiveMemory, brought up to date after every change of storage.
+  mutable Memory counted_;
+  void Recount() const;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -90,7 +90,7 @@ void BuildGameScene(const GameSetup& setup) {
 
   GameObject* music = GameObject::Create("Music");
   auto* source = music->AddComponent<AudioSource>();
-  source->SetClip(AudioClip::Load("sounds/music_loop.wav"));
+  source->SetClip(AudioClip::LoadStreamed("sounds/music_loop.wav"));
   source->SetVolume(0.55f);
   auto* musicSource = music->AddComponent<MusicSource>();
 
