@@ -62,10 +62,12 @@ void StepDrawn(testing_support::GameHarness& game, int frames) {
 // The store's pictures, which the home page starts making on a worker: waited for, as a player who
 // stays on the page a while gives them time to be made.
 void TakeStorePictures() {
-  for (const auto& style : PlankArtStyles()) {
-    StorePictures(style.id);
-    PlankSkinByStyle(style.id);
-  }
+  for (const auto& style : PlankArtStyles()) StorePictures(style.id);
+}
+
+// Every skin's art, which the store's opening starts drawing on the worker.
+void TakeSkinArt() {
+  for (const auto& style : PlankArtStyles()) PlankSkinByStyle(style.id);
 }
 
 void ToHomePage(testing_support::GameHarness& game) {
@@ -115,7 +117,9 @@ Figures RunScene(int scene) {
     ToHomePage(*game);
     UISkinStore::Open(nullptr);
     game->StepUntil([] { return UIController::IsDisplayed<UISkinStore>(); }, 120);
-    StepDrawn(*game, 90);
+    StepDrawn(*game, 30);
+    TakeSkinArt();
+    StepDrawn(*game, 60);
     UIController::GetPage<UISkinStore>()->CloseButton();
     game->StepUntil([] { return UIController::IsDisplayed<UIMainMenu>(); }, 300);
     StepDrawn(*game, 30);
