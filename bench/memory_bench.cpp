@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/audio/audio_engine.h"
+#include "engine/core/heap.h"
 #include "engine/render/graphics.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
@@ -94,6 +95,11 @@ Figures Measure(testing_support::GameHarness& game) {
       f["prepared_sprites_MB"] = static_cast<double>(cache->Bytes()) / kMb;
   if (engine::AudioEngine* audio = engine::AudioEngine::Current())
     f["audio_MB"] = static_cast<double>(audio->DecodedBytes()) / kMb;
+  // What handing the allocator's free pages back would give now, and what it costs the frame.
+  auto start = std::chrono::steady_clock::now();
+  engine::ReturnFreeHeap();
+  f["trim_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  f["rss_after_trim_MB"] = static_cast<double>(StatusKb("VmRSS")) / 1024.0;
   return f;
 }
 
