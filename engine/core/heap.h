@@ -4,8 +4,11 @@
 
 namespace engine {
 
-// Hands the allocator's free pages back to the system; false where the allocator cannot. Costs about
-// a millisecond on a heap of the game's size: call it after big one-off work, not every frame.
+// Hands the allocator's free pages back to the system; false where the allocator cannot. Takes from
+// a fraction of a millisecond to a few on a heap of the game's size: for worker threads and tools.
 bool ReturnFreeHeap();
+// The same on a thread of its own, so that the frame that asks does not wait; requests made while one
+// runs are folded into one more.
+void ReturnFreeHeapSoon();
 
 }  // namespace engine

@@ -99,9 +99,8 @@ void StageLoader::LoadStage(const StageData& stage) {
   });
 
   PlankBehavior::PrewarmDiscardEffects(static_cast<int>(Planks.size()));
-  // Building a stage frees what the last one and its parsing left behind; about a millisecond here,
-  // in a frame that already builds a board.
-  engine::ReturnFreeHeap();
+  // Building a stage frees what the last one left behind.
+  engine::ReturnFreeHeapSoon();
 
   stageLoaded = true;
   if (onStageStarted) onStageStarted();

@@ -46,6 +46,19 @@ class ArtWorker {
     wake_.notify_one();
   }
 
+  // Drops the key's art, drawn or still queued; a drawing under way finishes unclaimed.
+  void Forget(const std::string& key) {
+    std::optional<Job> dropped;
+    std::lock_guard lock(mutex_);
+    results_.erase(key);
+    for (auto job = queue_.begin(); job != queue_.end(); ++job)
+      if (job->key == key) {
+        dropped = std::move(*job);
+        queue_.erase(job);
+        break;
+      }
+  }
+
   // The key's art: waited for while the worker draws it, drawn here when it is still queued (sooner
   // than waiting behind the others); none when it was never queued.
   std::optional<Art> Take(const std::string& key) {

@@ -130,7 +130,7 @@ void BuildGameScene(const GameSetup& setup) {
   controller->musicSource = musicSource;
   controller->screens = std::shared_ptr<LevelScreens>(std::shared_ptr<LevelScreens>(), screens);
   // The settings' and databases' parse trees are gone by now; their pages go back to the system.
-  ReturnFreeHeap();
+  ReturnFreeHeapSoon();
 }
 
 }  // namespace
