@@ -56,8 +56,9 @@ TEST(ArtWorkerQueue, TakeWaitsForTheRunningJobDrawsAQueuedOneItselfAndKnowsNoOth
 }
 
 TEST(ArtWorkerQueue, ForgottenArtIsDroppedWhetherDrawingDrawnOrQueued) {
-  Worker worker;
+  // Before the worker, so that the forgotten job still running when the test ends finds it alive.
   ArtWorkerGate gate;
+  Worker worker;
   std::future<void> entered = gate.entered.get_future();
   worker.Queue("drawing", gate.Job("drawing art"));
   entered.wait();
