@@ -6,12 +6,30 @@
 
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/clip_decoder.h"
+#include "engine/audio/wav_stream.h"
 #include "engine/core/log.h"
+#include "engine/platform/asset_path.h"
 
 namespace engine {
 
 AudioClip::AudioClip(std::string name, std::string path, PcmBuffer pcm)
     : name_(std::move(name)), path_(std::move(path)), base_(std::make_shared<const PcmBuffer>(std::move(pcm))) {}
+
+AudioClip::AudioClip(std::string name, std::string path, std::string streamPath, int frames)
+    : name_(std::move(name)),
+      path_(std::move(path)),
+      base_(std::make_shared<const PcmBuffer>()),
+      streamPath_(std::move(streamPath)),
+      streamFrames_(frames) {}
+
+std::shared_ptr<AudioClip> AudioClip::LoadStreamed(const std::string& path) {
+  const std::string full = AssetPath(path);
+  std::string error;
+  std::unique_ptr<WavStream> probe = WavStream::Open(full, error);
+  if (!probe) return Load(path);
+  std::string name = std::filesystem::path(path).stem().string();
+  return std::make_shared<AudioClip>(std::move(name), path, full, probe->Frames());
+}
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   if (AudioEngine* engine = AudioEngine::Current()) return engine->LoadClip(path);
@@ -43,7 +61,7 @@ float AudioClip::QuantizePitch(float pitch) {
 
 std::shared_ptr<const PcmBuffer> AudioClip::ForPitch(float pitch) const {
   const int key = static_cast<int>(std::lround(QuantizePitch(pitch) * 100.0f));
-  if (key == 100) return base_;
+  if (key == 100 || Streamed()) return base_;
   std::lock_guard lock(mutex_);
   for (auto it = variants_.begin(); it != variants_.end(); ++it) {
     if (it->first != key) continue;
@@ -54,6 +72,13 @@ std::shared_ptr<const PcmBuffer> AudioClip::ForPitch(float pitch) const {
   variants_.emplace_front(key, made);
   if (variants_.size() > kMaxPitchVariants) variants_.pop_back();
   return made;
+}
+
+size_t AudioClip::Bytes() const {
+  std::lock_guard lock(mutex_);
+  size_t bytes = base_->samples.capacity() * sizeof(int16_t);
+  for (const auto& [key, pcm] : variants_) bytes += pcm->samples.capacity() * sizeof(int16_t);
+  return bytes;
 }
 
 int AudioClip::CachedPitchCount() const {

@@ -8,10 +8,19 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_format.h"
+#include "engine/audio/wav_stream.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
 namespace engine {
+
+namespace {
+// Streamed voices are mixed where the mixer would mix its music, ahead of the channels.
+void SDLCALL MixStreams(void* mixer, Uint8* stream, int len) {
+  static_cast<StreamMixer*>(mixer)->Mix(reinterpret_cast<int16_t*>(stream),
+                                        len / static_cast<int>(sizeof(int16_t) * kAudioChannels));
+}
+}  // namespace
 
 AudioEngine::AudioEngine(AudioEngineOptions options) : options_(options) {
   options_.initialChannels = std::max(1, options_.initialChannels);
@@ -38,6 +47,7 @@ AudioEngine::AudioEngine(AudioEngineOptions options) : options_(options) {
     }
   }
   open_ = true;
+  Mix_HookMusic(MixStreams, &streams_);
   Mix_AllocateChannels(options_.initialChannels);
   voices_.resize(static_cast<size_t>(options_.initialChannels));
   channelPan_.resize(voices_.size(), {255, 255});
@@ -48,6 +58,7 @@ AudioEngine::~AudioEngine() {
   for (auto& [buffer, c] : chunks_) Mix_FreeChunk(c.chunk);
   chunks_.clear();
   if (open_) {
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     Mix_Quit();
   }
@@ -66,6 +77,13 @@ AudioEngine* AudioEngine::Current() {
 
 int AudioEngine::BusyVoiceCount() const {
   return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.busy; }));
+}
+
+size_t AudioEngine::DecodedBytes() const {
+  size_t bytes = 0;
+  for (const auto& [path, weak] : clips_)
+    if (auto clip = weak.lock()) bytes += clip->Bytes();
+  return bytes;
 }
 
 std::shared_ptr<AudioClip> AudioEngine::LoadClip(const std::string& path) {
@@ -87,15 +105,36 @@ void AudioEngine::Grow() {
   channelPan_.resize(grown, {255, 255});
 }
 
-int AudioEngine::StartVoice(std::shared_ptr<const PcmBuffer> pcm, bool loop, float volume, float pan) {
-  if (!open_ || !pcm || pcm->samples.empty()) return -1;
+int AudioEngine::FreeVoice() {
   auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.busy; });
   if (free == voices_.end()) {
     Grow();
     free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.busy; });
   }
-  const int index = static_cast<int>(free - voices_.begin());
-  Voice& v = *free;
+  return static_cast<int>(free - voices_.begin());
+}
+
+int AudioEngine::StartStream(const AudioClip& clip, bool loop, float volume, float pan) {
+  if (!open_ || !clip.Streamed()) return -1;
+  std::string error;
+  std::unique_ptr<WavStream> stream = WavStream::Open(clip.StreamPath(), error);
+  if (!stream) {
+    Log::Error("[Audio]: cannot stream '" + clip.Path() + "': " + error);
+    return -1;
+  }
+  const int index = FreeVoice();
+  Voice& v = voices_[index];
+  v.busy = true;
+  v.streamed = true;
+  SetVoiceGain(index, volume, pan);
+  streams_.Add(index, std::move(stream), loop, v.volume, v.left, v.right);
+  return index;
+}
+
+int AudioEngine::StartVoice(std::shared_ptr<const PcmBuffer> pcm, bool loop, float volume, float pan) {
+  if (!open_ || !pcm || pcm->samples.empty()) return -1;
+  const int index = FreeVoice();
+  Voice& v = voices_[index];
   v.chunk = ChunkFor(pcm);
   if (!v.chunk) {
     Log::Error(std::string("[Audio]: cannot start a voice: ") + Mix_GetError());
@@ -139,6 +178,10 @@ void AudioEngine::SetVoiceGain(int voice, float volume, float pan) {
   // Balance rather than equal power: the centre stays at full level on both sides, as mono clips expect.
   v.left = static_cast<int>(std::lround(255 * std::min(1.0f, 1.0f - pan)));
   v.right = static_cast<int>(std::lround(255 * std::min(1.0f, 1.0f + pan)));
+  if (v.streamed) {
+    streams_.SetGain(voice, v.volume, v.left, v.right);
+    return;
+  }
   Mix_Volume(voice, v.volume);
   if (channelPan_.size() < voices_.size()) channelPan_.resize(voices_.size(), {255, 255});
   if (channelPan_[voice] != std::pair{v.left, v.right}) {
@@ -155,7 +198,10 @@ void AudioEngine::StopVoice(int voice) {
 void AudioEngine::Release(Voice& v, int index) {
   if (!v.busy) return;
   // Halting is synchronous, so the mixer no longer reads the samples once the voice lets them go.
-  if (open_) Mix_HaltChannel(index);
+  if (v.streamed)
+    streams_.Remove(index);
+  else if (open_)
+    Mix_HaltChannel(index);
   v = Voice{};
 }
 
@@ -163,6 +209,7 @@ bool AudioEngine::VoiceBusy(int voice) const { return voice >= 0 && voice < Chan
 
 int AudioEngine::MixerVolume(int voice) const {
   if (!VoiceBusy(voice)) return -1;
+  if (voices_[voice].streamed) return voices_[voice].volume;
   return Mix_Volume(voice, -1);
 }
 

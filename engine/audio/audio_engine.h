@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/pcm_buffer.h"
+#include "engine/audio/stream_mixer.h"
 #include "engine/core/service.h"
 
 struct Mix_Chunk;
@@ -41,6 +42,9 @@ class AudioEngine : public Service {
   int ChannelCount() const { return static_cast<int>(voices_.size()); }
   int BusyVoiceCount() const;
 
+  // Decoded samples of the cached clips still alive (memory figures).
+  size_t DecodedBytes() const;
+
   // Cached by path while any holder keeps the clip alive.
   std::shared_ptr<AudioClip> LoadClip(const std::string& path);
 
@@ -48,6 +52,9 @@ class AudioEngine : public Service {
   // samples alive until it is stopped.
   int StartVoice(std::shared_ptr<const PcmBuffer> pcm, bool loop, float volume, float pan);
   // volume 0..1; pan -1 (left) .. 1 (right).
+  // Plays a streamed clip (AudioClip::LoadStreamed) on a voice of its own that reads the file as it
+  // plays; -1 when silent or when the file cannot be read. Same gain and stop calls as any voice.
+  int StartStream(const AudioClip& clip, bool loop, float volume, float pan);
   void SetVoiceGain(int voice, float volume, float pan);
   void StopVoice(int voice);
   bool VoiceBusy(int voice) const;
@@ -61,10 +68,13 @@ class AudioEngine : public Service {
     bool busy = false;
     Mix_Chunk* chunk = nullptr;
     std::shared_ptr<const PcmBuffer> pcm;
+    bool streamed = false;
     int volume = 128;
     int left = 255, right = 255;
   };
   void Grow();
+  // A voice not in use, grown when every one is busy.
+  int FreeVoice();
   void Release(Voice& v, int index);
   // The mixer's chunk over a buffer's samples, made once per buffer while it lives.
   Mix_Chunk* ChunkFor(const std::shared_ptr<const PcmBuffer>& pcm);
@@ -80,6 +90,7 @@ class AudioEngine : public Service {
   bool open_ = false;
   bool sdlAudioInit_ = false;
   std::vector<Voice> voices_;
+  StreamMixer streams_;
   std::unordered_map<std::string, std::weak_ptr<AudioClip>> clips_;
 };
 

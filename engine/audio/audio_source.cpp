@@ -58,7 +58,7 @@ void AudioSource::Play() {
     Log::Warning("[AudioSource]: cannot play the disabled source on '" + gameObject()->Name() + "'");
     return;
   }
-  playPitch_ = AudioClip::QuantizePitch(pitch_);
+  playPitch_ = clip_->Streamed() ? 1.0f : AudioClip::QuantizePitch(pitch_);
   playLength_ = static_cast<double>(clip_->Frames()) / kAudioSampleRate;
   playing_ = true;
   // Time starts to run from the next frame, whatever the order of components in this one.
@@ -76,7 +76,9 @@ void AudioSource::StartVoice() {
   AudioEngine* engine = AudioEngine::Current();
   if (!engine || !clip_) return;
   voiceLoops_ = loop_;
-  voice_ = engine->StartVoice(clip_->ForPitch(playPitch_), voiceLoops_, EffectiveVolume(), EffectivePan());
+  voice_ = clip_->Streamed()
+               ? engine->StartStream(*clip_, voiceLoops_, EffectiveVolume(), EffectivePan())
+               : engine->StartVoice(clip_->ForPitch(playPitch_), voiceLoops_, EffectiveVolume(), EffectivePan());
 }
 
 void AudioSource::StopVoice() {

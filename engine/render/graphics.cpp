@@ -61,6 +61,7 @@ void Graphics::EndFrame() {
 
 void Graphics::Render() {
   if (!device_) return;
+  Texture::ReleaseIdlePremultiplied();
   int w = 0, h = 0;
   device_->OutputSize(w, h);
   device_->BeginFrame();

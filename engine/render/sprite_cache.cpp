@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -322,17 +324,34 @@ void SpriteCache::GiveRoom(size_t offset, size_t words) {
                              [](const Room& r, size_t o) { return r.offset < o; });
   bool joinsPrev = it != rooms_.begin() && std::prev(it)->offset + std::prev(it)->words == offset;
   bool joinsNext = it != rooms_.end() && offset + words == it->offset;
+  Room merged{offset, words};
   if (joinsPrev && joinsNext) {
     std::prev(it)->words += words + it->words;
+    merged = *std::prev(it);
     rooms_.erase(it);
   } else if (joinsPrev) {
     std::prev(it)->words += words;
+    merged = *std::prev(it);
   } else if (joinsNext) {
     it->offset = offset;
     it->words += words;
+    merged = *it;
   } else {
     rooms_.insert(it, {offset, words});
   }
+  DiscardPages(merged.offset, merged.words);
+}
+
+void SpriteCache::DiscardPages(size_t offset, size_t words) {
+  // The system maps the block's pages on first touch and would keep the pages of every picture that has
+  // gone; a free stretch of many pages is handed back (it reads as zeros when touched again).
+  constexpr uintptr_t kPage = 4096;
+  constexpr size_t kMinPages = 16;
+  const auto begin = reinterpret_cast<uintptr_t>(block_.get() + offset);
+  const auto end = reinterpret_cast<uintptr_t>(block_.get() + offset + words);
+  const uintptr_t first = (begin + kPage - 1) & ~(kPage - 1), last = end & ~(kPage - 1);
+  if (last > first && (last - first) / kPage >= kMinPages)
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 int SpriteCache::Find(const SpritePlacement& p, size_t hash) const {

@@ -116,6 +116,7 @@ class SpriteCache {
   static constexpr size_t kNoRoom = ~size_t{0};
   size_t TakeRoom(size_t words);
   void GiveRoom(size_t offset, size_t words);
+  void DiscardPages(size_t offset, size_t words);
   void Drop(int slot);
   void Unlink(int slot);
   void PushFront(int slot);

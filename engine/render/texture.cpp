@@ -5,7 +5,10 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 
+#include "engine/core/heap.h"
 #include "engine/core/log.h"
 #include "engine/render/render_device.h"
 
@@ -13,12 +16,70 @@ namespace engine {
 
 namespace {
 std::atomic<uint64_t> g_nextTextureId{1};
+std::atomic<int64_t> g_straightBytes{0}, g_premultipliedBytes{0};
+
+// Textures holding a premultiplied copy, for ReleaseIdlePremultiplied. Textures are made and dropped
+// on worker threads too (art drawn ahead), hence the lock.
+struct PremultipliedList {
+  std::mutex mutex;
+  std::unordered_set<const Texture*> textures;
+  std::atomic<uint64_t> frame{1};
+};
+PremultipliedList& Premultiplied() {
+  static PremultipliedList* list = new PremultipliedList();  // outlives textures freed at exit
+  return *list;
 }
+}  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
-    : width_(width), height_(height), pixels_(std::move(rgba)), id_(g_nextTextureId.fetch_add(1)) {}
+    : width_(width), height_(height), pixels_(std::move(rgba)), id_(g_nextTextureId.fetch_add(1)) {
+  Recount();
+}
 
-Texture::~Texture() { RenderDevice::ForgetEverywhere(this); }
+Texture::~Texture() {
+  RenderDevice::ForgetEverywhere(this);
+  if (premultipliedListed_) {
+    std::lock_guard lock(Premultiplied().mutex);
+    Premultiplied().textures.erase(this);
+  }
+  g_straightBytes -= counted_.straight;
+  g_premultipliedBytes -= counted_.premultiplied;
+}
+
+void Texture::Recount() const {
+  const auto straight = static_cast<int64_t>(pixels_.capacity());
+  const auto premultiplied = static_cast<int64_t>(premultiplied_.capacity() * sizeof(uint32_t));
+  g_straightBytes += straight - counted_.straight;
+  g_premultipliedBytes += premultiplied - counted_.premultiplied;
+  counted_ = {straight, premultiplied};
+}
+
+Texture::Memory Texture::LiveMemory() { return {g_straightBytes.load(), g_premultipliedBytes.load()}; }
+
+size_t Texture::ReleaseIdlePremultiplied() {
+  PremultipliedList& list = Premultiplied();
+  const uint64_t frame = list.frame.fetch_add(1, std::memory_order_relaxed) + 1;
+  // A sweep a second is plenty for copies kept ten seconds.
+  if (frame % 60 != 0) return 0;
+  size_t released = 0;
+  std::lock_guard lock(list.mutex);
+  for (auto it = list.textures.begin(); it != list.textures.end();) {
+    const Texture* t = *it;
+    if (frame - t->premultipliedUse_.load(std::memory_order_relaxed) < kPremultipliedIdleFrames) {
+      ++it;
+      continue;
+    }
+    released += t->premultiplied_.capacity() * sizeof(uint32_t);
+    std::vector<uint32_t>().swap(t->premultiplied_);
+    t->premultipliedVersion_ = 0;
+    t->premultipliedListed_ = false;
+    t->Recount();
+    it = list.textures.erase(it);
+  }
+  // Big copies sit in the heap proper (the allocator raises its mmap threshold as pictures come and go).
+  if (released >= (1u << 20)) ReturnFreeHeapSoon();
+  return released;
+}
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> rgba) {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
@@ -118,7 +179,13 @@ Color32 Texture::GetPixel(int x, int y) const {
 }
 
 const std::vector<uint32_t>& Texture::PremultipliedArgb() const {
+  premultipliedUse_.store(Premultiplied().frame.load(std::memory_order_relaxed), std::memory_order_relaxed);
   if (premultipliedVersion_ == version_) return premultiplied_;
+  if (!premultipliedListed_ && pixels_.size() >= kReleasablePremultipliedBytes) {
+    std::lock_guard lock(Premultiplied().mutex);
+    Premultiplied().textures.insert(this);
+    premultipliedListed_ = true;
+  }
   premultiplied_.resize(pixels_.size() / 4);
   for (size_t i = 0; i < premultiplied_.size(); ++i) {
     const uint8_t* q = &pixels_[i * 4];
@@ -127,6 +194,7 @@ const std::vector<uint32_t>& Texture::PremultipliedArgb() const {
     premultiplied_[i] = a << 24 | ch(q[0]) << 16 | ch(q[1]) << 8 | ch(q[2]);
   }
   premultipliedVersion_ = version_;
+  Recount();
   return premultiplied_;
 }
 
@@ -137,6 +205,7 @@ bool Texture::SetPixels(std::vector<uint8_t> rgba) {
   }
   pixels_ = std::move(rgba);
   ++version_;
+  Recount();
   return true;
 }
 
@@ -149,6 +218,7 @@ void Texture::AssignPremultiplied(int width, int height, const uint8_t* rgba, in
   width_ = width;
   height_ = height;
   ++version_;
+  Recount();
 }
 
 bool Texture::SavePng(const std::string& path) const {

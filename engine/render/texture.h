@@ -2,6 +2,7 @@
 // A picture the renderer can draw: straight-alpha RGBA pixels kept in memory (so derived textures such
 // as cut-outs can be made from it) and uploaded to the renderer on first use.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +54,20 @@ class Texture {
 
   bool SavePng(const std::string& path) const;
 
+  // Bytes held by every live texture: straight pixels, and their premultiplied copies (memory figures).
+  struct Memory {
+    int64_t straight = 0, premultiplied = 0;
+  };
+  static Memory LiveMemory();
+  // Called once per drawn frame by the drawing thread: every so often the big premultiplied copies that
+  // no frame has sampled for a while (a page not shown, pictures made ahead, or drawn from their kept
+  // prepared forms) are let go, to be made again on their next use. Small ones stay: a particle or a
+  // plank must not allocate when it shows or turns again during a move. Answers the bytes let go.
+  static size_t ReleaseIdlePremultiplied();
+  // Drawn frames a big premultiplied copy is kept without being sampled, and what counts as big.
+  static constexpr uint64_t kPremultipliedIdleFrames = 600;
+  static constexpr size_t kReleasablePremultipliedBytes = 1u << 20;
+
   // Straight-alpha copy of premultiplied pixels with colour bled into transparent ones (see above).
   static std::vector<uint8_t> Unpremultiply(int width, int height, const uint8_t* rgba, int stride);
   // The same into out, reusing its storage.
@@ -66,7 +81,13 @@ class Texture {
   uint64_t id_;
   mutable std::vector<uint32_t> premultiplied_;
   mutable uint64_t premultipliedVersion_ = 0;
+  // The drawn frame that last sampled the copy; whether the texture is in the list of copies kept.
+  mutable std::atomic<uint64_t> premultipliedUse_{0};
+  mutable bool premultipliedListed_ = false;
   FilterMode filter_ = FilterMode::Linear;
+  // What this texture has added to LiveMemory, brought up to date after every change of storage.
+  mutable Memory counted_;
+  void Recount() const;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/heap.h"
 #include "engine/core/runtime.h"
 #include "puzzle/board/base_behavior.h"
 #include "puzzle/board/base_hole_behavior.h"
@@ -98,6 +99,8 @@ void StageLoader::LoadStage(const StageData& stage) {
   });
 
   PlankBehavior::PrewarmDiscardEffects(static_cast<int>(Planks.size()));
+  // Building a stage frees what the last one left behind.
+  engine::ReturnFreeHeapSoon();
 
   stageLoaded = true;
   if (onStageStarted) onStageStarted();

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/heap.h"
+
 // Draws skin art on a thread of its own, ahead of need. The pictures it makes are plain pixels (the
 // renderer uploads them on the main thread when first drawn); a drawing must touch no runtime state.
 // Jobs run one at a time in the order queued; a draw sees stop raised when the worker goes, and may
@@ -42,6 +44,19 @@ class ArtWorker {
       if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     }
     wake_.notify_one();
+  }
+
+  // Drops the key's art, drawn or still queued; a drawing under way finishes unclaimed.
+  void Forget(const std::string& key) {
+    std::optional<Job> dropped;
+    std::lock_guard lock(mutex_);
+    results_.erase(key);
+    for (auto job = queue_.begin(); job != queue_.end(); ++job)
+      if (job->key == key) {
+        dropped = std::move(*job);
+        queue_.erase(job);
+        break;
+      }
   }
 
   // The key's art: waited for while the worker draws it, drawn here when it is still queued (sooner
@@ -81,8 +96,16 @@ class ArtWorker {
       queue_.pop_front();
       lock.unlock();
       job.promise->set_value(job.draw(stop_));
+      // A batch drawn: its scratch (cairo surfaces, paths) goes back to the system, here on the worker
+      // rather than on the main thread.
+      if (!stop_ && Idle()) engine::ReturnFreeHeap();
       lock.lock();
     }
+  }
+
+  bool Idle() {
+    std::lock_guard lock(mutex_);
+    return queue_.empty();
   }
 
   std::mutex mutex_;

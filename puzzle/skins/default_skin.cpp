@@ -315,3 +315,15 @@ PlanksSkinDataRef PlankSkinByStyle(const std::string& styleId) {
 }
 
 PlanksSkinDataRef DefaultPlankSkin() { return PlankSkinByStyle("default"); }
+
+void ForgetPlankSkinsExcept(const std::vector<std::string>& keepStyles) {
+  auto& cache = Runtime::Current().Static<PlankSkinCache>();
+  auto kept = [&](const std::string& id) {
+    return id == "default" || std::find(keepStyles.begin(), keepStyles.end(), id) != keepStyles.end();
+  };
+  for (const auto& style : PlankArtStyles()) {
+    if (kept(style.id)) continue;
+    cache.skins.erase(style.id);
+    cache.worker.Forget(SkinKey(style.id));
+  }
+}

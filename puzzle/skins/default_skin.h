@@ -34,6 +34,9 @@ void PreparePlankSkin(const std::string& styleId);
 void PreparePlankSkinArt(const std::string& styleId, const std::vector<PlankSpriteUse>& uses,
                          engine::Vec2 boardSize);
 PlanksSkinDataRef DefaultPlankSkin();
+// Lets every whole skin's art go but the listed styles' (and the default's), kept or drawn ahead: a
+// skin's art holds some 20 MB, and the store draws them all. Users still holding one keep it alive.
+void ForgetPlankSkinsExcept(const std::vector<std::string>& keepStyles);
 // Tint of a plank on a layer in the default skin: distinct neighbouring colours, repeating after
 // eight layers.
 engine::Color LayerColor(int layer);

@@ -212,8 +212,9 @@ MapBehavior* MapBehavior::Create(GameObject* parent, MapAsset mapAsset, int sort
   map->column = col->GetComponent<RectTransform>();
   map->column->SetAnchors({0.5f, 0}, {0.5f, 1});
   map->column->SetPivot({0.5f, 0});
-  for (const MapChunkTemplate& t : map->asset.chunks) map->backgrounds.push_back(map_art::PaintChunk(t));
-  if (!map->asset.chunks.empty()) map->bottomArt = map_art::PaintBottom(map->asset.chunks.front());
+  // Painted when the map first needs them (TakeChunk): a new player's first levels never show the map,
+  // and its pictures hold some 25 MB.
+  map->backgrounds.resize(map->asset.chunks.size());
   map_art::Buttons();
   map->pool.resize(map->asset.chunks.size());
   for (auto& p : map->pool) p.reserve(8);
@@ -222,6 +223,10 @@ MapBehavior* MapBehavior::Create(GameObject* parent, MapAsset mapAsset, int sort
   map->SetEnabled(false);
   canvas->SetEnabled(false);
   return map;
+}
+
+int MapBehavior::PaintedChunkPictures() const {
+  return static_cast<int>(std::count_if(backgrounds.begin(), backgrounds.end(), [](const SpritePtr& s) { return s != nullptr; }));
 }
 
 void MapBehavior::Measure() {
@@ -289,10 +294,13 @@ MapChunkBehavior* MapBehavior::TakeChunk(int chunkId) {
     free.pop_back();
     chunk->gameObject()->SetActive(true);
   } else {
+    const MapChunkTemplate& t = asset.chunks[static_cast<size_t>(span.templateId)];
+    SpritePtr& background = backgrounds[static_cast<size_t>(span.templateId)];
+    if (!background) background = map_art::PaintChunk(t);
+    if (!bottomArt) bottomArt = map_art::PaintBottom(asset.chunks.front());
     GameObject* go = ui::Element(column->gameObject(), "Chunk", {0.5f, 0}, {MapAsset::TEMPLATE_WIDTH, 100});
     chunk = go->AddComponent<MapChunkBehavior>();
-    chunk->Build(this, span.templateId, asset.chunks[static_cast<size_t>(span.templateId)],
-                 backgrounds[static_cast<size_t>(span.templateId)], bottomArt);
+    chunk->Build(this, span.templateId, t, background, bottomArt);
     ++createdChunks;
   }
   chunk->Init(chunkId, span.startLevelCount);

@@ -134,6 +134,8 @@ class MapBehavior : public engine::Component,
   const std::vector<MapChunkBehavior*>& LoadedChunks() const { return loadedChunks; }
   // Chunk objects made so far, pooled or on screen.
   int ChunkObjectCount() const { return createdChunks; }
+  // Chunk templates whose pictures have been painted.
+  int PaintedChunkPictures() const;
   // Bottom edge of chunk 0 (it need not be loaded), which fixes every chunk's place.
   float ScrollPosition() const { return mapPosition; }
   bool IsDragging() const { return isMouseDown; }

@@ -8,6 +8,7 @@
 #include "economy/currency_ui_panel.h"
 #include "economy/floating_cloud.h"
 #include "engine/core/game_object.h"
+#include "engine/core/heap.h"
 #include "engine/render/painter.h"
 #include "engine/render/path.h"
 #include "engine/time/tween.h"
@@ -517,6 +518,12 @@ void UISkinStore::PlayHideAnimation() {
 }
 
 void UISkinStore::Closed() {
+  // The skins drawn ahead for the store are not needed once it is closed; the one in use stays.
+  auto* skins = SkinController::Instance();
+  auto* db = skins ? skins->handler.GetSkinsProvider(typeid(PlanksSkinsDatabase)) : nullptr;
+  auto* selected = db ? dynamic_cast<const PlankSkinData*>(skins->GetSelectedSkin(db)) : nullptr;
+  ForgetPlankSkinsExcept(selected ? std::vector<std::string>{selected->art} : std::vector<std::string>{});
+  engine::ReturnFreeHeapSoon();
   currencyPanel->Disable();
   UIController::OnPageClosed(this);
   AdsManager::ShowBanner();

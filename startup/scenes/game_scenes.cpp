@@ -3,6 +3,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/heap.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
@@ -90,7 +91,7 @@ void BuildGameScene(const GameSetup& setup) {
 
   GameObject* music = GameObject::Create("Music");
   auto* source = music->AddComponent<AudioSource>();
-  source->SetClip(AudioClip::Load("sounds/music_loop.wav"));
+  source->SetClip(AudioClip::LoadStreamed("sounds/music_loop.wav"));
   source->SetVolume(0.55f);
   auto* musicSource = music->AddComponent<MusicSource>();
 
@@ -128,6 +129,8 @@ void BuildGameScene(const GameSetup& setup) {
   controller->data = std::make_shared<GameData>(GameData::LoadFile(setup.gameData));
   controller->musicSource = musicSource;
   controller->screens = std::shared_ptr<LevelScreens>(std::shared_ptr<LevelScreens>(), screens);
+  // The settings' and databases' parse trees are gone by now; their pages go back to the system.
+  ReturnFreeHeapSoon();
 }
 
 }  // namespace

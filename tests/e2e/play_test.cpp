@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/currency_controller.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -101,6 +102,9 @@ TEST(EndToEnd, AWinCountsTheRewardUpAndNextOpensTheNextLevelWithCoinsAndLivesSav
   MusicSource* music = MusicSource::ActiveMusicSource();
   ASSERT_NE(music, nullptr) << "the game scene's music plays from the start";
   EXPECT_TRUE(music->GetComponent<AudioSource>()->IsPlaying());
+  // Read from disk as it plays: decoded whole it would hold some 7 MB for the whole run.
+  EXPECT_TRUE(music->GetComponent<AudioSource>()->Clip()->Streamed());
+  EXPECT_GE(music->GetComponent<AudioSource>()->Voice(), 0);
   int coinsBefore = CurrencyController::Get(CurrencyType::Coins);
   EXPECT_EQ(LivesSystem::Lives(), 5);
   EXPECT_TRUE(LivesSystem::IsLifeLocked()) << "the level stakes a life";

@@ -299,6 +299,18 @@ TEST(LevelMap, AThousandLevelsHoldNoMoreChunkObjectsThanFifty) {
   EXPECT_EQ(chunksAfterScrollingThrough(1000), fifty);
 }
 
+TEST(LevelMap, ItsPicturesArePaintedWhenItFirstShowsNotForANewPlayersFirstLevel) {
+  GameHarness game;
+  ASSERT_TRUE(game.WaitForBoard());
+  game.Step(30);
+  EXPECT_EQ(MapBehavior::Instance()->PaintedChunkPictures(), 0);
+  GameController::ReturnToMenu();
+  ASSERT_TRUE(game.StepUntil([] { return MapBehavior::Instance()->IsShown(); }, 300));
+  game.Step(5);
+  EXPECT_GT(MapBehavior::Instance()->PaintedChunkPictures(), 0);
+  EXPECT_GT(MapBehavior::Instance()->LoadedChunks().size(), 0u);
+}
+
 TEST(LevelMap, APopupOpenedDuringADragDropsIt) {
   struct StandInPopup : IPopupWindow {
     bool IsOpened() const override { return true; }

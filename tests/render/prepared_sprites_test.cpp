@@ -352,52 +352,61 @@ TEST(FrameSkipping, OnlyAChangedFrameIsDrawnAgain) {
 
 TEST(PreparedSprites, PicturesSharingTheCacheBlockNeverOverlap) {
   // Pictures of many sizes come and go in a small cache: each kept one must still hold exactly what
-  // its placement prepares, and room given back must serve a picture as large as the whole block.
+  // its placement prepares, and room given back must serve a picture as large as the whole block. With
+  // big pictures, the pages of rooms given back are handed to the system while their neighbours live.
   std::vector<uint8_t> rgba(64 * 64 * 4);
   for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 37 + 11);
   Texture tex(64, 64, std::move(rgba));
-  const size_t budget = 256 * 1024;
-  SpriteCache cache(budget);
-  auto placement = [&](int w, int h, int step) {
-    SpritePlacement p;
-    p.texture = &tex;
-    p.version = tex.Version();
-    p.srcW = p.srcH = 64;
-    p.dstW = w, p.dstH = h;
-    p.angleStep = step;
-    TurnedBox(w, h, step, p.winW, p.winH);
-    return p;
+  struct Case {
+    size_t budget;
+    int side;  // largest picture side, plus 8
+    int whole;
   };
-  auto matches = [](const SpritePlacement& p, const PreparedPicture& pic) {
-    std::vector<uint32_t> fresh(static_cast<size_t>(p.winW) * p.winH);
-    PrepareSprite(p, fresh.data());
-    return pic.width == p.winW && pic.height == p.winH && std::equal(fresh.begin(), fresh.end(), pic.pixels);
-  };
-  std::mt19937 rng(5);
-  std::vector<SpritePlacement> kept;
-  for (int frame = 0; frame < 300; ++frame) {
-    cache.BeginFrame();
-    for (int k = 0; k < 3; ++k) {
-      SpritePlacement p = placement(8 + static_cast<int>(rng() % 60), 8 + static_cast<int>(rng() % 50),
-                                    static_cast<int>(rng() % 2 ? 0 : rng() % kSpriteAngleSteps));
-      cache.Get(p);
-      kept.push_back(p);
+  for (const Case& c : {Case{256 * 1024, 60, 256}, Case{2048 * 1024, 300, 724}}) {
+    SCOPED_TRACE(c.side);
+    const size_t budget = c.budget;
+    SpriteCache cache(budget);
+    auto placement = [&](int w, int h, int step) {
+      SpritePlacement p;
+      p.texture = &tex;
+      p.version = tex.Version();
+      p.srcW = p.srcH = 64;
+      p.dstW = w, p.dstH = h;
+      p.angleStep = step;
+      TurnedBox(w, h, step, p.winW, p.winH);
+      return p;
+    };
+    auto matches = [](const SpritePlacement& p, const PreparedPicture& pic) {
+      std::vector<uint32_t> fresh(static_cast<size_t>(p.winW) * p.winH);
+      PrepareSprite(p, fresh.data());
+      return pic.width == p.winW && pic.height == p.winH && std::equal(fresh.begin(), fresh.end(), pic.pixels);
+    };
+    std::mt19937 rng(5);
+    std::vector<SpritePlacement> kept;
+    for (int frame = 0; frame < 300; ++frame) {
+      cache.BeginFrame();
+      for (int k = 0; k < 3; ++k) {
+        SpritePlacement p = placement(8 + static_cast<int>(rng() % c.side), 8 + static_cast<int>(rng() % (c.side * 5 / 6)),
+                                      static_cast<int>(rng() % 2 ? 0 : rng() % kSpriteAngleSteps));
+        cache.Get(p);
+        kept.push_back(p);
+      }
+      if (kept.size() > 6) kept.erase(kept.begin(), kept.begin() + 3);
+      for (const SpritePlacement& p : kept) ASSERT_TRUE(matches(p, cache.Get(p))) << "frame " << frame;
+      EXPECT_LE(cache.Bytes(), budget);
     }
-    if (kept.size() > 6) kept.erase(kept.begin(), kept.begin() + 3);
-    for (const SpritePlacement& p : kept) ASSERT_TRUE(matches(p, cache.Get(p))) << "frame " << frame;
-    EXPECT_LE(cache.Bytes(), budget);
+    // Everything from before goes idle; one picture filling the block then finds one room.
+    for (uint64_t i = 0; i <= SpriteCache::kIdleFrames + 1; ++i) cache.BeginFrame();
+    EXPECT_EQ(cache.Count(), 0u);
+    SpritePlacement whole = placement(c.whole, c.whole, 0);
+    ASSERT_TRUE(cache.GetSteady(whole) == nullptr);
+    cache.BeginFrame();
+    cache.GetSteady(whole);
+    cache.BeginFrame();
+    const PreparedPicture* pic = cache.GetSteady(whole);
+    ASSERT_NE(pic, nullptr) << "room given back was merged again";
+    EXPECT_TRUE(matches(whole, *pic));
   }
-  // Everything from before goes idle; one picture filling the block then finds one room.
-  for (uint64_t i = 0; i <= SpriteCache::kIdleFrames + 1; ++i) cache.BeginFrame();
-  EXPECT_EQ(cache.Count(), 0u);
-  SpritePlacement whole = placement(256, 256, 0);
-  ASSERT_TRUE(cache.GetSteady(whole) == nullptr);
-  cache.BeginFrame();
-  cache.GetSteady(whole);
-  cache.BeginFrame();
-  const PreparedPicture* pic = cache.GetSteady(whole);
-  ASSERT_NE(pic, nullptr) << "room given back was merged again";
-  EXPECT_TRUE(matches(whole, *pic));
 }
 
 TEST(PreparedSprites, EveryPlacementDrawnOnSteadyFramesIsKept) {

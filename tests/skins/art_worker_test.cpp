@@ -55,6 +55,31 @@ TEST(ArtWorkerQueue, TakeWaitsForTheRunningJobDrawsAQueuedOneItselfAndKnowsNoOth
   EXPECT_EQ(worker.Take("busy"), std::nullopt);
 }
 
+TEST(ArtWorkerQueue, ForgottenArtIsDroppedWhetherDrawingDrawnOrQueued) {
+  // Before the worker, so that the forgotten job still running when the test ends finds it alive.
+  ArtWorkerGate gate;
+  Worker worker;
+  std::future<void> entered = gate.entered.get_future();
+  worker.Queue("drawing", gate.Job("drawing art"));
+  entered.wait();
+  std::atomic<bool> queuedDrew{false};
+  worker.Queue("queued", [&queuedDrew](const std::atomic<bool>&) {
+    queuedDrew = true;
+    return std::string("queued art");
+  });
+  worker.Forget("drawing");
+  worker.Forget("queued");
+  gate.open.set_value();
+  worker.Queue("after", [](const std::atomic<bool>&) { return std::string("after art"); });
+  EXPECT_EQ(worker.Take("after"), std::optional<std::string>("after art"));
+  EXPECT_FALSE(queuedDrew);
+  EXPECT_EQ(worker.Take("drawing"), std::nullopt);
+  EXPECT_EQ(worker.Take("queued"), std::nullopt);
+  // Forgotten keys may be asked for again.
+  worker.Queue("queued", [](const std::atomic<bool>&) { return std::string("again"); });
+  EXPECT_EQ(worker.Take("queued"), std::optional<std::string>("again"));
+}
+
 TEST(ArtWorkerQueue, AKeyIsDrawnOnceAndTheWorkerStopsWithoutFinishingItsQueue) {
   std::atomic<int> draws{0};
   std::atomic<bool> sawStop{false};

@@ -143,6 +143,23 @@ TEST_F(SkinStore, CoinsBuyASkinOnlyWhenTheyCoverItAndTheBoardTakesItAtOnce) {
   EXPECT_GT(planks, 0);
 }
 
+TEST_F(SkinStore, ClosingItLetsTheOtherSkinsArtGoAndKeepsTheBoardsOwn) {
+  Start();
+  OpenStore();
+  const PlanksSkinData* board = BoardSkin();
+  ASSERT_EQ(board, DefaultPlankSkin().get());
+  // Drawn for the store (it draws every skin ahead, to switch without a stall).
+  std::weak_ptr<const PlanksSkinData> wood = PlankSkinByStyle("wood");
+  ASSERT_FALSE(wood.expired());
+  TapWhenUsable(Page()->Close());
+  ASSERT_TRUE(game->StepUntil([] { return UIController::IsDisplayed<UIMainMenu>(); }, 300));
+  EXPECT_TRUE(wood.expired()) << "a skin's art holds some 20 MB";
+  EXPECT_EQ(DefaultPlankSkin().get(), board);
+  EXPECT_EQ(BoardSkin(), board);
+  // Asked for again (the store reopened), it is drawn anew.
+  EXPECT_NE(PlankSkinByStyle("wood"), nullptr);
+}
+
 TEST_F(SkinStore, ThreeWatchedVideosUnlockASkinThatStaysSelectedAfterARestart) {
   Start();
   OpenStore();
