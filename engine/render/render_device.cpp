@@ -151,6 +151,7 @@ void RenderDevice::SetPreparedSprites(bool on) {
 
 void RenderDevice::BeginFrame() {
   OutputSize(outW_, outH_);
+  placing_ = cache_ && Target();
   ResetStats();
   commands_.clear();
   vertices_.clear();
@@ -416,6 +417,38 @@ void PixelEdges(Vec2 centre, Vec2 size, int& x0, int& y0, int& x1, int& y1) {
   y1 = static_cast<int>(std::round(centre.y + size.y * 0.5f));
 }
 
+// Where a prepared copy lands: the angle step, the picture's size before turning and the top-left
+// corner of its (turned) box.
+struct SpriteSpot {
+  int step = 0, dstW = 0, dstH = 0, x0 = 0, y0 = 0, boxW = 0, boxH = 0;
+};
+SpriteSpot PlaceSprite(Vec2 centre, Vec2 size, float clockwiseDegrees) {
+  SpriteSpot s;
+  float turns = clockwiseDegrees / 360.0f;
+  turns -= std::floor(turns);
+  s.step = static_cast<int>(std::lround(turns * kSpriteAngleSteps)) % kSpriteAngleSteps;
+  if (s.step == 0) {
+    // Edges on whole pixels by rounding both sides, so pieces that share an edge (9-slices, tiles)
+    // meet exactly.
+    int x1, y1;
+    PixelEdges(centre, size, s.x0, s.y0, x1, y1);
+    s.dstW = s.boxW = x1 - s.x0;
+    s.dstH = s.boxH = y1 - s.y0;
+  } else {
+    s.dstW = static_cast<int>(std::lround(size.x));
+    s.dstH = static_cast<int>(std::lround(size.y));
+    TurnedBox(s.dstW, s.dstH, s.step, s.boxW, s.boxH);
+    s.x0 = static_cast<int>(std::lround(centre.x - s.boxW * 0.5f));
+    s.y0 = static_cast<int>(std::lround(centre.y - s.boxH * 0.5f));
+  }
+  return s;
+}
+
+uint32_t Packed(const Color& c) {
+  Color32 p = Color32::From(c);
+  return static_cast<uint32_t>(p.a) << 24 | static_cast<uint32_t>(p.r) << 16 | static_cast<uint32_t>(p.g) << 8 | p.b;
+}
+
 // The texel region a copy of src reads.
 void SourceTexels(const Texture& texture, const Rect& src, int& sx, int& sy, int& sx1, int& sy1) {
   sx = std::clamp(static_cast<int>(std::floor(src.x)), 0, texture.Width());
@@ -424,6 +457,36 @@ void SourceTexels(const Texture& texture, const Rect& src, int& sx, int& sy, int
   sy1 = std::clamp(static_cast<int>(std::ceil(src.yMax())), sy, texture.Height());
 }
 }  // namespace
+
+void RenderDevice::Place(Command& c) const {
+  // As ExecTexture and ExecFill hand the call to the blitter.
+  Vec2 size = c.size;
+  bool flipX = c.flipX, flipY = c.flipY;
+  if (c.kind == Command::Kind::Texture) {
+    if (size.x < 0) size.x = -size.x, flipX = !flipX;
+    if (size.y < 0) size.y = -size.y, flipY = !flipY;
+  } else {
+    size = {std::fabs(size.x), std::fabs(size.y)};
+  }
+  c.placed = true;
+  c.placeFlipX = flipX;
+  c.placeFlipY = flipY;
+  c.placeColour = Packed(c.color);
+  if (c.kind == Command::Kind::Fill && std::fabs(c.degrees) < 1e-3f) {
+    int x1, y1;
+    PixelEdges(c.centre, size, c.placeX, c.placeY, x1, y1);
+    c.placeW = x1 - c.placeX;
+    c.placeH = y1 - c.placeY;
+    c.placeStep = -1;
+    return;
+  }
+  SpriteSpot spot = PlaceSprite(c.centre, size, c.degrees);
+  c.placeX = spot.x0;
+  c.placeY = spot.y0;
+  c.placeW = spot.dstW;
+  c.placeH = spot.dstH;
+  c.placeStep = spot.step;
+}
 
 size_t RenderDevice::FirstShownCommand(int width, int height) {
   size_t first = 0;
@@ -493,6 +556,7 @@ void RenderDevice::DrawTexture(const Texture& texture, const Rect& src, Vec2 cen
                        .flipX = flipX,
                        .flipY = flipY,
                        .color = tint});
+  if (placing_) Place(commands_.back());
   ++drawCalls_;
 }
 
@@ -501,8 +565,10 @@ void RenderDevice::FillRect(Color color, Vec2 centre, Vec2 size, float clockwise
   if (color.a <= 0.0f) return;
   commands_.push_back(
       {.kind = Command::Kind::Fill, .centre = centre, .size = size, .degrees = clockwiseDegrees, .color = color});
+  if (placing_) Place(commands_.back());
   ++drawCalls_;
 }
+
 
 void RenderDevice::DrawGeometry(const Texture* texture, const std::vector<Vertex>& vertices,
                                 const std::vector<int>& indices) {
@@ -642,9 +708,7 @@ void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, 
                                 float clockwiseDegrees, bool flipX, bool flipY, Color tint) {
   Color32 c = Color32::From(tint);
   if (c.a == 0) return;
-  float turns = clockwiseDegrees / 360.0f;
-  turns -= std::floor(turns);
-  int step = static_cast<int>(std::lround(turns * kSpriteAngleSteps)) % kSpriteAngleSteps;
+  const int step = PlaceSprite(centre, size, clockwiseDegrees).step;
   SpritePlacement p;
   p.texture = &texture;
   p.version = texture.Version();
@@ -652,21 +716,10 @@ void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, 
   p.angleStep = step;
   p.flipX = flipX, p.flipY = flipY;
   p.tint = {c.r, c.g, c.b, 255};
-  int x0, y0, boxW, boxH;
-  if (step == 0) {
-    // Edges on whole pixels by rounding both sides, so pieces that share an edge (9-slices, tiles)
-    // meet exactly.
-    int x1, y1;
-    PixelEdges(centre, size, x0, y0, x1, y1);
-    p.dstW = boxW = x1 - x0;
-    p.dstH = boxH = y1 - y0;
-  } else {
-    p.dstW = static_cast<int>(std::lround(size.x));
-    p.dstH = static_cast<int>(std::lround(size.y));
-    TurnedBox(p.dstW, p.dstH, step, boxW, boxH);
-    x0 = static_cast<int>(std::lround(centre.x - boxW * 0.5f));
-    y0 = static_cast<int>(std::lround(centre.y - boxH * 0.5f));
-  }
+  const SpriteSpot spot = PlaceSprite(centre, size, clockwiseDegrees);
+  p.dstW = spot.dstW;
+  p.dstH = spot.dstH;
+  const int x0 = spot.x0, y0 = spot.y0, boxW = spot.boxW, boxH = spot.boxH;
   if (p.dstW <= 0 || p.dstH <= 0) return;
   // What reaches the screen: the box within the clip and the output.
   int vx0 = std::max({x0, 0, clipped_ ? clipX0_ : 0}), vy0 = std::max({y0, 0, clipped_ ? clipY0_ : 0});

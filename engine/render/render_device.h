@@ -172,7 +172,16 @@ class RenderDevice {
     bool flipX = false, flipY = false;
     Color color;
     size_t first = 0, count = 0, indexFirst = 0, indexCount = 0;
+    // Where our own blitter puts a copy or fill, in whole pixels: two calls placed alike draw the
+    // same pixels however their positions differ by fractions of a pixel.
+    bool placed = false, placeFlipX = false, placeFlipY = false;
+    int placeX = 0, placeY = 0, placeW = 0, placeH = 0, placeStep = 0;
+    uint32_t placeColour = 0;
     bool operator==(const Command& o) const {
+      if (placed && o.placed)
+        return kind == o.kind && textureId == o.textureId && version == o.version && filter == o.filter &&
+               src == o.src && placeFlipX == o.placeFlipX && placeFlipY == o.placeFlipY && placeX == o.placeX && placeY == o.placeY &&
+               placeW == o.placeW && placeH == o.placeH && placeStep == o.placeStep && placeColour == o.placeColour;
       return kind == o.kind && textureId == o.textureId && version == o.version && filter == o.filter &&
              src == o.src && centre == o.centre && size == o.size && degrees == o.degrees && flipX == o.flipX &&
              flipY == o.flipY && color == o.color && first == o.first && count == o.count &&
@@ -190,7 +199,10 @@ class RenderDevice {
   // The pixels a command may touch, within its clip and the output.
   PixelBox Footprint(const Command& c, const Vertex* vertices, const PixelBox& clip) const;
   void ApplyClip();
+  // Fills in where the blitter will put a copy or fill (when it is the one drawing this frame).
+  void Place(Command& c) const;
   bool recording_ = false;
+  bool placing_ = false;  // this frame's copies and fills go through our blitter
   std::vector<Command> commands_, shown_;
   std::vector<Vertex> vertices_, shownVertices_;
   std::vector<int> indices_, shownIndices_;

@@ -461,7 +461,9 @@ const PreparedPicture* SpriteCache::GetSteady(const SpritePlacement& p) {
   for (int i = 0; i < kSeenWays && !seen; ++i)
     if (bucket[i].hash == h && bucket[i].frames > 0) seen = &bucket[i];
   if (seen && seen->frame == frame_) return nullptr;
-  if (seen && seen->frame + 1 == frame_) {
+  // A sprite moving by fractions of a pixel flips between two sizes a pixel apart from frame to
+  // frame: each still counts as steady when it comes back after a frame away.
+  if (seen && seen->frame + kSteadyGap >= frame_) {
     seen->frame = frame_;
     if (++seen->frames < kSteadyFrames) return nullptr;
     int slot = Build(p, h, false);
