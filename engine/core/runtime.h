@@ -150,6 +150,8 @@ class Runtime {
   // Something changed which components run or in what order (enabled, disabled, destroyed, created,
   // moved in the tree); the per-frame list of components is made again before the next phase.
   void MarkStructureChanged() { ++structureVersion_; }
+  // Bumped by every such change: what was worked out from the tree holds while it stays.
+  uint64_t StructureVersion() const { return structureVersion_; }
   void AwakeComponent(Component* c);
   void UpdateEnableState(Component* c);
   void RefreshActivation(GameObject* g);
