@@ -461,8 +461,8 @@ const PreparedPicture* SpriteCache::GetSteady(const SpritePlacement& p) {
   for (int i = 0; i < kSeenWays && !seen; ++i)
     if (bucket[i].hash == h && bucket[i].frames > 0) seen = &bucket[i];
   if (seen && seen->frame == frame_) return nullptr;
-  // A sprite moving by fractions of a pixel flips between two sizes a pixel apart from frame to
-  // frame: each still counts as steady when it comes back after a frame away.
+  // A sprite moving by fractions of a pixel flips between two sizes a pixel apart: each still counts
+  // as steady when it comes back after some frames away.
   if (seen && seen->frame + kSteadyGap >= frame_) {
     seen->frame = frame_;
     if (++seen->frames < kSteadyFrames) return nullptr;

@@ -89,8 +89,9 @@ class SpriteCache {
   void SetBudget(size_t bytes) { budget_ = bytes; }
 
   static constexpr int kSteadyFrames = 3;
-  // Frames that may pass between two asks for a placement that is becoming steady.
-  static constexpr uint64_t kSteadyGap = 2;
+  // Frames that may pass between two asks for a placement that is becoming steady: a sprite moving by
+  // fractions of a pixel is a pixel larger now and then, and that size comes back every few dozen frames.
+  static constexpr uint64_t kSteadyGap = 30;
   // Frames a picture is kept without being drawn.
   static constexpr uint64_t kIdleFrames = 120;
 

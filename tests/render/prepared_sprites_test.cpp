@@ -421,9 +421,10 @@ TEST(PreparedSprites, ASpriteFlippingBetweenTwoSizesAsItMovesIsKeptInBoth) {
     p.angleStep = step;
     return p;
   };
-  for (int frame = 0; frame < 4 * SpriteCache::kSteadyFrames; ++frame) {
+  // The wider size shows on one frame in every several.
+  for (int frame = 0; frame < 12 * SpriteCache::kSteadyFrames; ++frame) {
     cache.BeginFrame();
-    cache.GetSteady(placement(74 + frame % 2, 0));
+    cache.GetSteady(placement(frame % 12 == 0 ? 75 : 74, 0));
     cache.GetSteady(placement(60, 100 + frame));
   }
   cache.BeginFrame();
