@@ -279,7 +279,11 @@ void TutorialCanvasController::LateUpdate() {
   float phase = std::fmod(pointerTime, 1.1f) / 1.1f;
   // Each loop the fingertip comes onto its spot, rests there a moment and draws back: from below
   // and to the right for "Click", from above for "Show".
-  float lift = phase > 0.4f && phase < 0.6f ? 0 : kHandLift * (1 - std::sin(phase * 3.14159265f));
+  bool resting = phase > 0.4f && phase < 0.6f;
+  float lift = resting ? 0 : kHandLift * (1 - std::sin(phase * 3.14159265f));
+  // A window at rest sleeps until the next change it knows of: the hand moves on at the end of its
+  // pause, and on every frame otherwise.
+  Runtime::Current().ChangeWithin(resting ? (0.6f - phase) * 1.1f : 0.0);
   if (pointerAnimation == POINTER_SHOW_PU) pointer->SetAnchoredPosition({at.x, at.y + lift});
   else pointer->SetAnchoredPosition({at.x + lift * 0.5f, at.y - lift});
 }

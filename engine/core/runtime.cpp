@@ -1,8 +1,8 @@
 #include "engine/core/runtime.h"
 
-#include <limits>
-
 #include <algorithm>
+#include <atomic>
+#include <limits>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -48,11 +48,19 @@ Runtime::~Runtime() {
     teardown_.pop_back();
     if (fn) fn();
   }
+  // Kept answers of Static() must not outlive what they point at, nor be asked for while it goes.
+  staticsEpoch_ = NewStaticsEpoch();
   statics_.clear();
+  staticsEpoch_ = NewStaticsEpoch();
   // Services go in reverse order of their phase order.
   while (!serviceList_.empty()) serviceList_.pop_back();
   services_.clear();
   g_current = previous_;
+}
+
+uint64_t Runtime::NewStaticsEpoch() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
 }
 
 Runtime& Runtime::Current() {

@@ -132,9 +132,16 @@ class Runtime {
   // State of a static service, created on first use and destroyed with this runtime.
   template <class T>
   T& Static() {
+    // Asked for many times a frame; hashing the type's name each time showed in idle profiles. The
+    // last answer per thread is kept with the runtime's statics epoch, which no other runtime shares.
+    thread_local uint64_t lastEpoch = 0;
+    thread_local T* last = nullptr;
+    if (lastEpoch == staticsEpoch_) return *last;
     auto& slot = statics_[std::type_index(typeid(T))];
     if (!slot) slot = std::make_shared<T>();
-    return *static_cast<T*>(slot.get());
+    last = static_cast<T*>(slot.get());
+    lastEpoch = staticsEpoch_;
+    return *last;
   }
   // The state if it was created, without creating it.
   template <class T>
@@ -150,6 +157,8 @@ class Runtime {
   // Something changed which components run or in what order (enabled, disabled, destroyed, created,
   // moved in the tree); the per-frame list of components is made again before the next phase.
   void MarkStructureChanged() { ++structureVersion_; }
+  // Bumped by every such change: what was worked out from the tree holds while it stays.
+  uint64_t StructureVersion() const { return structureVersion_; }
   void AwakeComponent(Component* c);
   void UpdateEnableState(Component* c);
   void RefreshActivation(GameObject* g);
@@ -208,6 +217,9 @@ class Runtime {
   bool quitNotified_ = false;
   std::vector<std::function<void()>> teardown_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
+  // Unique among all runtimes ever made; renewed when the statics go.
+  uint64_t staticsEpoch_ = NewStaticsEpoch();
+  static uint64_t NewStaticsEpoch();
   Runtime* previous_ = nullptr;
 };
 

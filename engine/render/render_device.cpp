@@ -17,6 +17,12 @@ constexpr size_t kPreparedBudgetBytes = 32u << 20;
 // Drawing calls a frame records without growing its lists: a busy board with every prepared confetti
 // burst in the air stays below it (the pages are touched only as far as a frame fills them).
 constexpr size_t kReservedCommands = 4096;
+// A frame changed over more of the output than this share is drawn whole.
+constexpr double kMostPartialShare = 0.4;
+// Boxes a partial redraw repaints (each replays the frame clipped to it), and boxes drawn since the
+// last present that are sent to the window one by one.
+constexpr size_t kMostDirtyBoxes = 4;
+constexpr size_t kMostUnpresentedBoxes = 16;
 // Never destroyed: textures held by static objects may die after every other static at exit.
 std::vector<RenderDevice*>& Devices() {
   static auto* devices = new std::vector<RenderDevice*>();
@@ -145,6 +151,7 @@ void RenderDevice::SetPreparedSprites(bool on) {
 
 void RenderDevice::BeginFrame() {
   OutputSize(outW_, outH_);
+  placing_ = cache_ && Target();
   ResetStats();
   commands_.clear();
   vertices_.clear();
@@ -166,6 +173,38 @@ bool RenderDevice::EndFrame(bool force) {
   // A page over the whole screen hides what lies under it (the map under a store): that is not drawn,
   // but its kept pictures are marked as in use, so that they are still kept when it shows again.
   const size_t first = cache_ ? FirstShownCommand(w, h) : 0;
+  // Only where the shown pixels are ours and known good can a part of them be drawn again.
+  const bool partial = !force && partialRedraws_ && cache_ && !copyLog_ && w == shownW_ && h == shownH_ &&
+                       Target() && ChangedArea(w, h);
+  bool drew = true;
+  if (partial) {
+    redrawnPixels_ = 0;
+    for (const PixelBox& box : dirty_) {
+      Replay(first, &box);
+      redrawnPixels_ += box.Area();
+      unpresented_.push_back(box);
+    }
+    if (unpresented_.size() > kMostUnpresentedBoxes) unpresentedWhole_ = true;
+    drew = !dirty_.empty();
+  } else {
+    Replay(first, nullptr);
+    redrawnPixels_ = static_cast<int64_t>(w) * h;
+    unpresentedWhole_ = true;
+  }
+  drawCalls_ = recorded;
+  std::swap(shown_, commands_);
+  std::swap(shownVertices_, vertices_);
+  std::swap(shownIndices_, indices_);
+  shownW_ = w;
+  shownH_ = h;
+  return drew;
+}
+
+void RenderDevice::Replay(size_t first, const PixelBox* area) {
+  partial_ = area != nullptr;
+  if (area) area_ = *area;
+  // Each replay starts unclipped (within its box), whatever the last one ended with.
+  ExecClip(nullptr);
   for (size_t i = 0; i < commands_.size(); ++i) {
     const Command& c = commands_[i];
     hidden_ = i < first;
@@ -193,13 +232,179 @@ bool RenderDevice::EndFrame(bool force) {
   }
   hidden_ = false;
   FlushClear();
-  drawCalls_ = recorded;
-  std::swap(shown_, commands_);
-  std::swap(shownVertices_, vertices_);
-  std::swap(shownIndices_, indices_);
-  shownW_ = w;
-  shownH_ = h;
-  return true;
+  if (partial_) {
+    partial_ = false;
+    ExecClip(nullptr);
+  }
+}
+
+bool RenderDevice::SameAsShown(const Command& now, const Command& shown) const {
+  if (now.kind != Command::Kind::Geometry || shown.kind != Command::Kind::Geometry) return now == shown;
+  // Corners are compared, not where they sit in the frame's lists: geometry earlier in the frame may
+  // have grown.
+  return now.textureId == shown.textureId && now.version == shown.version && now.count == shown.count &&
+         now.indexCount == shown.indexCount &&
+         std::equal(vertices_.begin() + now.first, vertices_.begin() + now.first + now.count,
+                    shownVertices_.begin() + shown.first) &&
+         std::equal(indices_.begin() + now.indexFirst, indices_.begin() + now.indexFirst + now.indexCount,
+                    shownIndices_.begin() + shown.indexFirst);
+}
+
+namespace {
+using Box = RenderDevice::PixelBox;
+
+Box Intersect(const Box& a, const Box& b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+Box Union(const Box& a, const Box& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+bool Contains(const Box& outer, const Box& inner) {
+  return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+bool SameBox(const Box& a, const Box& b) { return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1; }
+
+// The whole pixels a clip rectangle lets through, as ExecClip rounds it.
+Box ClipPixels(const Rect& clip) {
+  return {static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
+          static_cast<int>(std::ceil(clip.xMax())), static_cast<int>(std::ceil(clip.yMax()))};
+}
+
+// Boxes that cost no more pixels together than apart become one; then the pairs that add the fewest
+// pixels are joined until at most `most` are left.
+void MergeBoxes(std::vector<Box>& boxes, size_t most) {
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < boxes.size() && !merged; ++i)
+      for (size_t j = i + 1; j < boxes.size() && !merged; ++j) {
+        Box u = Union(boxes[i], boxes[j]);
+        if (u.Area() <= boxes[i].Area() + boxes[j].Area()) {
+          boxes[i] = u;
+          boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+        }
+      }
+  }
+  while (boxes.size() > most) {
+    size_t bi = 0, bj = 1;
+    int64_t best = INT64_MAX;
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        int64_t extra = Union(boxes[i], boxes[j]).Area() - boxes[i].Area() - boxes[j].Area();
+        if (extra < best) best = extra, bi = i, bj = j;
+      }
+    boxes[bi] = Union(boxes[bi], boxes[bj]);
+    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
+}
+}  // namespace
+
+RenderDevice::PixelBox RenderDevice::Footprint(const Command& c, const Vertex* vertices, const PixelBox& clip) const {
+  float minX, minY, maxX, maxY, margin = 2;
+  if (c.kind == Command::Kind::Geometry) {
+    minX = minY = INFINITY;
+    maxX = maxY = -INFINITY;
+    for (size_t i = c.first; i < c.first + c.count; ++i) {
+      minX = std::min(minX, vertices[i].position.x), maxX = std::max(maxX, vertices[i].position.x);
+      minY = std::min(minY, vertices[i].position.y), maxY = std::max(maxY, vertices[i].position.y);
+    }
+  } else {
+    // The turned rectangle's bounds, with room for smoothed edges and for the angle the prepared
+    // picture rounds to.
+    float w = std::fabs(c.size.x), h = std::fabs(c.size.y);
+    float r = c.degrees * 0.017453292f, co = std::fabs(std::cos(r)), si = std::fabs(std::sin(r));
+    float hw = 0.5f * (w * co + h * si), hh = 0.5f * (w * si + h * co);
+    minX = c.centre.x - hw, maxX = c.centre.x + hw, minY = c.centre.y - hh, maxY = c.centre.y + hh;
+    margin += 0.004f * (w + h);
+  }
+  constexpr float kFar = 1e6f;
+  if (!(std::fabs(minX) < kFar && std::fabs(maxX) < kFar && std::fabs(minY) < kFar && std::fabs(maxY) < kFar &&
+        margin < kFar))
+    return clip;  // nothing sensible to bound: assume all of it
+  Box b{static_cast<int>(std::floor(minX - margin)), static_cast<int>(std::floor(minY - margin)),
+        static_cast<int>(std::ceil(maxX + margin)), static_cast<int>(std::ceil(maxY + margin))};
+  return Intersect(b, clip);
+}
+
+bool RenderDevice::ChangedArea(int width, int height) {
+  dirty_.clear();
+  const size_t n0 = shown_.size(), n1 = commands_.size();
+  size_t pre = 0;
+  while (pre < n0 && pre < n1 && SameAsShown(commands_[pre], shown_[pre])) ++pre;
+  size_t post = 0;
+  while (post < n0 - pre && post < n1 - pre && SameAsShown(commands_[n1 - 1 - post], shown_[n0 - 1 - post])) ++post;
+  const Box screen{0, 0, width, height};
+  auto track = [&screen](const Command& c, Box& clip) {
+    if (c.kind == Command::Kind::Clip) clip = Intersect(ClipPixels(c.src), screen);
+    if (c.kind == Command::Kind::NoClip) clip = screen;
+  };
+  auto structural = [](const Command& c) {
+    return c.kind == Command::Kind::Clear || c.kind == Command::Kind::Clip || c.kind == Command::Kind::NoClip;
+  };
+  auto add = [this](const Box& b) {
+    if (!b.Empty()) dirty_.push_back(b);
+  };
+  Box clipNew = screen;
+  for (size_t i = 0; i < pre; ++i) track(commands_[i], clipNew);
+  Box clipOld = clipNew;
+  const size_t m0 = n0 - pre - post, m1 = n1 - pre - post;
+  if (m0 == m1) {
+    // The same number of calls: compared pair by pair (a sprite moved, a label changed).
+    for (size_t i = pre; i < pre + m0; ++i) {
+      const Command &was = shown_[i], &now = commands_[i];
+      bool same = SameAsShown(now, was);
+      if (structural(was) || structural(now)) {
+        // A clear or a clip that changed repaints everything after it.
+        if (!same) return false;
+        track(now, clipNew);
+        clipOld = clipNew;
+        continue;
+      }
+      if (same) continue;
+      add(Footprint(was, shownVertices_.data(), clipOld));
+      add(Footprint(now, vertices_.data(), clipNew));
+    }
+  } else {
+    // Calls came or went: everything between the common start and end changed.
+    for (size_t i = pre; i < pre + m0; ++i) {
+      const Command& was = shown_[i];
+      if (was.kind == Command::Kind::Clear) return false;
+      track(was, clipOld);
+      if (!structural(was)) add(Footprint(was, shownVertices_.data(), clipOld));
+    }
+    for (size_t i = pre; i < pre + m1; ++i) {
+      const Command& now = commands_[i];
+      if (now.kind == Command::Kind::Clear) return false;
+      track(now, clipNew);
+      if (!structural(now)) add(Footprint(now, vertices_.data(), clipNew));
+    }
+    // The common end must be drawn under the same clip as before.
+    if (!SameBox(clipOld, clipNew)) return false;
+  }
+  MergeBoxes(dirty_, kMostDirtyBoxes);
+  // SDL draws geometry; cut by a box edge it may fill other pixels than drawn whole, so a box that
+  // reaches into some takes all of it.
+  for (int round = 0;; ++round) {
+    bool grown = false;
+    Box clip = screen;
+    for (const Command& c : commands_) {
+      track(c, clip);
+      if (c.kind != Command::Kind::Geometry) continue;
+      Box g = Footprint(c, vertices_.data(), clip);
+      if (g.Empty()) continue;
+      for (Box& d : dirty_)
+        if (!Intersect(d, g).Empty() && !Contains(d, g)) {
+          d = Union(d, g);
+          grown = true;
+        }
+    }
+    if (!grown) break;
+    if (round == 8) return false;
+    MergeBoxes(dirty_, kMostDirtyBoxes);
+  }
+  int64_t area = 0;
+  for (const Box& d : dirty_) area += d.Area();
+  return static_cast<double>(area) <= kMostPartialShare * static_cast<double>(width) * height;
 }
 
 namespace {
@@ -212,6 +417,38 @@ void PixelEdges(Vec2 centre, Vec2 size, int& x0, int& y0, int& x1, int& y1) {
   y1 = static_cast<int>(std::round(centre.y + size.y * 0.5f));
 }
 
+// Where a prepared copy lands: the angle step, the picture's size before turning and the top-left
+// corner of its (turned) box.
+struct SpriteSpot {
+  int step = 0, dstW = 0, dstH = 0, x0 = 0, y0 = 0, boxW = 0, boxH = 0;
+};
+SpriteSpot PlaceSprite(Vec2 centre, Vec2 size, float clockwiseDegrees) {
+  SpriteSpot s;
+  float turns = clockwiseDegrees / 360.0f;
+  turns -= std::floor(turns);
+  s.step = static_cast<int>(std::lround(turns * kSpriteAngleSteps)) % kSpriteAngleSteps;
+  if (s.step == 0) {
+    // Edges on whole pixels by rounding both sides, so pieces that share an edge (9-slices, tiles)
+    // meet exactly.
+    int x1, y1;
+    PixelEdges(centre, size, s.x0, s.y0, x1, y1);
+    s.dstW = s.boxW = x1 - s.x0;
+    s.dstH = s.boxH = y1 - s.y0;
+  } else {
+    s.dstW = static_cast<int>(std::lround(size.x));
+    s.dstH = static_cast<int>(std::lround(size.y));
+    TurnedBox(s.dstW, s.dstH, s.step, s.boxW, s.boxH);
+    s.x0 = static_cast<int>(std::lround(centre.x - s.boxW * 0.5f));
+    s.y0 = static_cast<int>(std::lround(centre.y - s.boxH * 0.5f));
+  }
+  return s;
+}
+
+uint32_t Packed(const Color& c) {
+  Color32 p = Color32::From(c);
+  return static_cast<uint32_t>(p.a) << 24 | static_cast<uint32_t>(p.r) << 16 | static_cast<uint32_t>(p.g) << 8 | p.b;
+}
+
 // The texel region a copy of src reads.
 void SourceTexels(const Texture& texture, const Rect& src, int& sx, int& sy, int& sx1, int& sy1) {
   sx = std::clamp(static_cast<int>(std::floor(src.x)), 0, texture.Width());
@@ -220,6 +457,36 @@ void SourceTexels(const Texture& texture, const Rect& src, int& sx, int& sy, int
   sy1 = std::clamp(static_cast<int>(std::ceil(src.yMax())), sy, texture.Height());
 }
 }  // namespace
+
+void RenderDevice::Place(Command& c) const {
+  // As ExecTexture and ExecFill hand the call to the blitter.
+  Vec2 size = c.size;
+  bool flipX = c.flipX, flipY = c.flipY;
+  if (c.kind == Command::Kind::Texture) {
+    if (size.x < 0) size.x = -size.x, flipX = !flipX;
+    if (size.y < 0) size.y = -size.y, flipY = !flipY;
+  } else {
+    size = {std::fabs(size.x), std::fabs(size.y)};
+  }
+  c.placed = true;
+  c.placeFlipX = flipX;
+  c.placeFlipY = flipY;
+  c.placeColour = Packed(c.color);
+  if (c.kind == Command::Kind::Fill && std::fabs(c.degrees) < 1e-3f) {
+    int x1, y1;
+    PixelEdges(c.centre, size, c.placeX, c.placeY, x1, y1);
+    c.placeW = x1 - c.placeX;
+    c.placeH = y1 - c.placeY;
+    c.placeStep = -1;
+    return;
+  }
+  SpriteSpot spot = PlaceSprite(c.centre, size, c.degrees);
+  c.placeX = spot.x0;
+  c.placeY = spot.y0;
+  c.placeW = spot.dstW;
+  c.placeH = spot.dstH;
+  c.placeStep = spot.step;
+}
 
 size_t RenderDevice::FirstShownCommand(int width, int height) {
   size_t first = 0;
@@ -289,6 +556,7 @@ void RenderDevice::DrawTexture(const Texture& texture, const Rect& src, Vec2 cen
                        .flipX = flipX,
                        .flipY = flipY,
                        .color = tint});
+  if (placing_) Place(commands_.back());
   ++drawCalls_;
 }
 
@@ -297,8 +565,10 @@ void RenderDevice::FillRect(Color color, Vec2 centre, Vec2 size, float clockwise
   if (color.a <= 0.0f) return;
   commands_.push_back(
       {.kind = Command::Kind::Fill, .centre = centre, .size = size, .degrees = clockwiseDegrees, .color = color});
+  if (placing_) Place(commands_.back());
   ++drawCalls_;
 }
+
 
 void RenderDevice::DrawGeometry(const Texture* texture, const std::vector<Vertex>& vertices,
                                 const std::vector<int>& indices) {
@@ -368,6 +638,17 @@ SDL_Texture* RenderDevice::Upload(const Texture& texture) {
 
 void RenderDevice::ExecClear(Color color) {
   SDL_Color c = ToSdl(color);
+  if (partial_) {
+    // Only the box: the same fill SDL's clear makes, which ignores the clip as well.
+    if (SDL_Surface* target = Target()) {
+      SDL_Rect keep = target->clip_rect;
+      SDL_SetClipRect(target, nullptr);
+      SDL_Rect r{area_.x0, area_.y0, area_.x1 - area_.x0, area_.y1 - area_.y0};
+      SDL_FillRect(target, &r, SDL_MapRGBA(target->format, c.r, c.g, c.b, 255));
+      SDL_SetClipRect(target, &keep);
+    }
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
   SDL_RenderClear(renderer_);
   sdlPending_ = true;
@@ -427,9 +708,7 @@ void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, 
                                 float clockwiseDegrees, bool flipX, bool flipY, Color tint) {
   Color32 c = Color32::From(tint);
   if (c.a == 0) return;
-  float turns = clockwiseDegrees / 360.0f;
-  turns -= std::floor(turns);
-  int step = static_cast<int>(std::lround(turns * kSpriteAngleSteps)) % kSpriteAngleSteps;
+  const int step = PlaceSprite(centre, size, clockwiseDegrees).step;
   SpritePlacement p;
   p.texture = &texture;
   p.version = texture.Version();
@@ -437,27 +716,18 @@ void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, 
   p.angleStep = step;
   p.flipX = flipX, p.flipY = flipY;
   p.tint = {c.r, c.g, c.b, 255};
-  int x0, y0, boxW, boxH;
-  if (step == 0) {
-    // Edges on whole pixels by rounding both sides, so pieces that share an edge (9-slices, tiles)
-    // meet exactly.
-    int x1, y1;
-    PixelEdges(centre, size, x0, y0, x1, y1);
-    p.dstW = boxW = x1 - x0;
-    p.dstH = boxH = y1 - y0;
-  } else {
-    p.dstW = static_cast<int>(std::lround(size.x));
-    p.dstH = static_cast<int>(std::lround(size.y));
-    TurnedBox(p.dstW, p.dstH, step, boxW, boxH);
-    x0 = static_cast<int>(std::lround(centre.x - boxW * 0.5f));
-    y0 = static_cast<int>(std::lround(centre.y - boxH * 0.5f));
-  }
+  const SpriteSpot spot = PlaceSprite(centre, size, clockwiseDegrees);
+  p.dstW = spot.dstW;
+  p.dstH = spot.dstH;
+  const int x0 = spot.x0, y0 = spot.y0, boxW = spot.boxW, boxH = spot.boxH;
   if (p.dstW <= 0 || p.dstH <= 0) return;
   // What reaches the screen: the box within the clip and the output.
   int vx0 = std::max({x0, 0, clipped_ ? clipX0_ : 0}), vy0 = std::max({y0, 0, clipped_ ? clipY0_ : 0});
   int vx1 = std::min({x0 + boxW, outW_, clipped_ ? clipX1_ : outW_});
   int vy1 = std::min({y0 + boxH, outH_, clipped_ ? clipY1_ : outH_});
-  if (vx1 <= vx0 || vy1 <= vy0) return;
+  // Outside the box a partial redraw repaints, a picture still counts as shown.
+  const bool inside = vx1 > vx0 && vy1 > vy0;
+  if (!inside && !partial_) return;
   // A picture much larger than the screen (a stretched background) is prepared only where it shows.
   bool windowed = static_cast<int64_t>(boxW) * boxH > 2 * static_cast<int64_t>(outW_) * outH_;
   if (windowed) {
@@ -469,7 +739,7 @@ void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, 
     p.winW = boxW;
     p.winH = boxH;
   }
-  if (hidden_) {
+  if (hidden_ || !inside) {
     cache_->Touch(p);
     return;
   }
@@ -582,15 +852,21 @@ void RenderDevice::ExecGeometry(const Texture* texture, const Vertex* vertices, 
 }
 
 void RenderDevice::ExecClip(const Rect* clip) {
-  if (!clip) {
+  userClipped_ = clip != nullptr;
+  if (clip) userClip_ = ClipPixels(*clip);
+  ApplyClip();
+}
+
+void RenderDevice::ApplyClip() {
+  if (!userClipped_ && !partial_) {
     clipped_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
-  int x1 = static_cast<int>(std::ceil(clip->xMax())), y1 = static_cast<int>(std::ceil(clip->yMax()));
+  Box b = userClipped_ ? userClip_ : area_;
+  if (partial_) b = Intersect(b, area_);
   // SDL reads an empty clip as "no clip"; a one-pixel rect off screen clips everything instead.
-  SDL_Rect r = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-10, -10, 1, 1};
+  SDL_Rect r = !b.Empty() ? SDL_Rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0} : SDL_Rect{-10, -10, 1, 1};
   clipped_ = true;
   clipX0_ = r.x, clipY0_ = r.y, clipX1_ = r.x + r.w, clipY1_ = r.y + r.h;
   SDL_RenderSetClipRect(renderer_, &r);
@@ -610,6 +886,24 @@ bool RenderDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& heigh
   return true;
 }
 
-void RenderDevice::Present() { SDL_RenderPresent(renderer_); }
+void RenderDevice::Present() {
+  // A window drawn in part shows just those boxes; nothing else of its pixels changed.
+  bool boxes = window_ && software_ && cache_ && !unpresentedWhole_ && !unpresented_.empty();
+  if (boxes) {
+    std::array<SDL_Rect, kMostUnpresentedBoxes> rects;
+    for (size_t i = 0; i < unpresented_.size(); ++i) {
+      const Box& b = unpresented_[i];
+      rects[i] = {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    }
+    SDL_RenderFlush(renderer_);
+    sdlPending_ = false;
+    boxes = SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(unpresented_.size())) == 0;
+  }
+  if (!boxes) SDL_RenderPresent(renderer_);
+  unpresented_.clear();
+  unpresentedWhole_ = false;
+}
+
+void RenderDevice::SetPartialRedraws(bool on) { partialRedraws_ = on; }
 
 }  // namespace engine

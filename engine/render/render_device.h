@@ -46,6 +46,12 @@ struct Vertex {
 
 class RenderDevice {
  public:
+  // A screen box in whole pixels, x1/y1 excluded.
+  struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    int64_t Area() const { return Empty() ? 0 : static_cast<int64_t>(x1 - x0) * (y1 - y0); }
+  };
   // A renderer for a window: accelerated when allowed and available, else software. Null when SDL
   // cannot make either (logged).
   static std::unique_ptr<RenderDevice> ForWindow(SDL_Window* window, bool software, bool vsync);
@@ -78,6 +84,11 @@ class RenderDevice {
   bool EndFrame(bool force);
   // The next EndFrame draws whatever it records (the shown pixels are no longer known good).
   void ForgetShownFrame();
+  // Software devices that draw their own pixels redraw only the area where a frame differs from the
+  // one shown (on by default there); off, every changed frame is drawn whole.
+  void SetPartialRedraws(bool on);
+  // Pixels the last drawn frame repainted (the whole output unless it was drawn in part).
+  int64_t RedrawnPixels() const { return redrawnPixels_; }
   // The pixels drawn so far, RGBA rows from the top.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
   void Present();
@@ -161,14 +172,37 @@ class RenderDevice {
     bool flipX = false, flipY = false;
     Color color;
     size_t first = 0, count = 0, indexFirst = 0, indexCount = 0;
+    // Where our own blitter puts a copy or fill, in whole pixels: two calls placed alike draw the
+    // same pixels however their positions differ by fractions of a pixel.
+    bool placed = false, placeFlipX = false, placeFlipY = false;
+    int placeX = 0, placeY = 0, placeW = 0, placeH = 0, placeStep = 0;
+    uint32_t placeColour = 0;
     bool operator==(const Command& o) const {
+      if (placed && o.placed)
+        return kind == o.kind && textureId == o.textureId && version == o.version && filter == o.filter &&
+               src == o.src && placeFlipX == o.placeFlipX && placeFlipY == o.placeFlipY && placeX == o.placeX && placeY == o.placeY &&
+               placeW == o.placeW && placeH == o.placeH && placeStep == o.placeStep && placeColour == o.placeColour;
       return kind == o.kind && textureId == o.textureId && version == o.version && filter == o.filter &&
              src == o.src && centre == o.centre && size == o.size && degrees == o.degrees && flipX == o.flipX &&
              flipY == o.flipY && color == o.color && first == o.first && count == o.count &&
              indexFirst == o.indexFirst && indexCount == o.indexCount;
     }
   };
+  // Draws the recorded commands from first on (earlier ones are hidden), into the whole output or
+  // only into area.
+  void Replay(size_t first, const PixelBox* area);
+  // Whether a recorded command draws what the shown one did (geometry compared by its corners).
+  bool SameAsShown(const Command& now, const Command& shown) const;
+  // Fills dirty_ with a few boxes that hold every pixel where this frame differs from the shown one;
+  // false when the frame is better drawn whole.
+  bool ChangedArea(int width, int height);
+  // The pixels a command may touch, within its clip and the output.
+  PixelBox Footprint(const Command& c, const Vertex* vertices, const PixelBox& clip) const;
+  void ApplyClip();
+  // Fills in where the blitter will put a copy or fill (when it is the one drawing this frame).
+  void Place(Command& c) const;
   bool recording_ = false;
+  bool placing_ = false;  // this frame's copies and fills go through our blitter
   std::vector<Command> commands_, shown_;
   std::vector<Vertex> vertices_, shownVertices_;
   std::vector<int> indices_, shownIndices_;
@@ -179,6 +213,17 @@ class RenderDevice {
   bool clearPending_ = false;
   Color clearColor_;
   int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
+  // The clip the recorded commands asked for (in whole pixels) while partial_ adds the redrawn box.
+  bool userClipped_ = false;
+  PixelBox userClip_;
+  bool partialRedraws_ = true;
+  bool partial_ = false;
+  PixelBox area_;
+  std::vector<PixelBox> dirty_;
+  // Drawn but not yet presented: boxes, or the whole output.
+  std::vector<PixelBox> unpresented_;
+  bool unpresentedWhole_ = false;
+  int64_t redrawnPixels_ = 0;
   // Executing commands hidden under a later cover: textures only mark their kept pictures as in use.
   bool hidden_ = false;
   struct Opacity {

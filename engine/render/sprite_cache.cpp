@@ -114,17 +114,23 @@ void SampleRow(const SpritePlacement& p, int y, int xBegin, int xEnd, uint32_t* 
   const float qx0 = p.winX + 0.5f - boxW * 0.5f;
   // Screen y points down, so this undoes a clockwise turn: lx = c*qx + s*qy, ly = -s*qx + c*qy.
   const float lx0 = c * qx0 + s * qy, ly0 = -s * qx0 + c * qy;
-  float first = static_cast<float>(xBegin), last = static_cast<float>(xEnd);
+  // The covered run of the whole row: a part of the row steps from where the whole row starts, so it
+  // samples exactly the pixels the prepared picture holds.
+  float first = 0, last = static_cast<float>(std::max(xEnd, p.winW));
   Within(lx0, c, -halfW - 0.5f, halfW + 0.5f, first, last);
   Within(ly0, -s, -halfH - 0.5f, halfH + 0.5f, first, last);
-  int xa = std::max(xBegin, static_cast<int>(std::floor(first))), xb = std::min(xEnd, static_cast<int>(std::ceil(last)));
+  const int rowStart = std::max(0, static_cast<int>(std::floor(first)));
+  int xa = std::max(xBegin, rowStart), xb = std::min(xEnd, static_cast<int>(std::ceil(last)));
   const float flipX = p.flipX ? -1.0f : 1.0f, flipY = p.flipY ? -1.0f : 1.0f;
   // Texel coordinates move by a fixed step per pixel: 16.16 fixed point, stepped, with no floor calls.
   const float tx0 = sx0 + (lx0 * flipX + halfW) * ku - 0.5f, ty0 = sy0 + (ly0 * flipY + halfH) * kv - 0.5f;
   const float dtx = c * flipX * ku, dty = -s * flipY * kv;
   auto fixed = [](float v) { return static_cast<int32_t>(std::lround(v * 65536.0f)); };
-  int32_t u = fixed(tx0 + dtx * xa), v = fixed(ty0 + dty * xa);
   const int32_t du = fixed(dtx), dv = fixed(dty);
+  // Unsigned steps wrap as the whole row's per-pixel additions do.
+  const uint32_t skip = static_cast<uint32_t>(std::max(0, xa - rowStart));
+  int32_t u = static_cast<int32_t>(static_cast<uint32_t>(fixed(tx0 + dtx * rowStart)) + skip * static_cast<uint32_t>(du));
+  int32_t v = static_cast<int32_t>(static_cast<uint32_t>(fixed(ty0 + dty * rowStart)) + skip * static_cast<uint32_t>(dv));
 #if defined(__SSE2__)
   const __m128i tint16 = _mm_setr_epi16(static_cast<short>(tint[0]), static_cast<short>(tint[1]),
                                         static_cast<short>(tint[2]), 256, 0, 0, 0, 0);
@@ -474,7 +480,9 @@ const PreparedPicture* SpriteCache::GetSteady(const SpritePlacement& p) {
   for (int i = 0; i < kSeenWays && !seen; ++i)
     if (bucket[i].hash == h && bucket[i].frames > 0) seen = &bucket[i];
   if (seen && seen->frame == frame_) return nullptr;
-  if (seen && seen->frame + 1 == frame_) {
+  // A sprite moving by fractions of a pixel flips between two sizes a pixel apart: each still counts
+  // as steady when it comes back after some frames away.
+  if (seen && seen->frame + kSteadyGap >= frame_) {
     seen->frame = frame_;
     if (++seen->frames < kSteadyFrames) return nullptr;
     int slot = Build(p, h, false);

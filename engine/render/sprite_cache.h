@@ -66,8 +66,8 @@ class SpriteCache {
 
   // The prepared picture for p, built on first use.
   const PreparedPicture& Get(const SpritePlacement& p);
-  // The prepared picture for p when it is kept or has now been asked for on kSteadyFrames frames in a
-  // row (then it is built); null before, and the placement is drawn without keeping it: a turning or
+  // The prepared picture for p when it is kept or has now been asked for on kSteadyFrames frames, at
+  // most kSteadyGap apart (then it is built); null before, and the placement is drawn without keeping it: a turning or
   // shrinking sprite shows each placement for a frame or two, and keeping those would only churn.
   // Null too when the pictures this frame draws leave no room for it.
   const PreparedPicture* GetSteady(const SpritePlacement& p);
@@ -89,6 +89,9 @@ class SpriteCache {
   void SetBudget(size_t bytes) { budget_ = bytes; }
 
   static constexpr int kSteadyFrames = 3;
+  // Frames that may pass between two asks for a placement that is becoming steady: a sprite moving by
+  // fractions of a pixel is a pixel larger now and then, and that size comes back every few dozen frames.
+  static constexpr uint64_t kSteadyGap = 30;
   // Frames a picture is kept without being drawn.
   static constexpr uint64_t kIdleFrames = 120;
 

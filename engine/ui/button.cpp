@@ -42,8 +42,26 @@ void Button::OnDisable() {
 
 void Button::Update() { ApplyVisuals(Runtime::Current().clock().UnscaledDeltaTime()); }
 
+bool Button::GroupsAllowInteraction() {
+  uint64_t structure = Runtime::Current().StructureVersion(), groups = CanvasGroup::StateVersion();
+  if (structure != seenStructure_ || groups != seenGroups_) {
+    groupsAllow_ = CanvasGroup::EffectiveInteractable(gameObject());
+    foundTarget_ = GetComponent<Graphic>();
+    rect_ = GetComponent<RectTransform>();
+    seenStructure_ = structure;
+    seenGroups_ = groups;
+  }
+  return groupsAllow_;
+}
+
+Graphic* Button::VisualTarget() {
+  if (Graphic* g = target_.get()) return g;
+  return foundTarget_;
+}
+
 void Button::ApplyVisuals(float dt) {
-  bool interactable = IsInteractable();
+  const bool groupsAllow = GroupsAllowInteraction();  // also brings rect_ and the graphic up to date
+  bool interactable = interactable_ && groupsAllow;
   if (!interactable) pressed_ = false;
   if (transition_ & Scale) {
     float target = pressed_ ? pressedScale_ : 1.0f;
@@ -51,10 +69,10 @@ void Button::ApplyVisuals(float dt) {
     float k = dt > 0 ? 1.0f - std::exp(-dt * 4.0f / kTransitionSeconds) : 1.0f;
     currentScale_ += (target - currentScale_) * k;
     if (std::fabs(currentScale_ - target) < 1e-3f) currentScale_ = target;
-    if (auto* rt = GetComponent<RectTransform>()) rt->SetDisplayScale(currentScale_);
+    if (rect_) rect_->SetDisplayScale(currentScale_);
   }
   if (transition_ & ColorTint) {
-    if (Graphic* g = TargetGraphic())
+    if (Graphic* g = VisualTarget())
       g->SetTint(!interactable ? disabledColor_ : pressed_ ? pressedColor_ : Color::White());
   }
 }

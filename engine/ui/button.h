@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class RectTransform;
+
 class Button final : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
  public:
   enum Transition { None = 0, Scale = 1, ColorTint = 2, ScaleAndTint = 3 };
@@ -27,7 +29,10 @@ class Button final : public Component, public IPointerDownHandler, public IPoint
   void SetPressedColor(Color c) { pressedColor_ = c; }
   void SetDisabledColor(Color c) { disabledColor_ = c; }
   // The graphic tinted by the colour transition (the object's own graphic by default).
-  void SetTargetGraphic(Graphic* g) { target_ = g; }
+  void SetTargetGraphic(Graphic* g) {
+    target_ = g;
+    seenStructure_ = 0;
+  }
   Graphic* TargetGraphic() const;
   bool IsPressed() const { return pressed_; }
 
@@ -42,6 +47,11 @@ class Button final : public Component, public IPointerDownHandler, public IPoint
 
  private:
   void ApplyVisuals(float dt);
+  // The groups' answer, the drawn graphic and the rect, worked out again only when the tree or a group
+  // changed: every visible button asks each frame, and walking the tree for it costs more than the
+  // rest of its frame. (A change of the tree also marks any destroyed component, so the pointers hold.)
+  bool GroupsAllowInteraction();
+  Graphic* VisualTarget();
 
   bool interactable_ = true;
   Transition transition_ = ScaleAndTint;
@@ -51,6 +61,10 @@ class Button final : public Component, public IPointerDownHandler, public IPoint
   Ref<Graphic> target_;
   bool pressed_ = false;
   float currentScale_ = 1;
+  uint64_t seenStructure_ = 0, seenGroups_ = 0;
+  bool groupsAllow_ = true;
+  Graphic* foundTarget_ = nullptr;
+  RectTransform* rect_ = nullptr;
 };
 
 // Forwards pointer events of its object to callbacks (for elements that are not buttons).

@@ -436,6 +436,33 @@ TEST(PreparedSprites, EveryPlacementDrawnOnSteadyFramesIsKept) {
   EXPECT_EQ(cache.Misses(), misses);
 }
 
+TEST(PreparedSprites, ASpriteFlippingBetweenTwoSizesAsItMovesIsKeptInBoth) {
+  // Rounded at both edges, a sprite moving by fractions of a pixel is a pixel wider on every other
+  // frame; a turning one never shows an angle twice.
+  Texture tex(32, 32, std::vector<uint8_t>(32 * 32 * 4, 200));
+  SpriteCache cache(8u << 20);
+  auto placement = [&](int w, int step) {
+    SpritePlacement p;
+    p.texture = &tex;
+    p.version = tex.Version();
+    p.srcW = p.srcH = 32;
+    p.dstW = p.winW = w;
+    p.dstH = p.winH = 40;
+    p.angleStep = step;
+    return p;
+  };
+  // The wider size shows on one frame in every several.
+  for (int frame = 0; frame < 12 * SpriteCache::kSteadyFrames; ++frame) {
+    cache.BeginFrame();
+    cache.GetSteady(placement(frame % 12 == 0 ? 75 : 74, 0));
+    cache.GetSteady(placement(60, 100 + frame));
+  }
+  cache.BeginFrame();
+  EXPECT_NE(cache.Touch(placement(74, 0)), nullptr);
+  EXPECT_NE(cache.Touch(placement(75, 0)), nullptr);
+  EXPECT_EQ(cache.Count(), 2u) << "no angle of the turning one is kept";
+}
+
 TEST(PreparedSprites, WhatAnOpaquePageOverTheScreenHidesIsNotDrawnButStaysKept) {
   auto app = MakeHeadlessApp(360, 640);
   ASSERT_TRUE(app);

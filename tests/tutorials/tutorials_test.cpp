@@ -396,3 +396,22 @@ TEST(Tutorials, ANewPlayersFirstMinuteRunsFromTheLessonToLevelTwo) {
   EXPECT_TRUE(page->ReplayButton()->gameObject()->ActiveInHierarchy());
   EXPECT_TRUE(page->LevelText()->gameObject()->ActiveInHierarchy());
 }
+
+TEST(Tutorials, AWindowAtRestNeverSleepsThroughAMoveOfTheHand) {
+  GameHarness game({.tutorials = true});
+  ASSERT_TRUE(game.WaitForBoard());
+  ASSERT_TRUE(game.StepUntil([] { return TutorialLayer().IsPointerShown(); }, 300));
+  const double frame = game.runtime().clock().VirtualFrameTime();
+  int rests = 0;
+  Rect before = TutorialLayer().PointerScreenRect();
+  // Two loops of the tap: the pause on the spot, then the hand drawing back and coming again.
+  for (int f = 0; f < 140; ++f) {
+    double wake = game.runtime().SecondsUntilChange();
+    game.Step();
+    Rect now = TutorialLayer().PointerScreenRect();
+    if (now.x != before.x || now.y != before.y) EXPECT_LE(wake, frame + 1e-6) << "frame " << f;
+    else if (wake > 3 * frame) ++rests;
+    before = now;
+  }
+  EXPECT_GT(rests, 6) << "the pause on the spot lets a window sleep";
+}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/input/input_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -90,6 +92,43 @@ TEST_F(Pointer, GroupsGateButtonsAndCanLetTouchesThrough) {
   b->SetInteractable(false);
   b->Click();
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Pointer, AButtonLooksDisabledAfterEveryKindOfGroupChange) {
+  int clicks = 0;
+  GameObject* outer = MakeUiObject(canvas->gameObject(), "outer", {0.5f, 0.5f}, {400, 400});
+  GameObject* inner = MakeUiObject(outer, "inner", {0.5f, 0.5f}, {400, 400});
+  GameObject* elsewhere = MakeUiObject(canvas->gameObject(), "elsewhere", {0.5f, 0.5f}, {400, 400});
+  auto* shut = elsewhere->AddComponent<CanvasGroup>();
+  shut->SetInteractable(false);
+  Button* b = AddButton(inner, {200, 200}, {100, 100}, &clicks);
+  auto* image = b->GetComponent<Image>();
+  auto looksDisabled = [&] {
+    app->StepFrame();
+    return image->Tint() != Color::White();
+  };
+  ASSERT_FALSE(looksDisabled());
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool disabled;
+  };
+  CanvasGroup* group = nullptr;
+  const Change changes[] = {
+      {"a group added above", [&] { group = outer->AddComponent<CanvasGroup>(); }, false},
+      {"the group shut", [&] { group->SetInteractable(false); }, true},
+      {"the group switched off", [&] { group->SetEnabled(false); }, false},
+      {"the group switched on", [&] { group->SetEnabled(true); }, true},
+      {"a group between that ignores its parents", [&] { inner->AddComponent<CanvasGroup>()->SetIgnoreParentGroups(true); }, false},
+      {"that group heeding its parents again", [&] { inner->GetComponent<CanvasGroup>()->SetIgnoreParentGroups(false); }, true},
+      {"the shut group destroyed", [&] { Destroy(group); }, false},
+      {"moved under a shut group", [&] { b->gameObject()->SetParent(elsewhere, false); }, true},
+      {"that group opened", [&] { shut->SetInteractable(true); }, false},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    EXPECT_EQ(looksDisabled(), c.disabled) << c.what;
+  }
 }
 
 TEST_F(Pointer, TopCanvasTakesThePressAndRaycastersMasksGate) {
