@@ -473,12 +473,13 @@ const PreparedPicture* SpriteCache::GetSteady(const SpritePlacement& p) {
   size_t h = Hash(p);
   if (Find(p, h) >= 0) return &Get(p);
   ++misses_;
-  // A few ways per bucket: placements whose hashes share a bucket, asked for on the same frames,
-  // would otherwise keep resetting each other's count and never be kept.
-  Seen* bucket = &seen_[(h % (kSeenSlots / kSeenWays)) * kSeenWays];
+  // Placements asked for on the same frames must not keep resetting each other's count (they would
+  // never be kept), so a placement may sit in any of a run of slots from its own.
+  const size_t home = h & (kSeenSlots - 1);
+  auto at = [&](size_t i) -> Seen& { return seen_[(home + i) & (kSeenSlots - 1)]; };
   Seen* seen = nullptr;
-  for (int i = 0; i < kSeenWays && !seen; ++i)
-    if (bucket[i].hash == h && bucket[i].frames > 0) seen = &bucket[i];
+  for (size_t i = 0; i < kSeenProbe && !seen; ++i)
+    if (at(i).hash == h && at(i).frames > 0) seen = &at(i);
   if (seen && seen->frame == frame_) return nullptr;
   // A sprite moving by fractions of a pixel flips between two sizes a pixel apart: each still counts
   // as steady when it comes back after some frames away.
@@ -489,10 +490,10 @@ const PreparedPicture* SpriteCache::GetSteady(const SpritePlacement& p) {
     return slot >= 0 ? &slots_[slot].picture : nullptr;
   }
   if (!seen) {
-    // The way asked for longest ago makes room.
-    seen = bucket;
-    for (int i = 1; i < kSeenWays; ++i)
-      if (bucket[i].frame < seen->frame) seen = &bucket[i];
+    // The slot asked for longest ago makes room.
+    seen = &at(0);
+    for (size_t i = 1; i < kSeenProbe; ++i)
+      if (at(i).frame < seen->frame) seen = &at(i);
   }
   *seen = {h, frame_, 1};
   return nullptr;

@@ -149,8 +149,10 @@ class SpriteCache {
     uint64_t frame = 0;
     int frames = 0;  // consecutive frames it was asked for
   };
-  static constexpr size_t kSeenSlots = 4096;
-  static constexpr int kSeenWays = 4;
+  static constexpr size_t kSeenSlots = 4096;  // a power of two
+  // Slots looked at from a placement's own: enough that a few hundred placements asked for together
+  // never push each other out, however their hashes fall.
+  static constexpr size_t kSeenProbe = 16;
   std::vector<Seen> seen_ = std::vector<Seen>(kSeenSlots);
 };
 
