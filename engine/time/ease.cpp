@@ -26,7 +26,7 @@ float BounceOut(float t) {
   return n1 * t * t + 0.984375f;
 }
 
-constexpr const char* kNames[] = {
+constexpr const char* kEaseNames[] = {
     "Linear",     "SineIn",      "SineOut",      "SineInOut",  "QuadIn",      "QuadOut",      "QuadInOut",
     "CubicIn",    "CubicOut",    "CubicInOut",   "QuartIn",    "QuartOut",    "QuartInOut",   "QuintIn",
     "QuintOut",   "QuintInOut",  "ExpoIn",       "ExpoOut",    "ExpoInOut",   "CircIn",       "CircOut",
@@ -108,8 +108,8 @@ float Ease::Evaluate(Type type, float t) {
 
 bool Ease::Parse(const std::string& name, Type& out) {
   std::string key = Simplify(name);
-  for (size_t i = 0; i < std::size(kNames); ++i) {
-    if (Simplify(kNames[i]) == key) {
+  for (size_t i = 0; i < std::size(kEaseNames); ++i) {
+    if (Simplify(kEaseNames[i]) == key) {
       out = static_cast<Type>(i);
       return true;
     }
@@ -120,7 +120,7 @@ bool Ease::Parse(const std::string& name, Type& out) {
 
 const char* Ease::Name(Type type) {
   auto i = static_cast<size_t>(type);
-  return i < std::size(kNames) ? kNames[i] : "Linear";
+  return i < std::size(kEaseNames) ? kEaseNames[i] : "Linear";
 }
 
 int Ease::RegisterCustom(const std::string& name, Function fn) {
