@@ -32,6 +32,7 @@ void PlankHoleBehavior::Init(PlankBehavior* p) {
 
 void PlankHoleBehavior::ActivateJoint(Collider2D* screwCollider, Vec3 screwPosition) {
   plank->IgnoreCollider(screwCollider);
+  pinnedBy_ = screwCollider;
   plank->OnHoleAboutToBeSnapped(this, {screwPosition.x, screwPosition.y, Position().z});
   if (jointBehavior) jointBehavior->EnableSimulation();
   isActive = true;
@@ -39,7 +40,11 @@ void PlankHoleBehavior::ActivateJoint(Collider2D* screwCollider, Vec3 screwPosit
 
 void PlankHoleBehavior::DisableJoint(Collider2D* screwCollider, bool tellPlank) {
   if (jointBehavior) jointBehavior->DisableSimulation();
-  if (screwCollider && plank) plank->StopIgnoringCollider(screwCollider);
+  if (plank) {
+    if (screwCollider) plank->StopIgnoringCollider(screwCollider);
+    if (Collider2D* held = pinnedBy_.get(); held && held != screwCollider) plank->StopIgnoringCollider(held);
+  }
+  pinnedBy_ = nullptr;
   isActive = false;
   if (tellPlank && plank) plank->OnHoleUnscrewed();
 }

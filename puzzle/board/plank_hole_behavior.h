@@ -2,10 +2,10 @@
 // A hole drilled in a plank: it cuts the plank's sprite, shows a rim, and pins the plank through its
 // joint while a screw is in it.
 
+#include "engine/physics/collider2d.h"
 #include "puzzle/board/hole_behavior.h"
 
 namespace engine {
-class Collider2D;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -19,6 +19,7 @@ class PlankHoleBehavior : public HoleBehavior {
 
   void Init(PlankBehavior* plank);
   void ActivateJoint(engine::Collider2D* screwCollider, engine::Vec3 screwPosition);
+  // Frees the plank from the screw that pinned this hole (screwCollider, or the one it remembers).
   void DisableJoint(engine::Collider2D* screwCollider, bool tellPlank);
   void Discard() override;
   PlankBehavior* Plank() const { return plank; }
@@ -27,4 +28,8 @@ class PlankHoleBehavior : public HoleBehavior {
 
  private:
   PlankBehavior* plank = nullptr;
+  // The screw in this hole: its plank passes through it only while it is here. A hole given back
+  // with its screw still in (a stage left before its end) must not leave the plank passing through
+  // that screw wherever either is used next.
+  engine::Ref<engine::Collider2D> pinnedBy_;
 };

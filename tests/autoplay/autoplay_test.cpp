@@ -6,7 +6,10 @@
 
 #include "engine/core/log.h"
 #include "tests/support/board_fixtures.h"
+#include "puzzle/flow/level_controller.h"
+#include "tests/support/game_harness.h"
 #include "tools/autoplay/autoplay.h"
+#include "tools/autoplay/level_runner.h"
 
 namespace {
 std::string LevelsPath(const std::string& name) { return std::string(SCREWS_SOURCE_DIR) + "/tests/data/" + name; }
@@ -74,4 +77,25 @@ TEST(Autoplay, NeverPassesWithoutWinningWhatItWasAskedToPlay) {
     EXPECT_EQ(o.status, c.status) << c.name << "\n" << o.output;
     for (const auto& line : c.lines) EXPECT_NE(o.output.find(line), std::string::npos) << c.name << ": " << line << "\n" << o.output;
   }
+}
+
+TEST(Autoplay, AStageGivenUpOnCountsTheMovesMadeOnIt) {
+  // The bar needs both its screws moved; one move is all the runner may make.
+  auto db = testing_support::MakeDatabase({{testing_support::StageBuilder()
+                                                .Hole(-2, 0, true)
+                                                .Hole(2, 0, true)
+                                                .Hole(-4, 5)
+                                                .Hole(4, 5)
+                                                .Plank(PlankType::Normal_size_4, 0, {0, 0}, 0, {{-2, 0}, {2, 0}})
+                                                .Build()}});
+  testing_support::GameHarness game(testing_support::GameHarnessOptions{.database = db});
+  ASSERT_TRUE(game.Ok());
+  ASSERT_TRUE(game.WaitForBoard());
+  RunnerOptions options;
+  options.maxMovesPerStage = 1;
+  LevelRun run = PlayLevel(game, 1, options);
+  EXPECT_FALSE(run.won);
+  EXPECT_EQ(run.failure, "stage 1 still not cleared after 1 moves");
+  EXPECT_EQ(run.moves, 1);
+  EXPECT_EQ(run.stages, 0);
 }

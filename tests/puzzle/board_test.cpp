@@ -217,6 +217,38 @@ TEST_F(BoardTest, APlankIgnoresTheScrewThatPinsItAndMeetsItAgainOnceReleased) {
   EXPECT_LT(dot->transform()->Position().y, 0.5f);
 }
 
+TEST_F(BoardTest, AScrewLeftInAPlankWhenTheLevelIsLeftStopsNoPlankOfTheNextLevel) {
+  // The first level is left with its screw still in the dot. The next level takes the same dot and
+  // the same screw from the pools, the screw now standing free below the dot; the dot, let go by its
+  // own screw, falls onto it and stays.
+  StageData left = StageBuilder()
+                       .Hole(0, 2, true)
+                       .Hole(3, 5)
+                       .Plank(PT::Custom_shape_Dot, 0, {0, 2}, 0, {{0, 0}})
+                       .Build();
+  StageData next = StageBuilder()
+                       .Hole(0, -1, true)
+                       .Hole(0, 2, true)
+                       .Hole(3, 5)
+                       .Plank(PT::Custom_shape_Dot, 0, {0, 2}, 0, {{0, 0}})
+                       .Build();
+  Play(MakeDatabase({{left}, {next}}));
+  PlankBehavior* firstDot = Board().Planks[0];
+  ScrewBehavior* firstScrew = Board().Screws[0];
+  GameController::LoadLevel(1, nullptr);
+  ASSERT_TRUE(game->WaitForBoard());
+  game->WaitForRest();
+  PlankBehavior* dot = Board().Planks[0];
+  ASSERT_EQ(dot, firstDot) << "the pools hand the dot out again";
+  ASSERT_EQ(ScrewAt(0), firstScrew) << "and the screw, now below the dot";
+  Tap(HoleAt(1));
+  Tap(HoleAt(2), 4);
+  EXPECT_TRUE(dot->IsFlying());
+  game->Step(180);
+  EXPECT_TRUE(dot->gameObject()->ActiveSelf()) << "it fell through the screw below it";
+  EXPECT_GT(dot->transform()->Position().y, -1.0f);
+}
+
 TEST_F(BoardTest, AHoleThatCannotTakeTheScrewShakesItAndChangesNothing) {
   // Hole 2 is covered by the bar without a hole of it there; hole 3 is free.
   Play(MakeDatabase({{StageBuilder()

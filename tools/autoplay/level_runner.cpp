@@ -143,8 +143,9 @@ LevelRun PlayLevel(testing_support::GameHarness& game, int levelNumber, const Ru
         break;
       }
     }
-    if (!run.failure.empty()) break;
+    // A stage given up on still counts the moves made on it: they tell how far the board got.
     run.moves += moves;
+    if (!run.failure.empty()) break;
     run.stages += 1;
   }
   if (run.failure.empty()) {
