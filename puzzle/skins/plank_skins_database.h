@@ -32,6 +32,8 @@ class PlanksSkinsDatabase : public GenericSkinDatabase<PlankSkinData> {
   // can be opened. Called when the home page shows rather than at start-up: a new player's first
   // levels never need them, and they hold some 25 MB.
   void PrepareStorePicturesAhead();
+  // Lets the store's pictures go until the home page asks for them again.
+  void ForgetStorePictures();
 
  private:
   bool storePicturesQueued_ = false;

@@ -119,6 +119,12 @@ void PrepareStorePictures(const std::string& styleId) {
   });
 }
 
+void ForgetStorePictures() {
+  auto& cache = Runtime::Current().Static<StorePictureCache>();
+  cache.pictures.clear();
+  for (const auto& style : PlankArtStyles()) cache.worker.Forget(style.id);
+}
+
 TexturePtr RenderSkinPreview(const PlanksSkinData& skin, int width, int height) {
   RenderTexture target(width, height);
   if (!target.Ok()) return nullptr;

@@ -27,6 +27,9 @@ struct SkinStorePictures {
 SkinStorePictures StorePictures(const std::string& styleId);
 // Starts making them on a worker thread, so that the store's first opening finds them made.
 void PrepareStorePictures(const std::string& styleId);
+// Lets every skin's store pictures go, made or still on the worker (play has no use for them); the
+// next StorePictures or PrepareStorePictures makes them again.
+void ForgetStorePictures();
 // Whether the skin list starts making every store picture at start-up (on by default). Test runs that
 // never open the store turn it off, so that their cores stay theirs.
 void SetStorePicturesAhead(bool on);

@@ -325,6 +325,16 @@ void UISkinStore::PrepareSkins() {
   for (const PlankSkinData* skin : order) PreparePlankSkin(skin->art);
 }
 
+void UISkinStore::ReleasePictures() {
+  if (IsPageDisplayed()) return;
+  for (UISkinItem* cell : storeItemsList) cell->productImage->SetSprite(nullptr);
+  if (previewImage) previewImage->SetSprite(nullptr);
+  pictures.clear();
+  auto* skins = SkinController::Instance();
+  if (auto* db = skins ? dynamic_cast<PlanksSkinsDatabase*>(skins->handler.GetSkinsProvider(typeid(PlanksSkinsDatabase))) : nullptr)
+    db->ForgetStorePictures();
+}
+
 void UISkinStore::OnDestroy() {
   if (storeItemPool) {
     PoolManager::DestroyPool(storeItemPool.get());
@@ -389,6 +399,8 @@ SpritePtr UISkinStore::ProductSprite(const ISkinData* skin, bool locked, bool ce
 
 void UISkinStore::InitStoreUI(bool resetScroll) {
   SkinStoreController* store = Controller();
+  // A pooled cell keeps no picture: one the next tab does not show would hold it for nothing.
+  for (UISkinItem* cell : storeItemsList) cell->productImage->SetSprite(nullptr);
   if (storeItemPool) storeItemPool->ReturnToPoolEverything(true);
   storeItemsList.clear();
   if (!store) return;

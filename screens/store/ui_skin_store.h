@@ -98,6 +98,9 @@ class UISkinStore : public UIPage, public ISkinStoreView {
   // Starts drawing every plank skin the store sells on the art worker, so that selecting one does not
   // stall.
   void PrepareSkins();
+  // Lets go of every product picture the page holds, and of those made ahead for it, while a stage is
+  // played; the home page has them made again (see UIMainMenu) and the page asks for them when shown.
+  void ReleasePictures();
 
   void InitTabs(std::function<void(const TabData*)> onTabClicked) override;
   void SetSelectedTab(const TabData* tab) override;

@@ -50,6 +50,7 @@ struct SkinStore : ::testing::Test {
   std::unique_ptr<GameHarness> game;
   int width = 720, height = 1280;
   std::string dataDir;
+  bool picturesAhead = false;
 
   ~SkinStore() override {
     if (game) AdsManager::SetRewardedService(nullptr);
@@ -61,6 +62,7 @@ struct SkinStore : ::testing::Test {
     o.dataDir = dataDir.empty() ? dir.path() : dataDir;
     o.width = width;
     o.height = height;
+    o.storePicturesAhead = picturesAhead;
     game = std::make_unique<GameHarness>(o);
     ASSERT_TRUE(game->Ok());
     ASSERT_TRUE(game->WaitForBoard());
@@ -277,4 +279,31 @@ TEST_F(SkinStore, CellsKeepTheirPlaceWithinAPixelWhileTheListIsDraggedAndCoasts)
   input.QueueScroll(0.3f);
   game->Step();
   expectPhases(resting, "after a wheel step");
+}
+
+TEST_F(SkinStore, PlayLetsItsPicturesGoAndTheHomePageHasThemMadeAgain) {
+  picturesAhead = true;
+  Start();
+  OpenStore();
+  ASSERT_FALSE(Page()->Items().empty());
+  std::weak_ptr<const Texture> preview = Page()->PreviewImage()->sprite()->texture();
+  std::weak_ptr<const Texture> cell = Page()->Items().front()->productImage->sprite()->texture();
+  ASSERT_FALSE(preview.expired());
+  TapWhenUsable(Page()->Close());
+  ASSERT_TRUE(game->StepUntil([] { return UIController::IsDisplayed<UIMainMenu>(); }, 300));
+  TapWhenUsable(UIController::GetPage<UIMainMenu>()->Play());
+  ASSERT_TRUE(game->WaitForBoard());
+  game->Step(2);
+  EXPECT_TRUE(preview.expired()) << "the store's pictures hold some 12 MB in play";
+  EXPECT_TRUE(cell.expired());
+
+  // Back on the home page and into the store: every cell and the preview show a picture again.
+  OpenStore();
+  ASSERT_TRUE(Page()->PreviewImage()->sprite());
+  EXPECT_GT(Page()->PreviewImage()->sprite()->texture()->Width(), 0);
+  ASSERT_FALSE(Page()->Items().empty());
+  for (UISkinItem* c : Page()->Items())
+    if (c->Data()->SkinData) {
+      EXPECT_TRUE(c->productImage->sprite()) << c->Data()->ProductData->uniqueId;
+    }
 }
