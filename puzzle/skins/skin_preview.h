@@ -23,7 +23,7 @@ constexpr int kSkinCellPictureHeight = 210;
 struct SkinStorePictures {
   engine::TexturePtr preview, cell, lockedCell;
 };
-// Made once per runtime; empty for an unknown style.
+// Made once and kept until ForgetStorePictures; empty for an unknown style.
 SkinStorePictures StorePictures(const std::string& styleId);
 // Starts making them on a worker thread, so that the store's first opening finds them made.
 void PrepareStorePictures(const std::string& styleId);

@@ -1,5 +1,5 @@
 #pragma once
-// The level map's pictures, painted once per run: each chunk template's ground with its road and
+// The level map's pictures: each chunk template's ground with its road and
 // decorations in one picture (scrolling then only copies it), the ground under the first chunk, the
 // three level-button looks, the digits of the level numbers and the marker over the current level.
 
