@@ -23,6 +23,11 @@ constexpr int kSkinCellPictureHeight = 210;
 struct SkinStorePictures {
   engine::TexturePtr preview, cell, lockedCell;
 };
+// Screen pixels per store unit the pictures are made at (the sizes above times it; at most 1, the
+// default): a 720-pixel window needs a picture less than half the pixels of a 1080-pixel one. A made
+// picture smaller than the scale now asks for is made again.
+void SetStorePictureScale(float scale);
+float StorePictureScale();
 // Made once and kept until ForgetStorePictures; empty for an unknown style.
 SkinStorePictures StorePictures(const std::string& styleId);
 // Starts making them on a worker thread, so that the store's first opening finds them made.

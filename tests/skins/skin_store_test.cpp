@@ -8,6 +8,7 @@
 #include "economy/skins/skin_store_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_system.h"
+#include "engine/platform/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -21,6 +22,7 @@
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/skins/default_skin.h"
 #include "puzzle/skins/plank_skins_database.h"
+#include "puzzle/skins/skin_preview.h"
 #include "puzzle/skins/skins_manager.h"
 #include "screens/controller/ui_controller.h"
 #include "screens/menu/ui_main_menu.h"
@@ -306,4 +308,25 @@ TEST_F(SkinStore, PlayLetsItsPicturesGoAndTheHomePageHasThemMadeAgain) {
     if (c->Data()->SkinData) {
       EXPECT_TRUE(c->productImage->sprite()) << c->Data()->ProductData->uniqueId;
     }
+}
+
+TEST_F(SkinStore, ItsPicturesAreMadeAtTheScreensSizeAndAgainWhenTheWindowGrows) {
+  picturesAhead = true;
+  Start();
+  OpenStore();
+  auto shownPixels = [&] { return Page()->PreviewImage()->GetComponent<RectTransform>()->ScreenRect().width; };
+  auto pictureWidth = [&] { return Page()->PreviewImage()->sprite()->texture()->Width(); };
+  // Made ahead on the home page at this window's size: less than half the pixels of a 1080-pixel one's.
+  EXPECT_NEAR(pictureWidth(), shownPixels(), 2.0f);
+  EXPECT_LT(pictureWidth(), kSkinPreviewWidth);
+  TapWhenUsable(Page()->Close());
+  ASSERT_TRUE(game->StepUntil([] { return UIController::IsDisplayed<UIMainMenu>(); }, 300));
+  Screen::SetResolution(1080, 1920);
+  game->Step(3);
+  auto* menu = UIController::GetPage<UIMainMenu>();
+  TapWhenUsable(menu->Skins());
+  ASSERT_TRUE(game->StepUntil([&] { return Page()->IsPageDisplayed(); }, 300));
+  game->Step(30);
+  EXPECT_NEAR(pictureWidth(), shownPixels(), 2.0f) << "a picture made for the smaller window would show blurred";
+  EXPECT_EQ(pictureWidth(), kSkinPreviewWidth);
 }
