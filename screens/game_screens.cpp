@@ -93,6 +93,8 @@ void GameScreens::ShowGamePage() {
 
 void GameScreens::OnLevelStarted(int levelNumber, int stageCount) {
   ++levelGeneration;
+  // Play has no use for the store's pictures; the home page has them made again.
+  if (auto* store = UIController::GetPage<UISkinStore>()) store->ReleasePictures();
   ShowGamePage();
   game->UpdateLevelNumber(levelNumber);
   game->SpawnLevelStages(stageCount);

@@ -24,6 +24,11 @@ void PlanksSkinsDatabase::PrepareStorePicturesAhead() {
   for (const auto& skin : skins) PrepareStorePictures(skin->art);
 }
 
+void PlanksSkinsDatabase::ForgetStorePictures() {
+  storePicturesQueued_ = false;
+  ::ForgetStorePictures();
+}
+
 std::shared_ptr<PlanksSkinsDatabase> PlanksSkinsDatabase::LoadFile(const std::string& path) {
   auto db = std::make_shared<PlanksSkinsDatabase>();
   DataFile f = DataFile::Load(path);

@@ -28,10 +28,12 @@ class PlanksSkinsDatabase : public GenericSkinDatabase<PlankSkinData> {
  public:
   // Reads the authored list (asset-relative or absolute path); problems are logged.
   static std::shared_ptr<PlanksSkinsDatabase> LoadFile(const std::string& path);
-  // Starts making the store's pictures of the skins on a worker thread, once, well before the store
-  // can be opened. Called when the home page shows rather than at start-up: a new player's first
-  // levels never need them, and they hold some 25 MB.
+  // Starts making the store's pictures of the skins on a worker thread (unless asked for since they
+  // were last let go), well before the store can be opened. Called when the home page shows rather
+  // than at start-up: a new player's first levels never need them, and they hold some 12 MB.
   void PrepareStorePicturesAhead();
+  // Lets the store's pictures go until the home page asks for them again.
+  void ForgetStorePictures();
 
  private:
   bool storePicturesQueued_ = false;

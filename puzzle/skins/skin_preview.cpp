@@ -51,14 +51,16 @@ PlanksSkinDataRef SkinPreviewArt(const std::string& styleId) {
 namespace {
 // The preview filtered down to the size a product cell shows it at, so that the renderer fits it to
 // the screen from a picture a fifth the size (a store scrolling its cells re-fits those it brings back).
-TexturePtr CellPicture(const Texture& preview) {
+int ScaledSize(int size, float scale) { return std::max(1, static_cast<int>(std::lround(size * scale))); }
+
+TexturePtr CellPicture(const Texture& preview, float scale) {
   SpritePlacement placement;
   placement.texture = &preview;
   placement.version = preview.Version();
   placement.srcW = preview.Width();
   placement.srcH = preview.Height();
-  placement.dstW = placement.winW = kSkinCellPictureWidth;
-  placement.dstH = placement.winH = kSkinCellPictureHeight;
+  placement.dstW = placement.winW = ScaledSize(kSkinCellPictureWidth, scale);
+  placement.dstH = placement.winH = ScaledSize(kSkinCellPictureHeight, scale);
   std::vector<uint32_t> argb(static_cast<size_t>(placement.winW) * placement.winH);
   PrepareSprite(placement, argb.data());
   std::vector<uint8_t> rgba(argb.size() * 4);
@@ -73,16 +75,23 @@ TexturePtr CellPicture(const Texture& preview) {
   return Texture::FromPixels(placement.winW, placement.winH, std::move(rgba));
 }
 
-SkinStorePictures MakeStorePictures(const PlanksSkinData& art) {
+SkinStorePictures MakeStorePictures(const PlanksSkinData& art, float scale) {
   SkinStorePictures pictures;
-  pictures.preview = RenderSkinPreview(art, kSkinPreviewWidth, kSkinPreviewHeight);
+  pictures.preview = RenderSkinPreview(art, ScaledSize(kSkinPreviewWidth, scale), ScaledSize(kSkinPreviewHeight, scale));
   if (!pictures.preview) return pictures;
-  pictures.cell = CellPicture(*pictures.preview);
+  pictures.cell = CellPicture(*pictures.preview, scale);
   if (pictures.cell) pictures.lockedCell = LockedLook(*pictures.cell);
   // Made here rather than by the renderer's first drawing of them.
   for (const TexturePtr& t : {pictures.preview, pictures.cell, pictures.lockedCell})
     if (t) t->PremultipliedArgb();
   return pictures;
+}
+
+std::atomic<float> storePictureScale{1.0f};
+
+// Whether made pictures are as large as the scale now asks for.
+bool LargeEnough(const SkinStorePictures& pictures) {
+  return pictures.preview && pictures.preview->Width() >= ScaledSize(kSkinPreviewWidth, storePictureScale);
 }
 
 struct StorePictureCache {
@@ -94,11 +103,11 @@ struct StorePictureCache {
 
 SkinStorePictures StorePictures(const std::string& styleId) {
   auto& cache = Runtime::Current().Static<StorePictureCache>();
-  if (auto it = cache.pictures.find(styleId); it != cache.pictures.end()) return it->second;
+  if (auto it = cache.pictures.find(styleId); it != cache.pictures.end() && LargeEnough(it->second)) return it->second;
   std::optional<SkinStorePictures> drawn = cache.worker.Take(styleId);
   SkinStorePictures pictures = drawn ? *drawn : SkinStorePictures{};
-  if (!pictures.preview)
-    if (PlanksSkinDataRef art = SkinPreviewArt(styleId)) pictures = MakeStorePictures(*art);
+  if (!LargeEnough(pictures))
+    if (PlanksSkinDataRef art = SkinPreviewArt(styleId)) pictures = MakeStorePictures(*art, storePictureScale);
   if (pictures.preview) cache.pictures[styleId] = pictures;
   return pictures;
 }
@@ -107,16 +116,31 @@ namespace {
 std::atomic<bool> storePicturesAhead{true};
 }  // namespace
 
+void SetStorePictureScale(float scale) { storePictureScale = std::clamp(scale, 0.1f, 1.0f); }
+float StorePictureScale() { return storePictureScale; }
+
 void SetStorePicturesAhead(bool on) { storePicturesAhead = on; }
 bool StorePicturesAhead() { return storePicturesAhead; }
 
 void PrepareStorePictures(const std::string& styleId) {
   auto& cache = Runtime::Current().Static<StorePictureCache>();
-  if (cache.pictures.count(styleId) || !FindPlankArtStyle(styleId)) return;
-  cache.worker.Queue(styleId, [styleId](const std::atomic<bool>& stop) {
+  if (auto it = cache.pictures.find(styleId); it != cache.pictures.end()) {
+    if (LargeEnough(it->second)) return;
+    cache.pictures.erase(it);
+    cache.worker.Forget(styleId);
+  }
+  if (!FindPlankArtStyle(styleId)) return;
+  const float scale = storePictureScale;
+  cache.worker.Queue(styleId, [styleId, scale](const std::atomic<bool>& stop) {
     PlanksSkinDataRef art = DrawPlankSkinArt(styleId, PreviewUses(), kPreviewBoard, &stop);
-    return art && !stop ? MakeStorePictures(*art) : SkinStorePictures{};
+    return art && !stop ? MakeStorePictures(*art, scale) : SkinStorePictures{};
   });
+}
+
+void ForgetStorePictures() {
+  auto& cache = Runtime::Current().Static<StorePictureCache>();
+  cache.pictures.clear();
+  for (const auto& style : PlankArtStyles()) cache.worker.Forget(style.id);
 }
 
 TexturePtr RenderSkinPreview(const PlanksSkinData& skin, int width, int height) {

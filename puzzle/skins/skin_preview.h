@@ -23,10 +23,18 @@ constexpr int kSkinCellPictureHeight = 210;
 struct SkinStorePictures {
   engine::TexturePtr preview, cell, lockedCell;
 };
-// Made once per runtime; empty for an unknown style.
+// Screen pixels per store unit the pictures are made at (the sizes above times it; at most 1, the
+// default): a 720-pixel window needs a picture less than half the pixels of a 1080-pixel one. A made
+// picture smaller than the scale now asks for is made again.
+void SetStorePictureScale(float scale);
+float StorePictureScale();
+// Made once and kept until ForgetStorePictures; empty for an unknown style.
 SkinStorePictures StorePictures(const std::string& styleId);
 // Starts making them on a worker thread, so that the store's first opening finds them made.
 void PrepareStorePictures(const std::string& styleId);
+// Lets every skin's store pictures go, made or still on the worker (play has no use for them); the
+// next StorePictures or PrepareStorePictures makes them again.
+void ForgetStorePictures();
 // Whether the skin list starts making every store picture at start-up (on by default). Test runs that
 // never open the store turn it off, so that their cores stay theirs.
 void SetStorePicturesAhead(bool on);

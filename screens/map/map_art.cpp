@@ -295,7 +295,18 @@ void Ground(Painter& p, const MapChunkTemplate& t, int w, int h) {
   }
 }
 
-SpritePtr Finish(const Painter& p) { return p.ToSprite({0.5f, 0.5f}, 100 * kChunkPixelScale); }
+// A painter of a w x h template-unit picture at pixelScale pixels per unit, drawn to in template units.
+struct ScaledPainter {
+  ScaledPainter(int w, int h, float pixelScale)
+      : scale(pixelScale),
+        painter(std::max(1, static_cast<int>(std::ceil(w * pixelScale))), std::max(1, static_cast<int>(std::ceil(h * pixelScale)))) {
+    painter.Scale(pixelScale, pixelScale);
+  }
+  float scale;
+  Painter painter;
+};
+
+SpritePtr Finish(const ScaledPainter& p) { return p.painter.ToSprite({0.5f, 0.5f}, 100 * kChunkPixelScale * p.scale); }
 
 }  // namespace
 
@@ -319,10 +330,11 @@ std::vector<Vec2> RoadPoints(const MapChunkTemplate& t, int samplesPerSegment) {
   return out;
 }
 
-SpritePtr PaintChunk(const MapChunkTemplate& t) {
+SpritePtr PaintChunk(const MapChunkTemplate& t, float pixelScale) {
   const int w = static_cast<int>(MapAsset::TEMPLATE_WIDTH * kChunkPixelScale);
   const int h = static_cast<int>(t.height * kChunkPixelScale);
-  Painter p(w, h);
+  ScaledPainter scaled(w, h, pixelScale / kChunkPixelScale);
+  Painter& p = scaled.painter;
   Ground(p, t, w, h);
   std::vector<Vec2> road = RoadPoints(t);
   RoadStroke(p, RoadPath(t, road), t);
@@ -335,13 +347,14 @@ SpritePtr PaintChunk(const MapChunkTemplate& t) {
   }
   Lcg rng{static_cast<uint32_t>(t.scatterSeed) + 99};
   for (const MapDecoration& d : Scatter(t, road)) Decoration(p, t, d, rng);
-  return Finish(p);
+  return Finish(scaled);
 }
 
-SpritePtr PaintBottom(const MapChunkTemplate& first) {
+SpritePtr PaintBottom(const MapChunkTemplate& first, float pixelScale) {
   const int w = static_cast<int>(MapAsset::TEMPLATE_WIDTH * kChunkPixelScale);
   const int h = static_cast<int>(kBottomHeight * kChunkPixelScale);
-  Painter p(w, h);
+  ScaledPainter scaled(w, h, pixelScale / kChunkPixelScale);
+  Painter& p = scaled.painter;
   Path all;
   all.Rectangle(0, 0, static_cast<float>(w), static_cast<float>(h));
   p.Fill(all, Paint::Linear({0, 0}, {0, static_cast<float>(h)}, first.groundBottom, Shade(first.groundBottom, 0.86f)));
@@ -372,7 +385,7 @@ SpritePtr PaintBottom(const MapChunkTemplate& first) {
   }
   Flowers(p, 420 * s, h * 0.82f, s, rng);
   Flowers(p, 650 * s, h * 0.7f, s, rng);
-  return Finish(p);
+  return Finish(scaled);
 }
 
 namespace {

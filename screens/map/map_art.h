@@ -1,5 +1,5 @@
 #pragma once
-// The level map's pictures, painted once per run: each chunk template's ground with its road and
+// The level map's pictures: each chunk template's ground with its road and
 // decorations in one picture (scrolling then only copies it), the ground under the first chunk, the
 // three level-button looks, the digits of the level numbers and the marker over the current level.
 
@@ -19,9 +19,11 @@ inline constexpr float kBottomHeight = 700;
 // The road through a template's buttons, as points in template units (y up), bottom edge to top.
 std::vector<engine::Vec2> RoadPoints(const MapChunkTemplate& t, int samplesPerSegment = 12);
 
-engine::SpritePtr PaintChunk(const MapChunkTemplate& t);
+// pixelScale: picture pixels per template unit, the screen's own (a 720-pixel column needs no 1080-wide
+// picture).
+engine::SpritePtr PaintChunk(const MapChunkTemplate& t, float pixelScale = kChunkPixelScale);
 // The ground below the first chunk: the road's start on a little plaza, in the first template's colours.
-engine::SpritePtr PaintBottom(const MapChunkTemplate& first);
+engine::SpritePtr PaintBottom(const MapChunkTemplate& first, float pixelScale = kChunkPixelScale);
 
 struct ButtonArt {
   engine::SpritePtr done;     // beaten: gold with three stars

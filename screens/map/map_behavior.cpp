@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -232,9 +233,12 @@ int MapBehavior::PaintedChunkPictures() const {
 void MapBehavior::Measure() {
   Vec2 size = canvas ? canvas->Size() : Vec2{1080, 1920};
   measuredCanvas = size;
+  measuredScreenWidth = Screen::Width();
   visibleHeight = std::max(size.y, 1.0f);
   visibleWidth = map_layout::VisibleWidth(asset.data, visibleHeight, size.x / visibleHeight);
   if (column) column->SetSizeDelta({visibleWidth, 0});
+  // Pictures painted for a smaller screen would show blurred: painted again at this one's size.
+  if (pictureScale > 0 && PicturePixelScale() > pictureScale * 1.02f) DropPictures();
   templateOffsets.clear();
   cycleHeight = 0;
   for (const MapChunkTemplate& t : asset.chunks) {
@@ -285,6 +289,25 @@ void MapBehavior::SetScroll(float p) {
   layoutDirty = true;
 }
 
+float MapBehavior::PicturePixelScale() const {
+  const float pixelsPerUnit = measuredCanvas.x > 0 ? static_cast<float>(measuredScreenWidth) / measuredCanvas.x : 1.0f;
+  return std::clamp(TemplateScale() * pixelsPerUnit, 0.1f, 1.0f) * map_art::kChunkPixelScale;
+}
+
+void MapBehavior::DropPictures() {
+  for (MapChunkBehavior* c : loadedChunks) ReleaseChunk(c);
+  loadedChunks.clear();
+  for (auto& free : pool) {
+    for (MapChunkBehavior* c : free) engine::Destroy(c->gameObject());
+    createdChunks -= static_cast<int>(free.size());
+    free.clear();
+  }
+  for (SpritePtr& b : backgrounds) b.reset();
+  bottomArt.reset();
+  pictureScale = 0;
+  layoutDirty = true;
+}
+
 MapChunkBehavior* MapBehavior::TakeChunk(int chunkId) {
   MapChunkSpan span = map_layout::Chunk(asset.data, chunkId);
   auto& free = pool[static_cast<size_t>(span.templateId)];
@@ -296,8 +319,9 @@ MapChunkBehavior* MapBehavior::TakeChunk(int chunkId) {
   } else {
     const MapChunkTemplate& t = asset.chunks[static_cast<size_t>(span.templateId)];
     SpritePtr& background = backgrounds[static_cast<size_t>(span.templateId)];
-    if (!background) background = map_art::PaintChunk(t);
-    if (!bottomArt) bottomArt = map_art::PaintBottom(asset.chunks.front());
+    if (pictureScale <= 0) pictureScale = PicturePixelScale();
+    if (!background) background = map_art::PaintChunk(t, pictureScale);
+    if (!bottomArt) bottomArt = map_art::PaintBottom(asset.chunks.front(), pictureScale);
     GameObject* go = ui::Element(column->gameObject(), "Chunk", {0.5f, 0}, {MapAsset::TEMPLATE_WIDTH, 100});
     chunk = go->AddComponent<MapChunkBehavior>();
     chunk->Build(this, span.templateId, t, background, bottomArt);
@@ -471,7 +495,7 @@ void MapBehavior::StepMotion(float dt) {
 
 void MapBehavior::Update() {
   if (!shown) return;
-  if (canvas->Size() != measuredCanvas) {
+  if (canvas->Size() != measuredCanvas || Screen::Width() != measuredScreenWidth) {
     // The window changed shape: keep the same chunk at the bottom edge's fraction of the screen.
     for (MapChunkBehavior* c : loadedChunks) ReleaseChunk(c);
     loadedChunks.clear();

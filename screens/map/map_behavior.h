@@ -165,6 +165,10 @@ class MapBehavior : public engine::Component,
   float ClampHard(float position) const;
   void SetScroll(float position);
   void Layout();
+  // Picture pixels per template unit that the screen shows (at most the painted art's full size).
+  float PicturePixelScale() const;
+  // Lets every chunk picture and pooled chunk go, to be painted again at pictureScale when next needed.
+  void DropPictures();
   MapChunkBehavior* TakeChunk(int chunkId);
   void ReleaseChunk(MapChunkBehavior* chunk);
   void DropDrag();
@@ -175,6 +179,7 @@ class MapBehavior : public engine::Component,
   MapAsset asset;
   std::vector<engine::SpritePtr> backgrounds;
   engine::SpritePtr bottomArt;
+  float pictureScale = 0;  // of the pictures painted, 0 before any
   engine::Canvas* canvas = nullptr;
   engine::RectTransform* column = nullptr;
   std::vector<MapChunkBehavior*> loadedChunks;
@@ -185,6 +190,7 @@ class MapBehavior : public engine::Component,
   float visibleWidth = 1080;
   float visibleHeight = 1920;
   engine::Vec2 measuredCanvas;
+  int measuredScreenWidth = 0;
   bool shown = false;
   bool finite = false;
   int levelCount = 0;

@@ -152,9 +152,7 @@ void UIMainMenu::PlayShowAnimation() {
     });
   Refresh();
   // The skins button is one tap away from here: have the store's pictures made by then.
-  if (SkinController* skins = SkinController::Instance())
-    if (auto* planks = dynamic_cast<PlanksSkinsDatabase*>(skins->handler.GetSkinsProvider(typeid(PlanksSkinsDatabase))))
-      planks->PrepareStorePicturesAhead();
+  UISkinStore::PreparePicturesAhead();
   UIController::OnPageOpened(this);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/path.h"
 #include "engine/time/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
@@ -325,6 +326,32 @@ void UISkinStore::PrepareSkins() {
   for (const PlankSkinData* skin : order) PreparePlankSkin(skin->art);
 }
 
+void UISkinStore::ReleasePictures() {
+  if (IsPageDisplayed()) return;
+  for (UISkinItem* cell : storeItemsList) cell->productImage->SetSprite(nullptr);
+  if (previewImage) previewImage->SetSprite(nullptr);
+  pictures.clear();
+  auto* skins = SkinController::Instance();
+  if (auto* db = skins ? dynamic_cast<PlanksSkinsDatabase*>(skins->handler.GetSkinsProvider(typeid(PlanksSkinsDatabase))) : nullptr)
+    db->ForgetStorePictures();
+}
+
+float UISkinStore::UsePictureScale() {
+  auto* rect = GetComponent<RectTransform>();
+  Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+  const float scale = std::min(canvas ? canvas->ScaleFactor() : 1.0f, 1.0f);
+  SetStorePictureScale(scale);
+  return StorePictureScale();
+}
+
+void UISkinStore::PreparePicturesAhead() {
+  auto* skins = SkinController::Instance();
+  auto* db = skins ? dynamic_cast<PlanksSkinsDatabase*>(skins->handler.GetSkinsProvider(typeid(PlanksSkinsDatabase))) : nullptr;
+  if (!db) return;
+  if (UISkinStore* store = UIController::GetPage<UISkinStore>()) store->UsePictureScale();
+  db->PrepareStorePicturesAhead();
+}
+
 void UISkinStore::OnDestroy() {
   if (storeItemPool) {
     PoolManager::DestroyPool(storeItemPool.get());
@@ -374,7 +401,10 @@ SpritePtr UISkinStore::ProductSprite(const ISkinData* skin, bool locked, bool ce
     if (!made.preview) {
       // A style that does not exist: the preview of what the skin falls back to.
       PlanksSkinDataRef data = plank->PreviewArt();
-      made.preview = data ? RenderSkinPreview(*data, kSkinPreviewWidth, kSkinPreviewHeight) : nullptr;
+      const float scale = StorePictureScale();
+      made.preview = data ? RenderSkinPreview(*data, std::max(1, static_cast<int>(kSkinPreviewWidth * scale)),
+                                              std::max(1, static_cast<int>(kSkinPreviewHeight * scale)))
+                          : nullptr;
       made.cell = made.preview;
       if (made.preview) made.lockedCell = LockedLook(*made.preview);
     }
@@ -389,6 +419,8 @@ SpritePtr UISkinStore::ProductSprite(const ISkinData* skin, bool locked, bool ce
 
 void UISkinStore::InitStoreUI(bool resetScroll) {
   SkinStoreController* store = Controller();
+  // A pooled cell keeps no picture: one the next tab does not show would hold it for nothing.
+  for (UISkinItem* cell : storeItemsList) cell->productImage->SetSprite(nullptr);
   if (storeItemPool) storeItemPool->ReturnToPoolEverything(true);
   storeItemsList.clear();
   if (!store) return;
@@ -485,6 +517,12 @@ void UISkinStore::LateUpdate() {
 
 void UISkinStore::PlayShowAnimation() {
   closing = false;
+  // Pictures made for a smaller window would show blurred.
+  if (UsePictureScale() > picturesScale * 1.02f) {
+    for (UISkinItem* cell : storeItemsList) cell->productImage->SetSprite(nullptr);
+    pictures.clear();
+  }
+  picturesScale = StorePictureScale();
   Ref<UISkinStore> self(this);
   FadeTween(previewCanvasGroup, 0, 1);
   InitStoreUI(true);

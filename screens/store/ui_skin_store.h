@@ -98,6 +98,12 @@ class UISkinStore : public UIPage, public ISkinStoreView {
   // Starts drawing every plank skin the store sells on the art worker, so that selecting one does not
   // stall.
   void PrepareSkins();
+  // Lets go of every product picture the page holds, and of those made ahead for it, while a stage is
+  // played; the home page has them made again (see UIMainMenu) and the page asks for them when shown.
+  void ReleasePictures();
+  // Has the store's pictures made on the art worker, at the size this screen shows them, ahead of the
+  // store's opening (the home page, one tap from it).
+  static void PreparePicturesAhead();
 
   void InitTabs(std::function<void(const TabData*)> onTabClicked) override;
   void SetSelectedTab(const TabData* tab) override;
@@ -123,6 +129,8 @@ class UISkinStore : public UIPage, public ISkinStoreView {
 
  private:
   void Closed();
+  // Screen pixels per canvas unit the product pictures are made at; set for the pictures made next.
+  float UsePictureScale();
   SkinStoreController* Controller() const;
 
   engine::GameObject* safeArea = nullptr;
@@ -158,6 +166,7 @@ class UISkinStore : public UIPage, public ISkinStoreView {
     engine::SpritePtr preview;
   };
   std::unordered_map<const ISkinData*, Pictures> pictures;
+  float picturesScale = 0;  // of those in pictures
   float startedStorePanelRectPositionY = 0;
   bool closing = false;
   std::function<void()> onClosed;

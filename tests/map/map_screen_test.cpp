@@ -6,6 +6,7 @@
 #include "engine/platform/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "lives/lives_system.h"
 #include "puzzle/board/plank_behavior.h"
@@ -356,4 +357,24 @@ TEST(LevelMap, RapidTapsOnPlayAndTheMapLoadOneLevelOnce) {
   EXPECT_FALSE(Overlay::IsShown());
   EXPECT_FALSE(UIController::IsDisplayed<UIMainMenu>());
   EXPECT_FALSE(m.Map()->IsShown());
+}
+
+TEST(LevelMap, ChunkPicturesArePaintedAtTheScreensSizeAndAgainWhenTheWindowGrows) {
+  MapGame m(3, kPhone);
+  auto pictureWidth = [&] {
+    Image* ground = m.Map()->LoadedChunks().front()->gameObject()->GetComponentInChildren<Image>();
+    return ground && ground->sprite() ? ground->sprite()->texture()->Width() : 0;
+  };
+  auto columnPixels = [&] {
+    return m.Map()->LoadedChunks().front()->GetComponent<RectTransform>()->ScreenRect().width;
+  };
+  ASSERT_FALSE(m.Map()->LoadedChunks().empty());
+  // A 720-pixel window needs no 1080-wide picture (2.25 times the pixels).
+  EXPECT_NEAR(pictureWidth(), columnPixels(), 2.0f);
+  EXPECT_LT(pictureWidth(), 1000);
+  Screen::SetResolution(1080, 1920);
+  m.game->Step(3);
+  ASSERT_FALSE(m.Map()->LoadedChunks().empty());
+  EXPECT_NEAR(pictureWidth(), columnPixels(), 2.0f) << "a picture painted for the smaller window would show blurred";
+  EXPECT_GT(pictureWidth(), 1000);
 }

@@ -8,6 +8,7 @@
 #include "economy/skins/skin_store_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_system.h"
+#include "engine/platform/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -21,6 +22,7 @@
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/skins/default_skin.h"
 #include "puzzle/skins/plank_skins_database.h"
+#include "puzzle/skins/skin_preview.h"
 #include "puzzle/skins/skins_manager.h"
 #include "screens/controller/ui_controller.h"
 #include "screens/menu/ui_main_menu.h"
@@ -50,6 +52,7 @@ struct SkinStore : ::testing::Test {
   std::unique_ptr<GameHarness> game;
   int width = 720, height = 1280;
   std::string dataDir;
+  bool picturesAhead = false;
 
   ~SkinStore() override {
     if (game) AdsManager::SetRewardedService(nullptr);
@@ -61,6 +64,7 @@ struct SkinStore : ::testing::Test {
     o.dataDir = dataDir.empty() ? dir.path() : dataDir;
     o.width = width;
     o.height = height;
+    o.storePicturesAhead = picturesAhead;
     game = std::make_unique<GameHarness>(o);
     ASSERT_TRUE(game->Ok());
     ASSERT_TRUE(game->WaitForBoard());
@@ -277,4 +281,52 @@ TEST_F(SkinStore, CellsKeepTheirPlaceWithinAPixelWhileTheListIsDraggedAndCoasts)
   input.QueueScroll(0.3f);
   game->Step();
   expectPhases(resting, "after a wheel step");
+}
+
+TEST_F(SkinStore, PlayLetsItsPicturesGoAndTheHomePageHasThemMadeAgain) {
+  picturesAhead = true;
+  Start();
+  OpenStore();
+  ASSERT_FALSE(Page()->Items().empty());
+  std::weak_ptr<const Texture> preview = Page()->PreviewImage()->sprite()->texture();
+  std::weak_ptr<const Texture> cell = Page()->Items().front()->productImage->sprite()->texture();
+  ASSERT_FALSE(preview.expired());
+  TapWhenUsable(Page()->Close());
+  ASSERT_TRUE(game->StepUntil([] { return UIController::IsDisplayed<UIMainMenu>(); }, 300));
+  TapWhenUsable(UIController::GetPage<UIMainMenu>()->Play());
+  ASSERT_TRUE(game->WaitForBoard());
+  game->Step(2);
+  EXPECT_TRUE(preview.expired()) << "the store's pictures hold some 12 MB in play";
+  EXPECT_TRUE(cell.expired());
+
+  // Back on the home page and into the store: every cell and the preview show a picture again.
+  OpenStore();
+  ASSERT_TRUE(Page()->PreviewImage()->sprite());
+  EXPECT_GT(Page()->PreviewImage()->sprite()->texture()->Width(), 0);
+  ASSERT_FALSE(Page()->Items().empty());
+  for (UISkinItem* c : Page()->Items())
+    if (c->Data()->SkinData) {
+      EXPECT_TRUE(c->productImage->sprite()) << c->Data()->ProductData->uniqueId;
+    }
+}
+
+TEST_F(SkinStore, ItsPicturesAreMadeAtTheScreensSizeAndAgainWhenTheWindowGrows) {
+  picturesAhead = true;
+  Start();
+  OpenStore();
+  auto shownPixels = [&] { return Page()->PreviewImage()->GetComponent<RectTransform>()->ScreenRect().width; };
+  auto pictureWidth = [&] { return Page()->PreviewImage()->sprite()->texture()->Width(); };
+  // Made ahead on the home page at this window's size: less than half the pixels of a 1080-pixel one's.
+  EXPECT_NEAR(pictureWidth(), shownPixels(), 2.0f);
+  EXPECT_LT(pictureWidth(), kSkinPreviewWidth);
+  TapWhenUsable(Page()->Close());
+  ASSERT_TRUE(game->StepUntil([] { return UIController::IsDisplayed<UIMainMenu>(); }, 300));
+  Screen::SetResolution(1080, 1920);
+  game->Step(3);
+  auto* menu = UIController::GetPage<UIMainMenu>();
+  TapWhenUsable(menu->Skins());
+  ASSERT_TRUE(game->StepUntil([&] { return Page()->IsPageDisplayed(); }, 300));
+  game->Step(30);
+  EXPECT_NEAR(pictureWidth(), shownPixels(), 2.0f) << "a picture made for the smaller window would show blurred";
+  EXPECT_EQ(pictureWidth(), kSkinPreviewWidth);
 }
