@@ -87,6 +87,10 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Surface* ownSurface, bool
   if (software_) cache_ = std::make_unique<SpriteCache>(kPreparedBudgetBytes);
   commands_.reserve(kReservedCommands);
   shown_.reserve(kReservedCommands);
+  // A changed call adds its old and its new box before they are merged; a frame drawn in part must
+  // not allocate for them.
+  dirty_.reserve(2 * kReservedCommands);
+  unpresented_.reserve(kMostUnpresentedBoxes + kMostDirtyBoxes + 1);
   OutputSize(outW_, outH_);
   Devices().push_back(this);
 }

@@ -1,5 +1,6 @@
 #include "framework/audio/audio_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -79,6 +80,14 @@ void AudioController::Init(std::shared_ptr<::AudioClips> audioClips, int audioSo
   for (int i = 0; i < audioSourcesPoolSize; ++i)
     s->audioSourcesPool.push_back(std::make_unique<AudioSourceCase>(s->maxDistance, s->spread, s->rolloffCurve));
   s->initialized = true;
+}
+
+void AudioController::ReserveSources(int count) {
+  AudioControllerState* s = CurrentAudioControllerState();
+  if (!s || !s->initialized) return;
+  s->audioSourcesPool.reserve(static_cast<size_t>(std::max(count, 0)));
+  while (static_cast<int>(s->audioSourcesPool.size()) < count)
+    s->audioSourcesPool.push_back(std::make_unique<AudioSourceCase>(s->maxDistance, s->spread, s->rolloffCurve));
 }
 
 void AudioController::OverrideDefault3DAudioSettings(float maxDistance, float spread,

@@ -50,6 +50,9 @@ class AudioController {
   static void ResetAudioLisenerParent();
   // Stops every pooled source.
   static void ReleaseSources();
+  // Grows the pool to at least count sources now, so that as many sounds at once (a stage's planks
+  // dropping together) take pooled sources instead of making new ones mid-play.
+  static void ReserveSources(int count);
 
   static engine::Event<AudioType, float>& VolumeChanged();
   static const std::vector<std::unique_ptr<AudioSourceCase>>& AudioSourcesPool();

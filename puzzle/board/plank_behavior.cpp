@@ -9,6 +9,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "framework/audio/audio_controller.h"
 #include "puzzle/board/board_feedback.h"
 #include "puzzle/board/plank_hole_behavior.h"
 #include "puzzle/flow/level_controller.h"
@@ -26,6 +27,8 @@ constexpr const char* kDiscardEffect = "Confetti";
 // A confetti burst lives about 2.5 s; more planks than this rarely fall within one, and past it a
 // stage pays for instances it never shows.
 constexpr int kMaxPrewarmedConfetti = 24;
+// Sounds other than the planks' own that may play at once (screws, buttons).
+constexpr int kSourcesBesidePlanks = 4;
 }  // namespace
 
 void PlankBehavior::Awake() {
@@ -211,6 +214,8 @@ void PlankBehavior::PrewarmDiscardEffects(int plankCount) {
   ParticlesController::PrewarmParticle(kDiscardEffect, planks);
   // Each falling plank waits on a delayed call and clears its flag on the next frame.
   Tween::ReserveCases(planks);
+  // Each plank that leaves plays its sound, beside the few the rest of the board may be playing.
+  AudioController::ReserveSources(planks + kSourcesBesidePlanks);
 }
 
 void PlankBehavior::Discard(bool withParticle) {

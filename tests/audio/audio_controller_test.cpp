@@ -60,6 +60,17 @@ TEST_F(AudioControllerTest, FreshInstallIsAtFullVolumeWithPersistentListenerAndP
   EXPECT_EQ(CountNamed("[AUDIO LISTENER]"), 1);
 }
 
+TEST_F(AudioControllerTest, ReservedSourcesTakeThatManySoundsAtOnceWithoutGrowingThePool) {
+  AudioController::Init(clips, 4);
+  AudioController::ReserveSources(9);
+  AudioController::ReserveSources(6);  // never shrinks
+  ASSERT_EQ(AudioController::AudioSourcesPool().size(), 9u);
+  for (int i = 0; i < 9; ++i) AudioController::PlaySound(clips->screwPick);
+  EXPECT_EQ(AudioController::AudioSourcesPool().size(), 9u);
+  EXPECT_EQ(engine->BusyVoiceCount(), 9);
+  EXPECT_EQ(CountNamed("[AUDIO SOURCE OBJECT]"), 9);
+}
+
 TEST_F(AudioControllerTest, MissingClipSetLogsAndLeavesTheServiceInert) {
   LogCapture logs;
   AudioController::Init(nullptr, 4);
