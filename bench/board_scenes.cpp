@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/graphics.h"
 #include "puzzle/board/base_hole_behavior.h"
 #include "puzzle/board/plank_behavior.h"
 #include "puzzle/board/stage_loader.h"
@@ -70,6 +71,13 @@ bool StartSwing(GameHarness& game) {
     game.WaitForRest();
   }
   return false;
+}
+
+void StepDrawn(testing_support::GameHarness& game, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    game.Step();
+    game.app().graphics().Render();
+  }
 }
 
 }  // namespace bench

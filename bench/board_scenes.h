@@ -24,6 +24,9 @@ std::vector<levelkit::ScrewMove> SolverMoves();
 void PlayMove(testing_support::GameHarness& game, levelkit::ScrewMove move);
 // Plays solver moves until a plank swings; false when none did.
 bool StartSwing(testing_support::GameHarness& game);
+
+// Frames stepped and drawn as a window draws them (headless runs draw only on demand).
+void StepDrawn(testing_support::GameHarness& game, int frames);
 bool AnyPlankSwinging();
 
 }  // namespace bench

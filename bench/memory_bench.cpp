@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/board_scenes.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/heap.h"
 #include "engine/render/graphics.h"
@@ -52,14 +53,6 @@ long long StatusKb(const std::string& key) {
   return -1;
 }
 
-// Frames drawn as a window draws them.
-void StepDrawn(testing_support::GameHarness& game, int frames) {
-  for (int i = 0; i < frames; ++i) {
-    game.Step();
-    game.app().graphics().Render();
-  }
-}
-
 // The store's pictures, which the home page starts making on a worker: waited for, as a player who
 // stays on the page a while gives them time to be made.
 void TakeStorePictures() {
@@ -75,7 +68,7 @@ void ToHomePage(testing_support::GameHarness& game) {
   LevelController::Save()->MaxReachedLevelIndex = std::max(LevelController::Save()->MaxReachedLevelIndex, 1);
   GameController::ReturnToMenu();
   game.StepUntil([] { return UIController::IsDisplayed<UIMainMenu>(); }, 300);
-  StepDrawn(game, 60);
+  bench::StepDrawn(game, 60);
   TakeStorePictures();
 }
 
@@ -123,17 +116,17 @@ Figures RunScene(int scene) {
     ToHomePage(*game);
     UISkinStore::Open(nullptr);
     game->StepUntil([] { return UIController::IsDisplayed<UISkinStore>(); }, 120);
-    StepDrawn(*game, 30);
+    bench::StepDrawn(*game, 30);
     TakeSkinArt();
-    StepDrawn(*game, 60);
+    bench::StepDrawn(*game, 60);
     UIController::GetPage<UISkinStore>()->CloseButton();
     game->StepUntil([] { return UIController::IsDisplayed<UIMainMenu>(); }, 300);
-    StepDrawn(*game, 30);
+    bench::StepDrawn(*game, 30);
     GameController::LoadLevel(0, nullptr);
     game->WaitForBoard();
   }
   // The scene idling as a player looks at it: 20 s of frames.
-  StepDrawn(*game, 1200);
+  bench::StepDrawn(*game, 1200);
   return Measure(*game);
 }
 

@@ -37,20 +37,11 @@ namespace {
 // made and opening it, or between opening it and picking a skin.
 void GiveArtWorkerTime() { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); }
 
-// Frames drawn as the window would, so that what the measured frame draws for the first time is only
-// what it shows anew.
-void StepDrawn(testing_support::GameHarness& game, int frames) {
-  for (int i = 0; i < frames; ++i) {
-    game.Step();
-    game.app().graphics().Render();
-  }
-}
-
 void ToMenu(testing_support::GameHarness& game) {
   game.WaitForBoard();
-  StepDrawn(game, 2);
+  bench::StepDrawn(game, 2);
   GameController::ReturnToMenu();
-  StepDrawn(game, 60);
+  bench::StepDrawn(game, 60);
 }
 }  // namespace
 
@@ -140,7 +131,7 @@ static void BM_SkinStoreScrollFrame(benchmark::State& state) {
   game.StepUntil([] { return UIController::IsDisplayed<UISkinStore>(); }, 120);
   TakeEveryStorePicture();
   // Drawn, as a window would: the page has been on screen for a while when the player scrolls.
-  StepDrawn(game, 90);
+  bench::StepDrawn(game, 90);
   engine::Graphics& graphics = game.app().graphics();
   UISkinStore& page = *UIController::GetPage<UISkinStore>();
   StoreScrollPass pass(page);
@@ -244,7 +235,7 @@ static void BM_FirstUseOfSkin(benchmark::State& state) {
     {
       testing_support::GameHarness game({.database = testing_support::LargestShippedStage(), .storePicturesAhead = true});
       game.WaitForBoard();
-      StepDrawn(game, 2);
+      bench::StepDrawn(game, 2);
       SkinController::Instance()->UnlockSkin(skin, false);
       // What opening the store starts; the board stays in sight, so the measured frame draws the
       // skin's planks for the first time.
