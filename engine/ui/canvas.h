@@ -56,6 +56,6 @@ class Canvas final : public Component {
 
 // Hit-tests of a canvas (and the canvases below it) stop while this component is disabled; pages
 // switch it off during their hide animation. A canvas without one takes touches.
-class GraphicRaycaster : public Component {};
+class GraphicRaycaster final : public Component {};
 
 }  // namespace engine
