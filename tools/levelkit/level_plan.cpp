@@ -44,6 +44,24 @@ constexpr int kFirstClearPathsRampLevel = 61;
 
 bool InStuckRamp(int n) { return n >= kFirstStuckRampLevel && n <= kLastStuckRampLevel; }
 
+// Up to level 120 the boards of a band are too alike in stuck share for the easiest of a few to lie
+// below its neighbours by itself, so a breather there is held under its easier neighbour. Per breather
+// 24, 29, ..., 119: of the two neighbouring levels as built, the lower of their hardest stages' stuck
+// shares (to three places); 0 where no board was found under it (next to level 73, lost by 13
+// playouts in 1,000, level 74 finds none between 0.010 and 0.011 in a dozen seeds).
+constexpr int kLastCappedBreather = 119;
+constexpr double kBreatherNeighbourShare[] = {0.050, 0.055, 0.064, 0.096, 0.156, 0.121, 0.069,
+                                              0.138, 0.019, 0.072, 0.0,   0.077, 0.033, 0.102,
+                                              0.116, 0.117, 0.019, 0.166, 0.047, 0.167};
+static_assert(std::size(kBreatherNeighbourShare) == (kLastCappedBreather - 24) / 5 + 1);
+
+// Under the neighbour by more than the figures' rounding, yet lost by one playout in a hundred (1: no
+// cap).
+double BreatherStuckCap(int n) {
+  double m = kBreatherNeighbourShare[(n - 24) / 5];
+  return m > 0 ? std::max(m - 0.002, 0.011) : 1.0;
+}
+
 // Lays the stage out with clear paths, aiming at `target` moves.
 void ClearPaths(StageRequest& r, int target) {
   r.clearPaths = true;
@@ -261,6 +279,7 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
         // Spare holes decide most of it: with one, random play gets stuck about a third of the time,
         // with two rarely.
         if (breather) r.openHoles = std::max(r.openHoles, 2);
+        if (breather && n <= kLastCappedBreather) r.maxStuckShare = BreatherStuckCap(n);
         if (clear) ClearPaths(r, target);
       }
       if (n >= 25 && n % 4 == 1) {
