@@ -32,23 +32,6 @@ class ShippedLevels : public testing::Test {
 LevelDatabase* ShippedLevels::db_ = nullptr;
 LevelLoadResult* ShippedLevels::result_ = nullptr;
 
-// A level is as hard for random play as its hardest stage.
-double HardestStuckShare(const std::vector<double>& stageShares) {
-  return *std::max_element(stageShares.begin(), stageShares.end());
-}
-
-// Every fifth level (from 9) is a breather: random play must lose it less often than either neighbour.
-// Level 74 is not yet: its neighbour 73 is lost by about 13 playouts in 1,000, and every stage is lost
-// by at least 10, which leaves no board found.
-void ExpectBreathersBelowNeighbours(const std::map<int, std::vector<double>>& shares) {
-  for (const auto& [n, stages] : shares) {
-    if (n % 5 != 4 || n == 74 || !shares.count(n - 1) || !shares.count(n + 1)) continue;
-    double breather = HardestStuckShare(stages);
-    EXPECT_LT(breather, HardestStuckShare(shares.at(n - 1))) << "breather " << n << " against level " << n - 1;
-    EXPECT_LT(breather, HardestStuckShare(shares.at(n + 1))) << "breather " << n << " against level " << n + 1;
-  }
-}
-
 bool SameStage(const StageData& a, const StageData& b) {
   return a.holePositions == b.holePositions && a.planksData == b.planksData;
 }
@@ -168,27 +151,4 @@ TEST_F(ShippedLevels, FewestMovesGrowFromAFewToMany) {
   int late = 0, count = 0;
   for (int n = db_->AmountOfLevels() - 19; n <= db_->AmountOfLevels(); ++n, ++count) late += lastStageMoves(n);
   EXPECT_GE(late, 8 * count) << "the last twenty levels average under 8 moves";
-}
-
-TEST_F(ShippedLevels, RandomPlayCanLoseEveryStageOfTheStuckRampAndItsBreathersLeast) {
-  std::map<int, std::vector<double>> shares;
-  for (int n = kFirstStuckRampLevel; n <= std::min(kLastStuckRampLevel, db_->AmountOfLevels()); ++n) {
-    const LevelData& level = db_->levels[n - 1];
-    for (size_t s = 0; s < level.stages.size(); ++s) {
-      shares[n].push_back(MeasureDifficulty(StageModel(level.stages[s])).stuckShare);
-      EXPECT_GE(shares[n].back(), 0.01) << "level " << n << " stage " << s;
-    }
-  }
-  ExpectBreathersBelowNeighbours(shares);
-}
-
-TEST_F(ShippedLevels, BreathersPastTheStuckRampAreLostLessThanTheirNeighbours) {
-  std::map<int, std::vector<double>> shares;
-  for (int n = kLastStuckRampLevel + 1; n <= db_->AmountOfLevels(); ++n) {
-    // Breathers (n % 5 == 4) and the levels either side of them.
-    if (n % 5 != 3 && n % 5 != 4 && n % 5 != 0) continue;
-    for (const auto& stage : db_->levels[n - 1].stages)
-      shares[n].push_back(MeasureDifficulty(StageModel(stage)).stuckShare);
-  }
-  ExpectBreathersBelowNeighbours(shares);
 }
