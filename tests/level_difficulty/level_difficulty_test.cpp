@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "puzzle/level/level_loader.h"
+#include "tests/support/shipped_levels.h"
 #include "tools/levelkit/difficulty.h"
 #include "tools/levelkit/level_plan.h"
 #include "tools/levelkit/stage_model.h"
@@ -15,22 +16,11 @@ using namespace levelkit;
 
 namespace {
 
-// The shipped database, loaded once for the whole suite.
+// The shipped database, loaded once for the whole binary.
 class ShippedDifficulty : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    db_ = new LevelDatabase;
-    result_ = new LevelLoadResult(LoadLevelDatabase(std::string(SCREWS_SOURCE_DIR) + "/assets/levels/database.json", *db_));
-  }
-  static void TearDownTestSuite() {
-    delete db_;
-    delete result_;
-  }
-  static LevelDatabase* db_;
-  static LevelLoadResult* result_;
+  const LevelDatabase* db_ = &testing_support::ShippedLevels().database;
 };
-LevelDatabase* ShippedDifficulty::db_ = nullptr;
-LevelLoadResult* ShippedDifficulty::result_ = nullptr;
 
 // A level is as hard for random play as its hardest stage.
 double HardestStuckShare(const std::vector<double>& stageShares) {

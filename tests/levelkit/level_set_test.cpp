@@ -6,6 +6,7 @@
 #include <set>
 
 #include "puzzle/level/level_loader.h"
+#include "tests/support/shipped_levels.h"
 #include "tools/levelkit/layout_check.h"
 #include "tools/levelkit/level_plan.h"
 #include "tools/levelkit/solver.h"
@@ -15,22 +16,12 @@ using engine::Vec2;
 
 namespace {
 
-// The shipped database, loaded once for the whole suite.
+// The shipped database, loaded once for the whole binary.
 class ShippedLevels : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    db_ = new LevelDatabase;
-    result_ = new LevelLoadResult(LoadLevelDatabase(std::string(SCREWS_SOURCE_DIR) + "/assets/levels/database.json", *db_));
-  }
-  static void TearDownTestSuite() {
-    delete db_;
-    delete result_;
-  }
-  static LevelDatabase* db_;
-  static LevelLoadResult* result_;
+  const LevelDatabase* db_ = &testing_support::ShippedLevels().database;
+  const LevelLoadResult* result_ = &testing_support::ShippedLevels().load;
 };
-LevelDatabase* ShippedLevels::db_ = nullptr;
-LevelLoadResult* ShippedLevels::result_ = nullptr;
 
 bool SameStage(const StageData& a, const StageData& b) {
   return a.holePositions == b.holePositions && a.planksData == b.planksData;
