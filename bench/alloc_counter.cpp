@@ -1,6 +1,7 @@
 #include "bench/alloc_counter.h"
 
 #include <execinfo.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
