@@ -1,7 +1,5 @@
 #include "engine/audio/stream_mixer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "engine/audio/audio_format.h"
@@ -9,10 +7,28 @@
 namespace engine {
 
 namespace {
-constexpr int kBlockFrames = 1024;
+
+// Adds `frames` stereo frames at their gain to `out`, clipped: panning, then volume, each rounded
+// towards zero as SDL_mixer's channels apply them, in one pass over the stream's own block.
+void MixScaled(int16_t* out, const int16_t* in, int frames, int volume, int left, int right) {
+  if (volume == 0) return;
+  const bool panned = left != 255 || right != 255;
+  for (int i = 0; i < frames; ++i) {
+    int l = in[2 * i], r = in[2 * i + 1];
+    if (panned) {
+      l = l * left / 255;
+      r = r * right / 255;
+    }
+    l = out[2 * i] + l * volume / 128;
+    r = out[2 * i + 1] + r * volume / 128;
+    out[2 * i] = static_cast<int16_t>(std::clamp(l, -32768, 32767));
+    out[2 * i + 1] = static_cast<int16_t>(std::clamp(r, -32768, 32767));
+  }
+}
+
 }  // namespace
 
-StreamMixer::StreamMixer() : block_(static_cast<size_t>(kBlockFrames) * kAudioChannels) {
+StreamMixer::StreamMixer() {
   // Music and a track fading over it: adding them never grows the list under the lock.
   entries_.reserve(4);
 }
@@ -59,18 +75,10 @@ void StreamMixer::Mix(int16_t* out, int frames) {
   std::lock_guard lock(mutex_);
   for (Entry& e : entries_) {
     for (int done = 0; done < frames;) {
-      const int n = std::min(kBlockFrames, frames - done);
-      e.stream->Read(block_.data(), n, e.loop);
-      // Panning before volume, as the mixer's own channels apply them.
-      if (e.left != 255 || e.right != 255) {
-        for (int i = 0; i < n; ++i) {
-          block_[2 * i] = static_cast<int16_t>(block_[2 * i] * e.left / 255);
-          block_[2 * i + 1] = static_cast<int16_t>(block_[2 * i + 1] * e.right / 255);
-        }
-      }
-      SDL_MixAudioFormat(reinterpret_cast<Uint8*>(out + static_cast<ptrdiff_t>(done) * kAudioChannels),
-                         reinterpret_cast<const Uint8*>(block_.data()), AUDIO_S16SYS,
-                         static_cast<Uint32>(n * kAudioChannels * sizeof(int16_t)), e.volume);
+      const int16_t* samples = nullptr;
+      const int n = e.stream->Next(samples, frames - done, e.loop);
+      if (n == 0) break;
+      MixScaled(out + static_cast<ptrdiff_t>(done) * kAudioChannels, samples, n, e.volume, e.left, e.right);
       done += n;
     }
   }

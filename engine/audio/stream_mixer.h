@@ -1,6 +1,6 @@
 #pragma once
 // Mixes the voices that play streamed clips. The audio device's thread calls Mix for every buffer it
-// fills, so each voice decodes only the block being played; the main thread adds, removes and sets
+// fills and mixes straight from each voice's block read ahead; the main thread adds, removes and sets
 // gains under a lock that Mix holds only while it mixes.
 
 #include <cstdint>
@@ -34,7 +34,6 @@ class StreamMixer {
   };
   mutable std::mutex mutex_;
   std::vector<Entry> entries_;
-  std::vector<int16_t> block_;
 };
 
 }  // namespace engine

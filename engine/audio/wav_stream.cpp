@@ -12,8 +12,9 @@ namespace engine {
 namespace {
 
 constexpr int kEngineFrameBytes = static_cast<int>(sizeof(int16_t)) * kAudioChannels;
-// Source frames read per refill of the converter.
-constexpr int kSourceBlockFrames = 2048;
+// Engine frames read ahead at once (about a second, 172 KB): one file read and one conversion per
+// block rather than per device buffer.
+constexpr int kBlockFrames = 44100;
 
 uint32_t Le32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
@@ -97,8 +98,11 @@ std::unique_ptr<WavStream> WavStream::Open(const std::string& fullPath, std::str
       return nullptr;
     }
     s->frames_ = static_cast<int>(std::min<int64_t>(s->dataFrames_ * kAudioSampleRate / rate, INT32_MAX));
-    s->sourceBlock_.resize(static_cast<size_t>(kSourceBlockFrames) * static_cast<size_t>(s->sourceFrameBytes_));
+    // As long as a block once converted.
+    s->sourceBlockFrames_ = static_cast<int>(std::max<int64_t>(256, int64_t{kBlockFrames} * rate / kAudioSampleRate));
+    s->sourceBlock_.resize(static_cast<size_t>(s->sourceBlockFrames_) * static_cast<size_t>(s->sourceFrameBytes_));
   }
+  s->block_.resize(static_cast<size_t>(kBlockFrames) * kAudioChannels);
   if (!s->SeekToData()) {
     error = "cannot seek in the file";
     return nullptr;
@@ -119,6 +123,8 @@ bool WavStream::SeekToData() {
 void WavStream::Rewind() {
   SeekToData();
   sourceEnded_ = false;
+  blockFrames_ = blockPos_ = 0;
+  ended_ = false;
   if (convert_) SDL_AudioStreamClear(convert_);
 }
 
@@ -133,13 +139,14 @@ int WavStream::ReadSource(uint8_t* out, int frames) {
   return static_cast<int>(got);
 }
 
-int WavStream::Read(int16_t* out, int frames, bool loop) {
-  int written = 0;
+void WavStream::Refill(bool loop) {
+  blockPos_ = 0;
+  int filled = 0;
   bool wrapped = false;
   if (!convert_) {
-    while (written < frames) {
-      int got = ReadSource(reinterpret_cast<uint8_t*>(out + written * kAudioChannels), frames - written);
-      written += got;
+    while (filled < kBlockFrames) {
+      const int got = ReadSource(reinterpret_cast<uint8_t*>(block_.data() + filled * kAudioChannels), kBlockFrames - filled);
+      filled += got;
       if (got > 0) {
         wrapped = false;
         continue;
@@ -149,17 +156,17 @@ int WavStream::Read(int16_t* out, int frames, bool loop) {
       wrapped = true;
     }
   } else {
-    auto* bytes = reinterpret_cast<uint8_t*>(out);
-    const int want = frames * kEngineFrameBytes;
+    auto* bytes = reinterpret_cast<uint8_t*>(block_.data());
+    const int want = kBlockFrames * kEngineFrameBytes;
     int have = 0;
     while (have < want) {
-      int got = SDL_AudioStreamGet(convert_, bytes + have, want - have);
+      const int got = SDL_AudioStreamGet(convert_, bytes + have, want - have);
       if (got > 0) {
         have += got;
         continue;
       }
       if (sourceEnded_) break;
-      int read = ReadSource(sourceBlock_.data(), kSourceBlockFrames);
+      const int read = ReadSource(sourceBlock_.data(), sourceBlockFrames_);
       if (read > 0) {
         wrapped = false;
         SDL_AudioStreamPut(convert_, sourceBlock_.data(), read * sourceFrameBytes_);
@@ -173,7 +180,32 @@ int WavStream::Read(int16_t* out, int frames, bool loop) {
       SDL_AudioStreamFlush(convert_);
       sourceEnded_ = true;
     }
-    written = have / kEngineFrameBytes;
+    filled = have / kEngineFrameBytes;
+  }
+  blockFrames_ = filled;
+  // Only a one-shot clip's end leaves a block short.
+  ended_ = filled < kBlockFrames;
+}
+
+int WavStream::Next(const int16_t*& samples, int frames, bool loop) {
+  if (blockPos_ == blockFrames_) {
+    if (ended_) return 0;
+    Refill(loop);
+  }
+  const int n = std::min(frames, blockFrames_ - blockPos_);
+  samples = block_.data() + static_cast<ptrdiff_t>(blockPos_) * kAudioChannels;
+  blockPos_ += n;
+  return n;
+}
+
+int WavStream::Read(int16_t* out, int frames, bool loop) {
+  int written = 0;
+  while (written < frames) {
+    const int16_t* samples = nullptr;
+    const int n = Next(samples, frames - written, loop);
+    if (n == 0) break;
+    std::copy(samples, samples + n * kAudioChannels, out + written * kAudioChannels);
+    written += n;
   }
   std::fill(out + written * kAudioChannels, out + frames * kAudioChannels, int16_t{0});
   return written;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -49,56 +50,70 @@ std::unique_ptr<WavStream> OpenStream(const std::string& path) {
 }  // namespace
 
 TEST(StreamedClip, LoopsWithoutAGapAndMatchesTheDecodedFileSampleForSample) {
-  audio_test::TempDir dir("stream_seam");
-  const int kFrames = 5003;  // not a multiple of any buffer size
-  ASSERT_TRUE(sfx::WriteWav(dir.File("loop.wav"), Signature(kFrames)));
-  PcmBuffer decoded;
-  std::string error;
-  ASSERT_TRUE(DecodeAudioFile(dir.File("loop.wav"), false, decoded, error)) << error;
-  auto clip = AudioClip::LoadStreamed(dir.File("loop.wav"));
-  ASSERT_TRUE(clip && clip->Streamed());
-  EXPECT_EQ(clip->Frames(), decoded.Frames());
-  EXPECT_EQ(clip->Bytes(), 0u);
+  // Shorter than the block read ahead (the seam falls inside blocks) and longer than it (blocks end
+  // within the clip and at its seam); neither a multiple of any buffer size.
+  for (int frames : {5003, 44100 + 5003}) {
+    audio_test::TempDir dir("stream_seam");
+    ASSERT_TRUE(sfx::WriteWav(dir.File("loop.wav"), Signature(frames)));
+    PcmBuffer decoded;
+    std::string error;
+    ASSERT_TRUE(DecodeAudioFile(dir.File("loop.wav"), false, decoded, error)) << error;
+    auto clip = AudioClip::LoadStreamed(dir.File("loop.wav"));
+    ASSERT_TRUE(clip && clip->Streamed());
+    EXPECT_EQ(clip->Frames(), decoded.Frames());
+    EXPECT_EQ(clip->Bytes(), 0u);
 
-  // Device buffers of several sizes meet the seam at different places within a buffer.
-  for (int device : {1024, 441, 4096}) {
-    StreamMixer mixer;
-    mixer.Add(3, OpenStream(clip->StreamPath()), true, 128, 255, 255);
-    const int total = 3 * kFrames + 700;
-    std::vector<int16_t> out = MixFrames(mixer, total, device);
-    int mismatches = 0;
-    for (int i = 0; i < total * 2; ++i)
-      if (out[i] != decoded.samples[i % (kFrames * 2)]) ++mismatches;
-    EXPECT_EQ(mismatches, 0) << "device buffer " << device;
+    // Device buffers of several sizes meet the seam at different places within a buffer.
+    for (int device : {1024, 441, 4096}) {
+      StreamMixer mixer;
+      mixer.Add(3, OpenStream(clip->StreamPath()), true, 128, 255, 255);
+      const int total = 3 * frames + 700;
+      std::vector<int16_t> out = MixFrames(mixer, total, device);
+      int mismatches = 0;
+      for (int i = 0; i < total * 2; ++i)
+        if (out[i] != decoded.samples[i % (frames * 2)]) ++mismatches;
+      EXPECT_EQ(mismatches, 0) << frames << " frames, device buffer " << device;
+    }
+
+    // Played once, the clip is followed by silence however its end meets the blocks.
+    StreamMixer once;
+    once.Add(0, OpenStream(clip->StreamPath()), false, 128, 255, 255);
+    std::vector<int16_t> out = MixFrames(once, frames + 3000);
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + 2 * frames, decoded.samples.begin())) << frames;
+    EXPECT_TRUE(std::all_of(out.begin() + 2 * frames, out.end(), [](int16_t v) { return v == 0; })) << frames;
   }
 }
 
 TEST(StreamedClip, ConvertedFilesLoopUnbrokenAndOneShotsEndInSilence) {
-  // Mono at half the rate goes through the converter; a steady level must stay steady over the seams.
-  audio_test::TempDir dir("stream_convert");
-  sfx::WavData w;
-  w.sampleRate = 22050;
-  w.channels = 1;
-  w.samples.assign(3001, 6000);
-  ASSERT_TRUE(sfx::WriteWav(dir.File("hum.wav"), w));
-  auto clip = AudioClip::LoadStreamed(dir.File("hum.wav"));
-  ASSERT_TRUE(clip && clip->Streamed());
-  EXPECT_NEAR(clip->Frames(), 6002, 2);
+  // Mono at half the rate goes through the converter; a steady level must stay steady over the seams,
+  // in a clip shorter than a block read ahead and in one that spans blocks.
+  for (int sourceFrames : {3001, 30001}) {
+    SCOPED_TRACE(sourceFrames);
+    audio_test::TempDir dir("stream_convert");
+    sfx::WavData w;
+    w.sampleRate = 22050;
+    w.channels = 1;
+    w.samples.assign(static_cast<size_t>(sourceFrames), 6000);
+    ASSERT_TRUE(sfx::WriteWav(dir.File("hum.wav"), w));
+    auto clip = AudioClip::LoadStreamed(dir.File("hum.wav"));
+    ASSERT_TRUE(clip && clip->Streamed());
+    EXPECT_NEAR(clip->Frames(), 2 * sourceFrames, 2);
 
-  StreamMixer looping;
-  looping.Add(0, OpenStream(clip->StreamPath()), true, 128, 255, 255);
-  std::vector<int16_t> out = MixFrames(looping, 4 * clip->Frames());
-  int off = 0;
-  // The converter's first few frames ramp in from silence.
-  for (size_t i = 2 * 64; i < out.size(); ++i)
-    if (std::abs(out[i] - 6000) > 60) ++off;
-  EXPECT_EQ(off, 0);
+    StreamMixer looping;
+    looping.Add(0, OpenStream(clip->StreamPath()), true, 128, 255, 255);
+    std::vector<int16_t> out = MixFrames(looping, 4 * clip->Frames());
+    int off = 0;
+    // The converter's first few frames ramp in from silence.
+    for (size_t i = 2 * 64; i < out.size(); ++i)
+      if (std::abs(out[i] - 6000) > 60) ++off;
+    EXPECT_EQ(off, 0);
 
-  StreamMixer once;
-  once.Add(0, OpenStream(clip->StreamPath()), false, 128, 255, 255);
-  out = MixFrames(once, 2 * clip->Frames());
-  EXPECT_NEAR(out[2 * 3000], 6000, 60);
-  for (size_t i = 2 * static_cast<size_t>(clip->Frames() + 64); i < out.size(); ++i) ASSERT_EQ(out[i], 0) << i;
+    StreamMixer once;
+    once.Add(0, OpenStream(clip->StreamPath()), false, 128, 255, 255);
+    out = MixFrames(once, 2 * clip->Frames());
+    EXPECT_NEAR(out[2 * (clip->Frames() / 2)], 6000, 60);
+    for (size_t i = 2 * static_cast<size_t>(clip->Frames() + 64); i < out.size(); ++i) ASSERT_EQ(out[i], 0) << i;
+  }
 }
 
 TEST(StreamedClip, VolumeMuteAndPanningApplyToTheMix) {
@@ -120,6 +135,17 @@ TEST(StreamedClip, VolumeMuteAndPanningApplyToTheMix) {
     ASSERT_EQ(right[2 * i], 0);
     ASSERT_EQ(right[2 * i + 1], ref.samples[2 * (2000 + i) + 1]);
   }
+
+  // Added to what the buffer holds, clipped at the sample's range: two voices at full add up.
+  StreamMixer loud;
+  sfx::WavData peaks;
+  peaks.channels = 2;
+  peaks.samples = {30000, -30000, 20000, -20000, -5, 5};
+  ASSERT_TRUE(sfx::WriteWav(dir.File("peaks.wav"), peaks));
+  loud.Add(0, OpenStream(dir.File("peaks.wav")), true, 128, 255, 255);
+  loud.Add(1, OpenStream(dir.File("peaks.wav")), true, 128, 255, 255);
+  std::vector<int16_t> sum = MixFrames(loud, 3);
+  EXPECT_EQ(sum, (std::vector<int16_t>{32767, -32768, 32767, -32768, -10, 10}));
 
   mixer.Remove(1);
   EXPECT_FALSE(mixer.Has(1));
