@@ -22,8 +22,10 @@ struct AudioEngineOptions {
   // False stays silent without touching the audio device (tools, logic-only runs).
   bool openDevice = true;
   int initialChannels = 16;
-  // Device buffer in frames: small enough that taps sound without lag.
-  int bufferFrames = 1024;
+  // Device buffer in frames (46 ms). The device's thread wakes once per buffer and a wake costs more
+  // than mixing the buffer, so this halves the audio thread's idle CPU against 1024 frames; a tap
+  // still sounds within about 50 ms, well before it would be heard as late.
+  int bufferFrames = 2048;
 };
 
 class AudioEngine : public Service {
