@@ -88,6 +88,7 @@ std::unique_ptr<WavStream> WavStream::Open(const std::string& fullPath, std::str
     return nullptr;
   }
   const SDL_AudioFormat format = bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+  s->sourceSilence_ = bits == 8 ? 0x80 : 0;
   if (format == AUDIO_S16SYS && channels == kAudioChannels && rate == kAudioSampleRate) {
     s->frames_ = static_cast<int>(std::min<int64_t>(s->dataFrames_, INT32_MAX));
   } else {
@@ -177,6 +178,10 @@ void WavStream::Refill(bool loop) {
         wrapped = true;
         continue;
       }
+      // The resampler holds back the clip's last source frames, and SDL's flush lets them out only
+      // when a part-filled packet is waiting: one frame of silence makes one, so the tail is played.
+      std::fill_n(sourceBlock_.begin(), sourceFrameBytes_, sourceSilence_);
+      SDL_AudioStreamPut(convert_, sourceBlock_.data(), sourceFrameBytes_);
       SDL_AudioStreamFlush(convert_);
       sourceEnded_ = true;
     }

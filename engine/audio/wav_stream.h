@@ -50,6 +50,7 @@ class WavStream {
   _SDL_AudioStream* convert_ = nullptr;
   std::vector<uint8_t> sourceBlock_;
   int sourceBlockFrames_ = 0;
+  uint8_t sourceSilence_ = 0;
   bool sourceEnded_ = false;
   // Engine frames read ahead, and how many of them are filled and already played.
   std::vector<int16_t> block_;

@@ -112,6 +112,8 @@ TEST(StreamedClip, ConvertedFilesLoopUnbrokenAndOneShotsEndInSilence) {
     once.Add(0, OpenStream(clip->StreamPath()), false, 128, 255, 255);
     out = MixFrames(once, 2 * clip->Frames());
     EXPECT_NEAR(out[2 * (clip->Frames() / 2)], 6000, 60);
+    // The converter's last frames are played too, not held back.
+    EXPECT_NEAR(out[2 * (clip->Frames() - 100)], 6000, 60);
     for (size_t i = 2 * static_cast<size_t>(clip->Frames() + 64); i < out.size(); ++i) ASSERT_EQ(out[i], 0) << i;
   }
 }
