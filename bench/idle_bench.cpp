@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/game_harness.h"
+
 namespace {
 
 // User plus system time of a process so far, in clock ticks.
@@ -101,3 +103,24 @@ static void BM_IdleWindow_SoftwareRenderer(benchmark::State& state) {
   std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_IdleWindow_SoftwareRenderer)->Iterations(1)->Unit(benchmark::kSecond);
+
+// One frame of level 1 as a new player sees it (the lesson's hand moving over the board, the banner
+// below), stepped and drawn headless on the virtual clock: the game's own share of an idle frame,
+// without the window system's.
+static void BM_IdleLevel1_LessonFrame(benchmark::State& state) {
+  using testing_support::GameHarness;
+  using testing_support::GameHarnessOptions;
+  GameHarness game(GameHarnessOptions{.drawEveryFrame = true, .ads = true, .tutorials = true});
+  if (!game.WaitForBoard()) {
+    state.SkipWithError("level 1 did not start");
+    return;
+  }
+  game.Step(120);
+  long long drawn = 0;
+  for (auto _ : state) {
+    game.Step();
+    drawn += game.app().graphics().DrewLastFrame() ? 1 : 0;
+  }
+  state.counters["drawn_share"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_IdleLevel1_LessonFrame)->Iterations(3300)->Unit(benchmark::kMicrosecond);
