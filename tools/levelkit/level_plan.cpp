@@ -293,9 +293,24 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
   return plans;
 }
 
+namespace {
+// Shipped levels made before a plank standing nearly upright on one screw had to end the same way
+// whichever way it topples, and not yet made again: they keep the rules they were made under.
+constexpr int kMadeBeforeUprightRule[] = {
+    21, 38, 39, 64, 65, 66, 68, 72, 74, 76, 81, 82, 87, 88, 91, 92, 93, 94, 95, 100, 102, 104, 105, 107, 111,
+    113, 114, 117, 120, 124, 126, 130, 134, 135, 138, 143, 144, 145, 146, 147, 149, 150, 152, 155, 156, 159,
+    160, 161, 163, 164, 167, 168, 170, 174, 175, 180, 181, 182, 184, 185, 186, 187, 188, 189, 191, 193, 194,
+    195, 196, 197, 198, 199, 200, 205, 207, 208, 210, 214, 215, 216, 219, 220, 222, 223, 226, 227, 229, 231,
+    232, 233, 234, 235, 236, 237, 238, 242, 243, 246, 249, 250, 253, 255, 256, 260, 261, 264, 265, 268, 270,
+    272, 273, 276, 277, 278, 279, 280, 281, 282, 284, 285, 286, 289, 291, 292, 295, 296, 297, 298, 299, 300,
+};
+}  // namespace
+
 LayoutRules RulesForLevel(int number) {
   LayoutRules rules;
   rules.screwsStopSwings = number > kLastLevelWithoutRestsOnScrews;
+  rules.uprightEitherWay = std::find(std::begin(kMadeBeforeUprightRule), std::end(kMadeBeforeUprightRule), number) ==
+                           std::end(kMadeBeforeUprightRule);
   return rules;
 }
 
