@@ -28,11 +28,9 @@ double HardestStuckShare(const std::vector<double>& stageShares) {
 }
 
 // Every fifth level (from 9) is a breather: random play must lose it less often than either neighbour.
-// Level 74 is not yet: its neighbour 73 is lost by about 13 playouts in 1,000, and every stage is lost
-// by at least 10, which leaves no board found.
 void ExpectBreathersBelowNeighbours(const std::map<int, std::vector<double>>& shares) {
   for (const auto& [n, stages] : shares) {
-    if (n % 5 != 4 || n == 74 || !shares.count(n - 1) || !shares.count(n + 1)) continue;
+    if (n % 5 != 4 || !shares.count(n - 1) || !shares.count(n + 1)) continue;
     double breather = HardestStuckShare(stages);
     EXPECT_LT(breather, HardestStuckShare(shares.at(n - 1))) << "breather " << n << " against level " << n - 1;
     EXPECT_LT(breather, HardestStuckShare(shares.at(n + 1))) << "breather " << n << " against level " << n + 1;

@@ -132,6 +132,37 @@ TEST(LayoutCheck, MotionFaultsAreFoundOverEveryMove) {
   EXPECT_EQ(FirstMotionIssue(fallOntoScrew), "");
 }
 
+// A bar held at both ends, standing on its lower screw `leanDeg` off upright (to the right), with a
+// lone screw at `screwX` beside the lower one (none at 0): taking its upper screw out leaves it to
+// fall over on its own.
+StageData StandingBar(float leanDeg, float screwX) {
+  const float r = (90.0f - leanDeg) * engine::kDeg2Rad;
+  const Vec2 pivot{0, -1}, along{std::cos(r), std::sin(r)};
+  StageData s;
+  s.holePositions = {Hole(pivot, true), Hole(pivot + along * 2.0f, true), Hole({-4, 5})};
+  if (screwX != 0) s.holePositions.push_back(Hole({screwX, -1}, true));
+  s.planksData = {Plank(PlankType::Normal_size_2, 0, pivot + along, 90.0f - leanDeg, {{-1, 0}, {1, 0}})};
+  return s;
+}
+
+TEST(LayoutCheck, PlanksStandingNearlyUprightOnOneScrew) {
+  // The game kicks such a plank either way. Nearly upright, the kick decides where it falls: fine
+  // when it hangs free either way, not when a screw on one side would stop it there.
+  struct Case {
+    float leanDeg, screwX;
+    bool refused;
+  };
+  for (Case c : {Case{0, 0, false}, Case{-1.5f, 0, false}, Case{0, 1.5f, true}, Case{0, -1.5f, true},
+                 Case{-1.5f, 1.5f, true}, Case{10, 1.5f, true}, Case{40, -1.5f, false},
+                 Case{-60, 1.5f, false}}) {
+    SCOPED_TRACE(testing::Message() << c.leanDeg << " deg, screw at " << c.screwX);
+    StageData s = StandingBar(c.leanDeg, c.screwX);
+    EXPECT_EQ(StaticIssues(s), "");
+    std::string issue = FirstMotionIssue(s);
+    EXPECT_EQ(issue != "", c.refused) << issue;
+  }
+}
+
 TEST(LayoutCheck, SwingsComingToRestOnAScrew) {
   // The bar, let go at one end, swings down onto a screw low beside the other end.
   struct Case {

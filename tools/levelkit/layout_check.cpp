@@ -45,6 +45,62 @@ bool TurnsFreely(const StageModel& m, int p) {
   return true;
 }
 
+// What the game's physics gives a plank left on one screw (puzzle/board/plank_behavior.cpp and the
+// default skin): a torque for one fixed step in a random direction, against angular damping and
+// gravity, with a density of 1 on every collider piece.
+constexpr float kKickTorque = 100.0f;
+constexpr float kPhysicsStep = 1.0f / 60.0f;
+constexpr float kPlankAngularDamping = 2.0f;
+constexpr float kGravity = 9.81f;
+
+// Mass, centre of mass and moment of inertia about `pivot`, of the plank's pieces as the physics
+// sums them (pieces overlap and each counts whole), in the plank's own frame, scaled.
+struct PivotMass {
+  float mass = 0;
+  Vec2 centre;
+  float inertia = 0;
+};
+
+PivotMass MassAbout(const PlankShape& shape, Vec2 scale, Vec2 pivot) {
+  PivotMass out;
+  Vec2 moment{0, 0};
+  for (const ConvexPiece& piece : shape.pieces) {
+    if (piece.radius > 0) {
+      float r = piece.radius * std::sqrt(std::fabs(scale.x * scale.y));
+      Vec2 c = Vec2{piece.centre.x * scale.x, piece.centre.y * scale.y} - pivot;
+      float m = engine::kPi * r * r;
+      out.mass += m;
+      moment = moment + c * m;
+      out.inertia += m * (0.5f * r * r + Vec2::Dot(c, c));
+      continue;
+    }
+    const size_t n = piece.points.size();
+    for (size_t i = 0; i < n; ++i) {
+      Vec2 a = Vec2{piece.points[i].x * scale.x, piece.points[i].y * scale.y} - pivot;
+      Vec2 b = Vec2{piece.points[(i + 1) % n].x * scale.x, piece.points[(i + 1) % n].y * scale.y} - pivot;
+      float cross = std::fabs(a.x * b.y - a.y * b.x);
+      float m = 0.5f * cross;
+      out.mass += m;
+      moment = moment + (a + b) * (m / 3.0f);
+      out.inertia += cross / 12.0f * (Vec2::Dot(a, a) + Vec2::Dot(a, b) + Vec2::Dot(b, b));
+    }
+  }
+  if (out.mass > 0) out.centre = moment * (1.0f / out.mass);
+  return out;
+}
+
+// Steps a plank standing on its pivot as the physics does, `lean` radians from upright (positive
+// leans towards +angle), kicked with angular speed `kick`: the side it falls to (+1 or -1).
+int FallSide(float lean, float kick, float gravityOverInertia) {
+  float angle = lean, speed = kick;
+  for (int step = 0; step < 600 && std::fabs(angle) < engine::kPi / 2; ++step) {
+    speed += kPhysicsStep * gravityOverInertia * std::sin(angle);
+    speed /= 1.0f + kPhysicsStep * kPlankAngularDamping;
+    angle += kPhysicsStep * speed;
+  }
+  return angle < 0 ? -1 : 1;
+}
+
 }  // namespace
 
 bool CheckStaticLayout(const StageData& stage, const StageModel& model, const LayoutRules& rules,
@@ -162,6 +218,26 @@ bool MotionCheck::CheckPose(int p, int pose) {
   return true;
 }
 
+bool MotionCheck::TopplesByChance(int p, int fromPose, int pivotHole) const {
+  if (!rules_.uprightEitherWay) return false;
+  const PoseInfo& from = model_.Pose(p, fromPose);
+  const Vec2 scale = from.pose.scale;
+  const Vec2 hole = model_.PlankData(p).screwsPositions[pivotHole].xy();
+  PivotMass pm = MassAbout(model_.Shape(p), scale, hole);
+  if (pm.mass <= 0 || pm.inertia <= 0) return false;
+  // The centre of mass relative to the pivot on the board.
+  Vec2 arm = pm.centre.Rotated(from.pose.rotationDeg);
+  float length = arm.Length();
+  if (length < 1e-4f || arm.y <= 0) return false;  // below the pivot gravity settles it
+  if (std::fabs(arm.x) < rules_.uprightLeanShare * length) return true;
+  // Leaning by `lean` from upright towards -x; a kick against the lean must not carry it over.
+  float lean = std::atan2(-arm.x, arm.y);
+  float kick = kKickTorque * kPhysicsStep / pm.inertia * rules_.toppleKickFactor;
+  float pull = pm.mass * kGravity * length / pm.inertia;
+  int side = lean < 0 ? -1 : 1;
+  return FallSide(lean, -side * kick, pull) != side;
+}
+
 bool MotionCheck::RestsOnScrew(int p, int fromPose, int toPose, int pivotHole) const {
   return toPose != model_.Pose(p, fromPose).hangPose[pivotHole] && toPose != fromPose;
 }
@@ -171,7 +247,8 @@ std::vector<PlankPose> MotionCheck::SwingSpan(int p, int fromPose, int toPose, i
   const PoseInfo& to = model_.Pose(p, toPose);
   Vec2 hole = model_.PlankData(p).screwsPositions[pivotHole].xy();
   Vec2 pivot = to.holeWorld[pivotHole];
-  if (Balanced(model_, p, pivotHole)) return SwingPoses(model_.Shape(p), to.pose, hole, pivot, 180.0f);
+  if (Balanced(model_, p, pivotHole) || TopplesByChance(p, fromPose, pivotHole))
+    return SwingPoses(model_.Shape(p), to.pose, hole, pivot, 180.0f);
   float turned = NormalizeDegrees(to.pose.rotationDeg - from.pose.rotationDeg);
   float dir = turned < 0 ? -1.0f : 1.0f;
   float lo = -back, hi = std::fabs(turned) + past;
@@ -193,7 +270,9 @@ const std::vector<PlankPose>& MotionCheck::SweepOf(int p, int fromPose, int toPo
     const PoseInfo& from = model_.Pose(p, fromPose);
     const PoseInfo& to = model_.Pose(p, toPose);
     float turned = std::fabs(NormalizeDegrees(to.pose.rotationDeg - from.pose.rotationDeg));
-    float amplitude = Balanced(model_, p, pivotHole) ? 180.0f : turned + rules_.swingOvershootDeg;
+    float amplitude = Balanced(model_, p, pivotHole) || TopplesByChance(p, fromPose, pivotHole)
+                          ? 180.0f
+                          : turned + rules_.swingOvershootDeg;
     poses = SwingPoses(model_.Shape(p), to.pose, model_.PlankData(p).screwsPositions[pivotHole].xy(),
                        to.holeWorld[pivotHole], amplitude);
   }
@@ -217,6 +296,11 @@ bool MotionCheck::Visit(const SolverState&, ScrewMove, const SolverState& after,
   for (const PlankEffect& e : effects) {
     if (e.change == PlankChange::Swings && Balanced(model_, e.plank, e.pivotHole) && !TurnsFreely(model_, e.plank))
       return Fail(PlankName(model_, e.plank) + " can hang balanced on its pivot");
+    // Either way it topples it ends hanging straight below, over either half of the circle (the
+    // sweeps below take both); a screw it would rest against on one side makes the end a toss.
+    if (e.change == PlankChange::Swings && RestsOnScrew(e.plank, e.fromPose, e.toPose, e.pivotHole) &&
+        TopplesByChance(e.plank, e.fromPose, e.pivotHole))
+      return Fail(PlankName(model_, e.plank) + " stands upright on its pivot and may topple either way");
     const int layer = model_.PlankData(e.plank).plankLayer;
     // A fall may meet one screw, well to one side of its centre of mass: it tips off it and goes on
     // down, over a wider path.

@@ -47,6 +47,13 @@ struct LayoutRules {
   float testMargin = 0.03f;
   // ... and with a hanging plank turned by this angle about its pivot.
   float restAngleToleranceDeg = 0.5f;
+  // A plank left standing on one screw with its centre of mass above it leans clearly to one side
+  // when the kick the game gives it, this many times over, cannot tip it the other way and its centre
+  // keeps at least this share of its distance to the pivot to one side. Otherwise it may fall either
+  // way: both ways must be clear and end hanging free (off: unchecked, for boards made before).
+  bool uprightEitherWay = true;
+  float toppleKickFactor = 2.0f;
+  float uprightLeanShare = 0.1f;
   // Where planks may be authored (the board, less a margin so they stay in view).
   engine::Vec2 areaMin{-5.4f, -7.0f};
   engine::Vec2 areaMax{5.4f, 7.0f};
@@ -80,6 +87,9 @@ class MotionCheck {
   // The screw a fall from `fromPose` tips off (-1: it meets none); a screw it would come down onto,
   // or the second screw in its way, goes to `blocked`.
   int FallTip(int plank, int fromPose, uint64_t occupied, int* blocked) const;
+  // Whether a plank in `fromPose` left on `pivotHole` stands so nearly upright that the kick decides
+  // which way it falls.
+  bool TopplesByChance(int plank, int fromPose, int pivotHole) const;
   bool Fail(std::string why);
 
   const StageModel& model_;

@@ -47,12 +47,11 @@ bool InStuckRamp(int n) { return n >= kFirstStuckRampLevel && n <= kLastStuckRam
 // Up to level 120 the boards of a band are too alike in stuck share for the easiest of a few to lie
 // below its neighbours by itself, so a breather there is held under its easier neighbour. Per breather
 // 24, 29, ..., 119: of the two neighbouring levels as built, the lower of their hardest stages' stuck
-// shares (to three places); 0 where no board was found under it (next to level 73, lost by 13
-// playouts in 1,000, level 74 finds none between 0.010 and 0.011 in a dozen seeds).
+// shares (to three places); 0 for no cap.
 constexpr int kLastCappedBreather = 119;
-constexpr double kBreatherNeighbourShare[] = {0.050, 0.055, 0.064, 0.096, 0.156, 0.121, 0.069,
-                                              0.138, 0.019, 0.072, 0.0,   0.077, 0.033, 0.102,
-                                              0.116, 0.117, 0.019, 0.166, 0.047, 0.167};
+constexpr double kBreatherNeighbourShare[] = {0.050, 0.055, 0.064, 0.081, 0.156, 0.121, 0.069,
+                                              0.138, 0.082, 0.072, 0.115, 0.162, 0.071, 0.072,
+                                              0.070, 0.158, 0.023, 0.160, 0.047, 0.167};
 static_assert(std::size(kBreatherNeighbourShare) == (kLastCappedBreather - 24) / 5 + 1);
 
 // Under the neighbour by more than the figures' rounding, yet lost by one playout in a hundred (1: no
@@ -271,11 +270,10 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
         r.minStuckShare = 0.01;
         // Of a few such boards the one nearest the ramp is kept; a breather keeps the easiest.
         r.targetStuckShare = breather ? 0.0 : 0.08 + 0.20 * u;
-        // Boards with clear paths take seconds each, so fewer of them are compared: from level 161, with
-        // one spare hole, two (three for a breather); below, where two spare holes keep the stuck share
-        // low anyway, the first board found (two for a breather).
+        // Boards with clear paths take seconds each, so fewer of them are compared: two, and three for a
+        // breather from level 161, where one spare hole makes easy boards rare.
         bool clear = n >= kFirstClearPathsRampLevel;
-        r.pickBestOf = !clear ? (breather ? 6 : 4) : n > 160 ? (breather ? 3 : 2) : (breather ? 2 : 1);
+        r.pickBestOf = !clear ? (breather ? 6 : 4) : breather ? (n > 160 ? 3 : 2) : 2;
         // Spare holes decide most of it: with one, random play gets stuck about a third of the time,
         // with two rarely.
         if (breather) r.openHoles = std::max(r.openHoles, 2);
@@ -293,9 +291,21 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
   return plans;
 }
 
+namespace {
+// Shipped levels made before a plank standing nearly upright on one screw had to end the same way
+// whichever way it topples, and not yet made again: they keep the rules they were made under.
+constexpr int kMadeBeforeUprightRule[] = {
+    205, 207, 208, 210, 214, 215, 216, 219, 220, 222, 223, 226, 227, 229, 231, 232, 233, 234, 235, 236, 237,
+    238, 242, 243, 246, 249, 250, 253, 255, 256, 260, 261, 264, 265, 268, 270, 272, 273, 276, 277, 278, 279,
+    280, 281, 282, 284, 285, 286, 289, 291, 292, 295, 296, 297, 298, 299, 300,
+};
+}  // namespace
+
 LayoutRules RulesForLevel(int number) {
   LayoutRules rules;
   rules.screwsStopSwings = number > kLastLevelWithoutRestsOnScrews;
+  rules.uprightEitherWay = std::find(std::begin(kMadeBeforeUprightRule), std::end(kMadeBeforeUprightRule), number) ==
+                           std::end(kMadeBeforeUprightRule);
   return rules;
 }
 

@@ -140,6 +140,7 @@ int OneLevel(int argc, char** argv) {
   for (int reseed = first; reseed <= last; ++reseed) {
     auto built = BuildLevel(plans.back(), LevelSeed(seed, number) + reseed, veto);
     if (!built) continue;
+    if (reseed > 0 && !fixed) std::fprintf(stderr, "level %d built from reseed %d\n", number, reseed);
     std::printf("%s\n", SerializeLevel(built->level).c_str());
     return 0;
   }
