@@ -79,6 +79,25 @@ std::vector<RestCase> RestCases() {
     b.Plank(PlankType::Custom_shape_Rect, 0, {0, 2}, 0, {{-1, 0.5f}, {1, 0.5f}});
     cases.push_back({"a rounded rectangle swings onto a screw", b.Build(), {{1, 3}}, {true}});
   }
+  // Planks drawn larger than their shape: the holes sit at the scaled sites, the centre of mass
+  // and the collider follow the scale.
+  auto scaled = [&](PlankType type, float half, float scale, Vec2 obstacle) {
+    StageData stage = bar(type, 0, half * scale, obstacle).Build();
+    stage.planksData[0].scale = {scale, scale, 1};
+    return stage;
+  };
+  cases.push_back({"a bar drawn larger swings onto a screw under its far end",
+                   scaled(PlankType::Normal_size_4, 2, 1.4f, {1.4f, -2.1f}), {{1, 3}}, {true}});
+  cases.push_back({"a bar drawn larger hangs free past a screw beyond its resting angle",
+                   scaled(PlankType::Normal_size_3, 1.5f, 1.4f, {-3.2f, -2.5f}), {{1, 3}}, {false}});
+  {
+    StageBuilder b;
+    b.Hole(-1.4f, 2.5f, true).Hole(1.4f, 2.5f, true).Hole(0.7f, -0.6f, true).Hole(4, 5).Hole(-4, 5);
+    b.Plank(PlankType::Custom_shape_Rect, 0, {0, 1.8f}, 0, {{-1.4f, 0.7f}, {1.4f, 0.7f}});
+    StageData stage = b.Build();
+    stage.planksData[0].scale = {1.4f, 1.4f, 1};
+    cases.push_back({"a rounded rectangle drawn larger swings onto a screw", stage, {{1, 3}}, {true}});
+  }
   return cases;
 }
 

@@ -7,7 +7,9 @@
 #include "tools/levelkit/generator.h"
 #include "tools/levelkit/layout_geometry.h"
 #include "tools/levelkit/level_plan.h"
+#include "tools/levelkit/level_rng.h"
 
+using engine::Vec2;
 using namespace levelkit;
 
 namespace {
@@ -33,6 +35,14 @@ StageRequest ClearPathsRequest(int planks, int layers, int minMoves, int maxMove
   r.clearSwings = false;
   r.maxAttempts = 600;
   r.mustBeLosable = true;
+  return r;
+}
+
+// Clear paths, then grown with large shapes up to `growTo` planks.
+StageRequest GrowingRequest(int planks, int layers, int growTo) {
+  StageRequest r = ClearPathsRequest(planks, layers, 3, 12);
+  r.growShapes = {PlankType::Custom_shape_Square_big, PlankType::Custom_shape_Rect, PlankType::Normal_size_5};
+  r.growTo = growTo;
   return r;
 }
 
@@ -145,10 +155,8 @@ TEST(Generator, ClearPathsBuildsLosableBoardsOfManyLayersThatPassEveryCheck) {
 }
 
 TEST(Generator, GrowthAddsPlanksToABoardThatPassesAndEveryGrownBoardPassesEveryCheck) {
-  StageRequest r = ClearPathsRequest(5, 4, 3, 12);
-  r.growShapes = {PlankType::Custom_shape_Square_big, PlankType::Custom_shape_Rect, PlankType::Normal_size_5};
+  StageRequest r = GrowingRequest(5, 4, 8);
   r.coveredHoles = 1;
-  r.growTo = 8;
   // Every board on the way, grown ones included, is lost by random play at least this often, as the
   // difficulty measure finds it.
   r.minStuckShare = 0.15;
@@ -217,6 +225,71 @@ TEST(Generator, BoardCoverageCountsOverlapsOnce) {
   EXPECT_NEAR(BoardCoverage({&bar, &bar}, {a, b}), 2 * one, 1e-3f);
   // Off the board counts for nothing.
   EXPECT_EQ(BoardCoverage({&bar}, {PlankPose{{40, 0}, 0, {1, 1}}}), 0.0f);
+}
+
+TEST(Generator, ScaledPlanksHaveTheirHolesAtTheScaledSitesAndPassEveryCheck) {
+  StageRequest r = GrowingRequest(5, 3, 7);
+  r.plankScale = 1.4f;
+  r.bigPlankScale = 1.2f;
+  r.bigShapeArea = 4.5f;
+  for (uint64_t seed : {1u, 2u}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    auto g = GenerateStage(r, seed);
+    ASSERT_TRUE(g);
+    for (const auto& p : g->stage.planksData) {
+      const PlankShape& shape = ShapeOf(p.plankType);
+      float want = shape.area >= 4.5f ? 1.2f : 1.4f;
+      EXPECT_EQ(p.scale.x, want);
+      EXPECT_EQ(p.scale.y, want);
+      // Hole offsets are stored unscaled: a site at h on the shape sits at h times the scale.
+      for (const auto& h : p.screwsPositions) {
+        bool atSite = std::any_of(shape.holeSites.begin(), shape.holeSites.end(), [&](engine::Vec2 site) {
+          return engine::Vec2::Distance(site * want, h.xy()) < 1e-3f;
+        });
+        EXPECT_TRUE(atSite) << PlankTypeName(p.plankType) << " hole (" << h.x << ", " << h.y << ")";
+      }
+    }
+    LevelData level;
+    level.stages = {g->stage};
+    std::vector<std::string> errors;
+    EXPECT_TRUE(ValidateLevel(level, "scaled", 0, errors)) << (errors.empty() ? "" : errors.front());
+    StageModel model(g->stage);
+    std::vector<std::string> issues;
+    EXPECT_TRUE(CheckStaticLayout(g->stage, model, r.rules, &issues)) << (issues.empty() ? "" : issues.front());
+    EXPECT_EQ(FirstMotionIssue(model, r.rules, r.maxStates), "");
+    EXPECT_EQ(Solve(g->stage).status, SolveStatus::Solved);
+  }
+}
+
+TEST(Generator, SamplesOfAScaledPlankStayAsCloseAsAtItsOwnSize) {
+  // The overlap tests widen their clearance by about the sample spacing only: a plank drawn larger
+  // must not spread its samples wider apart.
+  LevelRng rng(5);
+  auto worstGap = [&](const PlankShape& shape, const PlankPose& pose, const std::vector<Vec2>& samples) {
+    Vec2 lo, hi;
+    ShapeWorldBounds(shape, pose, lo, hi);
+    float worst = 0;
+    for (int i = 0; i < 600; ++i) {
+      Vec2 p{lo.x + (hi.x - lo.x) * rng.Unit(), lo.y + (hi.y - lo.y) * rng.Unit()};
+      if (!ShapeContains(shape, pose, p)) continue;
+      float nearest = 1e9f;
+      for (Vec2 s : samples) nearest = std::min(nearest, Vec2::Distance(pose.ToWorld(s), p));
+      worst = std::max(worst, nearest);
+    }
+    return worst;
+  };
+  for (PlankType type : {PlankType::Normal_size_4, PlankType::Custom_shape_Star, PlankType::Custom_size_Donut}) {
+    const PlankShape& shape = ShapeOf(type);
+    PlankPose own{{0.3f, -0.2f}, 30, {1, 1}}, larger{{0.3f, -0.2f}, 30, {1.4f, 1.4f}};
+    float atOwnSize = worstGap(shape, own, ShapeSamples(type, own.scale));
+    float scaled = worstGap(shape, larger, ShapeSamples(type, larger.scale));
+    float spread = worstGap(shape, larger, ShapeSamples(type));
+    // No point of the plank farther than a sample spacing from a sample, as at its own size; the
+    // own-size samples stretched over the larger plank leave wider gaps.
+    EXPECT_LT(atOwnSize, kSampleSpacing) << PlankTypeName(type);
+    EXPECT_LT(scaled, kSampleSpacing) << PlankTypeName(type);
+    EXPECT_GT(spread, kSampleSpacing) << PlankTypeName(type);
+  }
 }
 
 TEST(LevelPlan, PlannedLevelIsReproducibleAndCarriesItsExtras) {

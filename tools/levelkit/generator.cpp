@@ -146,9 +146,26 @@ class Builder {
     const PlankShape& s = ShapeOf(p.plankType);
     PlankPose pose = AuthoredPose(p);
     for (size_t k = 0; k < s.holeSites.size(); ++k)
-      if (Vec2::Distance(HoleWorld(pose, s.holeSites[k]), world) <= kSameSpot && Drillable(p.plankType, static_cast<int>(k)))
+      if (Vec2::Distance(HoleWorld(pose, SiteOf(p, static_cast<int>(k))), world) <= kSameSpot &&
+          Drillable(p.plankType, static_cast<int>(k)))
         return static_cast<int>(k);
     return -1;
+  }
+  // Where a new plank of this type is scaled to, and its hole sites at that scale (hole offsets are
+  // stored in the plank's unscaled frame).
+  float ScaleFor(PlankType type) const {
+    return ShapeOf(type).area >= req_.bigShapeArea ? req_.bigPlankScale : req_.plankScale;
+  }
+  static std::vector<Vec2> ScaledSites(PlankType type, float scale) {
+    std::vector<Vec2> sites = ShapeOf(type).holeSites;
+    if (scale != 1.0f)
+      for (Vec2& s : sites) s = s * scale;
+    return sites;
+  }
+  // Site k of a plank on the board, at the plank's scale.
+  static Vec2 SiteOf(const PlankLevelData& p, int k) {
+    Vec2 site = ShapeOf(p.plankType).holeSites[k];
+    return p.scale.x != 1.0f ? site * p.scale.x : site;
   }
   static void Drill(PlankLevelData& p, Vec2 local) {
     for (const auto& h : p.screwsPositions)
@@ -195,7 +212,7 @@ std::optional<Vec2> Builder::PickAnchor(int layer, bool onAxis, bool screwsOnly)
   for (const auto& q : d_.planks) {
     if (q.plankLayer >= layer || screwsOnly) continue;
     PlankPose pose = AuthoredPose(q);
-    for (Vec2 site : ShapeOf(q.plankType).holeSites) spots.push_back(HoleWorld(pose, site));
+    for (Vec2 site : ScaledSites(q.plankType, q.scale.x)) spots.push_back(HoleWorld(pose, site));
   }
   std::vector<Vec2> usable;
   for (Vec2 p : spots)
@@ -209,6 +226,9 @@ std::optional<Builder::Placement> Builder::Propose(int layer, bool centred) {
   pl.type = PickType();
   pl.layer = layer;
   const PlankShape& shape = ShapeOf(pl.type);
+  const float sc = ScaleFor(pl.type);
+  const Vec2 scale{sc, sc};
+  const std::vector<Vec2> holeSites = ScaledSites(pl.type, sc);
   std::vector<float> axes = SymmetryAxes(pl.type);
   if (sym_ == Symmetry::Mirror && axes.empty()) return std::nullopt;
   if (centred && sym_ == Symmetry::HalfTurn && !HalfTurnSymmetric(pl.type)) return std::nullopt;
@@ -223,44 +243,44 @@ std::optional<Builder::Placement> Builder::Propose(int layer, bool centred) {
              : budget <= left   ? 1
                                 : (rng_.Chance(static_cast<float>(budget - left) / left) ? 2 : 1);
   // A dot has a single hole at its centre: one screw holds it and it can turn freely about it.
-  bool single = shape.holeSites.size() == 1;
+  bool single = holeSites.size() == 1;
   // Half a turn would stand a hanging plank on its head, so those boards hang nothing.
   bool hanging = !single && !centred && sym_ != Symmetry::HalfTurn && (want == 1 || rng_.Chance(req_.hangingChance));
   if (hanging) {
     // Pick the pivot and the site; the pose follows from gravity.
     std::vector<int> sites;
-    for (size_t k = 0; k < shape.holeSites.size(); ++k)
-      if (Vec2::Distance(shape.holeSites[k], shape.centroid) > 0.4f) sites.push_back(static_cast<int>(k));
+    for (size_t k = 0; k < holeSites.size(); ++k)
+      if (Vec2::Distance(holeSites[k], shape.centroid * sc) > 0.4f) sites.push_back(static_cast<int>(k));
     if (sites.empty()) return std::nullopt;
     // Mostly from the hole farthest from the centre of mass, as a hook would hold it.
     std::sort(sites.begin(), sites.end(), [&](int a, int b) {
-      return Vec2::Distance(shape.holeSites[a], shape.centroid) > Vec2::Distance(shape.holeSites[b], shape.centroid);
+      return Vec2::Distance(holeSites[a], shape.centroid * sc) > Vec2::Distance(holeSites[b], shape.centroid * sc);
     });
     pl.pivotSite = rng_.Chance(0.7f) ? sites.front() : rng_.Pick(sites);
-    Vec2 site = shape.holeSites[pl.pivotSite];
-    Vec2 lever = shape.centroid - site;
+    Vec2 site = holeSites[pl.pivotSite];
+    Vec2 lever = shape.centroid * sc - site;
     float deg = -90.0f - std::atan2(lever.y, lever.x) * engine::kRad2Deg;
     Vec2 pivot{gridValue(rules_.areaMin.x + 0.5f, sym_ != Symmetry::None ? -kAxisGap : rules_.areaMax.x - 0.5f),
                gridValue(rules_.areaMin.y + 1.5f, rules_.areaMax.y - 0.5f)};
     if (auto anchor = PickAnchor(layer, false)) pivot = *anchor;
-    pl.pose = Clean({pivot - site.Rotated(deg), deg, {1, 1}});
+    pl.pose = Clean({pivot - site.Rotated(deg), deg, scale});
     pl.pins = 1;
     return pl;
   }
   if (centred && sym_ == Symmetry::HalfTurn) {
     static const float kTurns[] = {0, 90, 45, 135};
-    pl.pose = Clean({{0, 0}, kTurns[rng_.Below(axes.size() >= 4 ? 4 : 2)], {1, 1}});
+    pl.pose = Clean({{0, 0}, kTurns[rng_.Below(axes.size() >= 4 ? 4 : 2)], scale});
   } else if (centred) {
     // Upright about the axis: one of the plank's symmetry axes turned onto the vertical.
     float axis = rng_.Pick(axes);
     float deg = (rng_.Chance(0.5f) ? 90.0f : -90.0f) - axis;
-    pl.pose = Clean({{0, gridValue(rules_.areaMin.y + 0.5f, rules_.areaMax.y - 0.5f)}, deg, {1, 1}});
+    pl.pose = Clean({{0, gridValue(rules_.areaMin.y + 0.5f, rules_.areaMax.y - 0.5f)}, deg, scale});
     if (auto anchor = PickAnchor(layer, true)) {
       // Slide along the axis so that a site on the axis lands on the anchor.
       std::vector<Vec2> onAxis;
-      for (Vec2 site : shape.holeSites)
+      for (Vec2 site : holeSites)
         if (std::fabs(site.Rotated(deg).x) < 1e-3f) onAxis.push_back(site);
-      if (!onAxis.empty()) pl.pose = Clean({*anchor - rng_.Pick(onAxis).Rotated(deg), deg, {1, 1}});
+      if (!onAxis.empty()) pl.pose = Clean({*anchor - rng_.Pick(onAxis).Rotated(deg), deg, scale});
     }
   } else {
     static const float kAngles[] = {0, 90, 0, 90, 45, 135, 180, 270, 0, 90, 225, 315};
@@ -270,12 +290,12 @@ std::optional<Builder::Placement> Builder::Propose(int layer, bool centred) {
     pl.pose = Clean({{gridValue(rules_.areaMin.x + 0.5f, sym_ != Symmetry::None ? -0.5f : rules_.areaMax.x - 0.5f),
                       gridValue(rules_.areaMin.y + 0.5f, rules_.areaMax.y - 0.5f)},
                      deg,
-                     {1, 1}});
+                     scale});
     // Over budget: share a screw that is already there rather than bring two new ones.
     if (auto anchor = PickAnchor(layer, false, want == 1))
-      pl.pose = Clean({*anchor - rng_.Pick(shape.holeSites).Rotated(deg), deg, {1, 1}});
+      pl.pose = Clean({*anchor - rng_.Pick(holeSites).Rotated(deg), deg, scale});
   }
-  bool big = shape.holeSites.size() >= 5;
+  bool big = holeSites.size() >= 5;
   pl.pins = single ? 1 : std::max(2, big ? want : std::min(want, 2));
   return pl;
 }
@@ -296,7 +316,8 @@ bool Builder::TryPlank(const Placement& pl) {
   plank.plankLayer = pl.layer;
   plank.position = {pl.pose.position.x, pl.pose.position.y, 0};
   plank.rotation = {0, 0, pl.pose.rotationDeg};
-  const auto& sites = shape.holeSites;
+  plank.scale = {pl.pose.scale.x, pl.pose.scale.y, 1};
+  const std::vector<Vec2> sites = ScaledSites(pl.type, pl.pose.scale.x);
   std::vector<Vec2> world;
   for (Vec2 s : sites) world.push_back(HoleWorld(pl.pose, s));
   std::vector<bool> taken(sites.size(), false), pinnedSite(sites.size(), false);
@@ -387,7 +408,7 @@ bool Builder::TryPlank(const Placement& pl) {
     d_.holes.push_back({{world[k].x, world[k].y, 0}, true});
     for (auto& q : d_.planks) {
       int s = SiteAt(q, world[k]);
-      if (s >= 0) Drill(q, ShapeOf(q.plankType).holeSites[s]);
+      if (s >= 0) Drill(q, SiteOf(q, s));
     }
   }
   d_.planks.push_back(plank);
@@ -406,11 +427,11 @@ Builder::Paths Builder::PathsOf(const PlankLevelData& p) const {
   if (p.screwsPositions.size() < 2) return out;
   for (const auto& h : p.screwsPositions) {
     Vec2 site = h.xy();
-    Vec2 lever = shape.centroid - site;
+    Vec2 lever = Vec2{shape.centroid.x * laid.scale.x, shape.centroid.y * laid.scale.y} - site;
     if (lever.Length() < 0.1f) continue;
     float deg = -90.0f - std::atan2(lever.y, lever.x) * engine::kRad2Deg;
     Vec2 pivot = HoleWorld(laid, site);
-    PlankPose hang{pivot - site.Rotated(deg), deg, {1, 1}};
+    PlankPose hang{pivot - site.Rotated(deg), deg, laid.scale};
     out.falls.push_back(hang);
     float turned = std::fabs(NormalizeDegrees(deg - laid.rotationDeg));
     for (const PlankPose& q : SwingPoses(shape, hang, site, pivot, turned + rules_.swingOvershootDeg))
@@ -460,7 +481,7 @@ int Builder::PathConflicts(const PlankLevelData& added, const std::vector<Vec2>&
   for (Vec2 at : newHoles)
     for (size_t i = 0; i < planks.size(); ++i)
       if (int s = SiteAt(planks[i], at); s >= 0) {
-        Drill(planks[i], ShapeOf(planks[i].plankType).holeSites[s]);
+        Drill(planks[i], SiteOf(planks[i], s));
         changed[i] = true;
       }
   for (size_t i = 0; i < planks.size(); ++i)
@@ -561,7 +582,6 @@ bool Builder::LowerStillShow(const PlankLevelData& added) const {
 bool Builder::CompleteSymmetry() {
   std::vector<PlankLevelData> added;
   for (auto& p : d_.planks) {
-    const PlankShape& shape = ShapeOf(p.plankType);
     PlankPose pose = AuthoredPose(p);
     bool own = OnAxis(pose);
     PlankLevelData m = p;
@@ -578,7 +598,7 @@ bool Builder::CompleteSymmetry() {
     for (const auto& h : holes) {
       int s = SiteAt(target, Image(HoleWorld(pose, h.xy())));
       if (s < 0) return false;
-      Drill(target, shape.holeSites[s]);
+      Drill(target, SiteOf(target, s));
     }
     if (!own) added.push_back(m);
   }
@@ -617,7 +637,7 @@ bool Builder::AddSpareHoles() {
     for (float y = -6.5f; y <= 6.5f; y += 0.5f) add({x, y}, false);
   for (const auto& p : d_.planks) {
     PlankPose pose = AuthoredPose(p);
-    for (Vec2 site : ShapeOf(p.plankType).holeSites) add(HoleWorld(pose, site), true);
+    for (Vec2 site : ScaledSites(p.plankType, p.scale.x)) add(HoleWorld(pose, site), true);
   }
   std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<Vec2> candidates;
@@ -655,7 +675,7 @@ bool Builder::AddSpareHoles() {
       // Every plank over an open hole gets a hole there (its mirror image too).
       for (Vec2 at : spots)
         for (auto& q : d_.planks)
-          if (int s = SiteAt(q, at); s >= 0) Drill(q, ShapeOf(q.plankType).holeSites[s]);
+          if (int s = SiteAt(q, at); s >= 0) Drill(q, SiteOf(q, s));
       needOpen -= weight;
     } else {
       needCovered -= weight;

@@ -75,6 +75,11 @@ struct StageRequest {
   int growPathHoles = 2;
   // Types the added planks are drawn from (empty: shapes). Big shapes cover the board.
   std::vector<PlankType> growShapes;
+  // Size of new planks against their shape's own units (holes and screws keep their size): larger
+  // planks cover more of the board. Shapes of at least bigShapeArea take bigPlankScale.
+  float plankScale = 1.0f;
+  float bigPlankScale = 1.0f;
+  float bigShapeArea = 1e9f;
   LayoutRules rules;
 };
 

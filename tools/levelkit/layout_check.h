@@ -50,7 +50,7 @@ struct LayoutRules {
   // A plank left standing on one screw with its centre of mass above it leans clearly to one side
   // when the kick the game gives it, this many times over, cannot tip it the other way and its centre
   // keeps at least this share of its distance to the pivot to one side. Otherwise it may fall either
-  // way: both ways must be clear and end hanging free (off: unchecked, for boards made before).
+  // way: both ways must be clear and end hanging free (off: unchecked).
   bool uprightEitherWay = true;
   float toppleKickFactor = 2.0f;
   float uprightLeanShare = 0.1f;

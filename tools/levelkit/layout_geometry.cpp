@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <tuple>
 
 #include "puzzle/level/board_geometry.h"
 
@@ -35,21 +37,38 @@ Box BoundsOf(const PlankShape& shape, const PlankPose& pose) {
 }
 }  // namespace
 
+namespace {
+std::vector<Vec2> SampleGrid(PlankType t, float spacing) {
+  const PlankShape& s = ShapeOf(t);
+  std::vector<Vec2> pts;
+  const PlankPose identity;
+  for (float x = s.boundsMin.x + spacing / 2; x < s.boundsMax.x; x += spacing)
+    for (float y = s.boundsMin.y + spacing / 2; y < s.boundsMax.y; y += spacing)
+      if (ShapeContains(s, identity, {x, y})) pts.push_back({x, y});
+  return pts;
+}
+}  // namespace
+
 const std::vector<Vec2>& ShapeSamples(PlankType type) {
   static const std::map<PlankType, std::vector<Vec2>> samples = [] {
     std::map<PlankType, std::vector<Vec2>> m;
-    for (PlankType t : AllPlankTypes()) {
-      const PlankShape& s = ShapeOf(t);
-      std::vector<Vec2> pts;
-      const PlankPose identity;
-      for (float x = s.boundsMin.x + kSampleSpacing / 2; x < s.boundsMax.x; x += kSampleSpacing)
-        for (float y = s.boundsMin.y + kSampleSpacing / 2; y < s.boundsMax.y; y += kSampleSpacing)
-          if (ShapeContains(s, identity, {x, y})) pts.push_back({x, y});
-      m.emplace(t, std::move(pts));
-    }
+    for (PlankType t : AllPlankTypes()) m.emplace(t, SampleGrid(t, kSampleSpacing));
     return m;
   }();
   return samples.at(type);
+}
+
+const std::vector<Vec2>& ShapeSamples(PlankType type, Vec2 scale) {
+  float largest = std::max(std::fabs(scale.x), std::fabs(scale.y));
+  if (largest <= 1.0f) return ShapeSamples(type);
+  // Few scales occur; entries are never removed, so the references handed out stay valid.
+  static std::mutex lock;
+  static std::map<std::tuple<PlankType, float, float>, std::vector<Vec2>> samples;
+  std::lock_guard<std::mutex> hold(lock);
+  auto key = std::make_tuple(type, scale.x, scale.y);
+  auto it = samples.find(key);
+  if (it == samples.end()) it = samples.emplace(key, SampleGrid(type, kSampleSpacing / largest)).first;
+  return it->second;
 }
 
 float DistanceToShape(const PlankShape& shape, const PlankPose& pose, Vec2 point) {
@@ -84,7 +103,7 @@ bool ShapesClose(const PlankShape& a, const PlankPose& pa, const PlankShape& b, 
   float reach = clearance + kSampleReach;
   Box ba = BoundsOf(a, pa), bb = BoundsOf(b, pb);
   if (!ba.Near(bb, reach)) return false;
-  for (Vec2 s : ShapeSamples(a.type)) {
+  for (Vec2 s : ShapeSamples(a.type, pa.scale)) {
     Vec2 w = pa.ToWorld(s);
     if (bb.Contains(w, reach) && ShapeOverlapsCircle(b, pb, w, reach)) return true;
   }
@@ -93,7 +112,7 @@ bool ShapesClose(const PlankShape& a, const PlankPose& pa, const PlankShape& b, 
 
 float VisibleShare(const PlankShape& shape, const PlankPose& pose, const std::vector<const PlankShape*>& over,
                    const std::vector<PlankPose>& overPoses) {
-  const auto& samples = ShapeSamples(shape.type);
+  const auto& samples = ShapeSamples(shape.type, pose.scale);
   if (samples.empty()) return 1;
   std::vector<Box> boxes;
   for (size_t i = 0; i < over.size(); ++i) boxes.push_back(BoundsOf(*over[i], overPoses[i]));
@@ -122,7 +141,7 @@ void PosesBounds(const PlankShape& shape, const std::vector<PlankPose>& poses, V
 std::vector<PlankPose> SwingPoses(const PlankShape& shape, const PlankPose& rest, Vec2 holeLocal, Vec2 pivot,
                                   float amplitudeDeg) {
   float reach = 0.1f;
-  for (Vec2 s : ShapeSamples(shape.type)) reach = std::max(reach, Vec2::Distance(rest.ToWorld(s), pivot));
+  for (Vec2 s : ShapeSamples(shape.type, rest.scale)) reach = std::max(reach, Vec2::Distance(rest.ToWorld(s), pivot));
   // Consecutive poses move no point by more than one sample spacing.
   float step = std::min(3.0f, kSampleSpacing / reach * engine::kRad2Deg);
   float amplitude = std::min(amplitudeDeg, 180.0f);
@@ -146,7 +165,7 @@ bool FallComesClose(const PlankShape& a, const PlankPose& start, const PlankShap
   int last = static_cast<int>(std::floor((ba.hi.x + reach) / width));
   std::vector<float> top(static_cast<size_t>(last - first + 1), -1e9f);
   int spread = static_cast<int>(std::ceil(reach / width));
-  for (Vec2 s : ShapeSamples(a.type)) {
+  for (Vec2 s : ShapeSamples(a.type, start.scale)) {
     Vec2 w = start.ToWorld(s);
     int c = static_cast<int>(std::floor(w.x / width));
     for (int k = std::max(first, c - spread); k <= std::min(last, c + spread); ++k)
@@ -155,7 +174,7 @@ bool FallComesClose(const PlankShape& a, const PlankPose& start, const PlankShap
   for (const auto& pb : bs) {
     Box bb = BoundsOf(b, pb);
     if (bb.hi.x < ba.lo.x - reach || bb.lo.x > ba.hi.x + reach || bb.lo.y > ba.hi.y + reach) continue;
-    for (Vec2 s : ShapeSamples(b.type)) {
+    for (Vec2 s : ShapeSamples(b.type, pb.scale)) {
       Vec2 w = pb.ToWorld(s);
       int c = static_cast<int>(std::floor(w.x / width));
       if (c < first || c > last) continue;
@@ -182,7 +201,7 @@ bool FallNearDisc(const PlankShape& shape, const PlankPose& start, Vec2 centre, 
   Box b = BoundsOf(shape, start);
   if (centre.x < b.lo.x - reach || centre.x > b.hi.x + reach || centre.y - reach > b.hi.y) return false;
   // Only the part of the plank above the disc's lowest point can come down onto it.
-  for (Vec2 s : ShapeSamples(shape.type)) {
+  for (Vec2 s : ShapeSamples(shape.type, start.scale)) {
     Vec2 w = start.ToWorld(s);
     if (std::fabs(w.x - centre.x) < reach + kSampleReach && w.y + kSampleReach > centre.y - reach) return true;
   }

@@ -16,6 +16,9 @@ constexpr float kSampleSpacing = 0.1f;
 
 // Sample points covering the shape, in its own (unscaled) units.
 const std::vector<engine::Vec2>& ShapeSamples(PlankType type);
+// The same for a plank drawn at `scale`: finer in its own units, so that the samples of the placed
+// plank stay kSampleSpacing apart.
+const std::vector<engine::Vec2>& ShapeSamples(PlankType type, engine::Vec2 scale);
 
 // Distance from a point to the placed shape; 0 inside.
 float DistanceToShape(const PlankShape& shape, const PlankPose& pose, engine::Vec2 point);

@@ -37,6 +37,10 @@ constexpr Band kBands[] = {
 // these many planks in the last stage of a level, ramping across the band.
 constexpr int kCrowdedFrom = 201;
 constexpr int kGrowLo = 15, kGrowHi = 19;
+// There the planks are drawn larger than their shapes' own size (the large shapes a little less), so
+// that a board of that many planks covers more of the board.
+constexpr float kCrowdedScale = 1.4f, kCrowdedBigScale = 1.2f;
+constexpr float kCrowdedBigArea = 4.5f;
 // The last band ramps up to here, whatever number of levels is built.
 constexpr int kPlannedLevels = 300;
 // Boards this large are found far faster laid out with clear paths than by the symmetric sampler.
@@ -258,6 +262,9 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
         r.growTries = 60;
         r.growPathHoles = 2;
         r.growShapes = BigShapesFor(n);
+        r.plankScale = kCrowdedScale;
+        r.bigPlankScale = kCrowdedBigScale;
+        r.bigShapeArea = kCrowdedBigArea;
         // Random play gets stuck in about a third of the games or more, except on breathers.
         if (n % 5 != 4) r.minStuckShare = 0.3;
         mostMoves = r.maxMoves + (r.growTo - r.planks);
@@ -291,21 +298,9 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
   return plans;
 }
 
-namespace {
-// Shipped levels made before a plank standing nearly upright on one screw had to end the same way
-// whichever way it topples, and not yet made again: they keep the rules they were made under.
-constexpr int kMadeBeforeUprightRule[] = {
-    205, 207, 208, 210, 214, 215, 216, 219, 220, 222, 223, 226, 227, 229, 231, 232, 233, 234, 235, 236, 237,
-    238, 242, 243, 246, 249, 250, 253, 255, 256, 260, 261, 264, 265, 268, 270, 272, 273, 276, 277, 278, 279,
-    280, 281, 282, 284, 285, 286, 289, 291, 292, 295, 296, 297, 298, 299, 300,
-};
-}  // namespace
-
 LayoutRules RulesForLevel(int number) {
   LayoutRules rules;
   rules.screwsStopSwings = number > kLastLevelWithoutRestsOnScrews;
-  rules.uprightEitherWay = std::find(std::begin(kMadeBeforeUprightRule), std::end(kMadeBeforeUprightRule), number) ==
-                           std::end(kMadeBeforeUprightRule);
   return rules;
 }
 

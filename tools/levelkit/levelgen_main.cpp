@@ -13,7 +13,8 @@
 //   levelgen probe [--planks N] [--layers N] [--moves A-B] [--screws A-B] [--open N] [--covered N]
 //                  [--shapes T,T,...] [--must T,...] [--seed S] [--count N] [--dump] [--render PREFIX]
 //                  [--clear-paths] [--path-holes N] [--swings-may-rest] [--losable] [--attempts N] [--states N]
-//                  [--grow N] [--grow-tries N] [--grow-path-holes N] [--grow-shapes T,...] [--reasons]
+//                  [--grow N] [--grow-tries N] [--grow-path-holes N] [--grow-shapes T,...] [--scale S]
+//                  [--big-scale S --big-area A] [--reasons]
 //                  [--min-stuck S] [--max-stuck S]
 //       tries one request and prints what it made (PREFIX_<seed>_<move>.png pictures on request)
 
@@ -240,6 +241,9 @@ int Probe(int argc, char** argv) {
   r.growTries = std::atoi(Arg(argc, argv, "--grow-tries", "10"));
   r.growPathHoles = std::atoi(Arg(argc, argv, "--grow-path-holes", "2"));
   if (const char* s = Arg(argc, argv, "--grow-shapes", nullptr)) r.growShapes = Types(s);
+  r.plankScale = static_cast<float>(std::atof(Arg(argc, argv, "--scale", "1")));
+  r.bigPlankScale = static_cast<float>(std::atof(Arg(argc, argv, "--big-scale", Arg(argc, argv, "--scale", "1"))));
+  r.bigShapeArea = static_cast<float>(std::atof(Arg(argc, argv, "--big-area", "1e9")));
   uint64_t seed = std::strtoull(Arg(argc, argv, "--seed", "1"), nullptr, 10);
   int count = std::atoi(Arg(argc, argv, "--count", "3"));
   std::string render = Arg(argc, argv, "--render", "");
