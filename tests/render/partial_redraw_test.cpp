@@ -145,7 +145,8 @@ TEST(PartialRedraw, LevelOneWithItsLessonMatchesTheWholeRedraw) {
     int64_t at = FirstDifference(drawn, whole);
     ASSERT_EQ(at, -1) << "frame " << f << " differs at x " << at % w << " y " << at / w;
   }
-  EXPECT_GT(partial, 30);
+  // The hand steps on every other frame; the first frames (the bubble popping up) are drawn whole.
+  EXPECT_GT(partial, 15);
 }
 
 // A frame may let the loop rest when all it changed lies where a change was announced as paced: the
