@@ -1,10 +1,12 @@
 #include "tutorials/tutorial_canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/render/painter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -27,6 +29,10 @@ CanvasState& CurrentCanvasState() { return Runtime::Current().Static<CanvasState
 constexpr float kHandW = 150, kHandH = 190, kTipX = 63, kTipY = 6;
 // How far the hand's tap loop draws it back from its spot, and the air kept between hand and bubble.
 constexpr float kHandLift = 40, kBubbleGap = 16;
+// The hand's loop: 1.1 s in steps of 1/30 s; its pause on the spot ends with step 20 (0.6 of the loop).
+constexpr int kHandSteps = 30, kLoopSteps = 33, kPauseEndStep = 20;
+// A frame ending a hair before a step's time (the frame time's rounding) still takes that step.
+constexpr double kStepSlack = 1e-4;
 
 // A pointing hand with its fingertip at the sprite's pivot, so the tip lands on the point. Pointing up
 // (it taps a spot from below) or down (at a button from above).
@@ -276,16 +282,30 @@ void TutorialCanvasController::LateUpdate() {
   if (!IsPointerShown()) return;
   pointerTime += Time::DeltaTime();
   Vec2 at = CanvasPointOf(pointerTarget);
-  float phase = std::fmod(pointerTime, 1.1f) / 1.1f;
+  // The loop is played in steps of 1/30 s: a window redraws the hand half as often as it has frames.
+  // A loop is kLoopSteps steps, so each loop poses the hand alike.
+  const long step = static_cast<long>(std::floor(pointerTime * kHandSteps + kStepSlack));
+  const int inLoop = static_cast<int>(step % kLoopSteps);
+  float phase = static_cast<float>(inLoop) / kLoopSteps;
   // Each loop the fingertip comes onto its spot, rests there a moment and draws back: from below
   // and to the right for "Click", from above for "Show".
   bool resting = phase > 0.4f && phase < 0.6f;
   float lift = resting ? 0 : kHandLift * (1 - std::sin(phase * 3.14159265f));
-  // A window at rest sleeps until the next change it knows of: the hand moves on at the end of its
-  // pause, and on every frame otherwise.
-  Runtime::Current().ChangeWithin(resting ? (0.6f - phase) * 1.1f : 0.0);
+  // A window at rest sleeps until the next change it knows of: the hand moves on at its next step,
+  // or at the end of its pause.
+  const long nextStep = resting ? step - inLoop + kPauseEndStep : step + 1;
+  Runtime::Current().ChangeWithin(std::max(0.0, (static_cast<double>(nextStep) - kStepSlack) / kHandSteps - pointerTime));
+  Rect was = pointer->ScreenRect();
   if (pointerAnimation == POINTER_SHOW_PU) pointer->SetAnchoredPosition({at.x, at.y + lift});
   else pointer->SetAnchoredPosition({at.x + lift * 0.5f, at.y - lift});
+  // The hand's own steps are announced above: a frame that changes nothing else may rest until the next.
+  if (Graphics* g = Graphics::Instance()) {
+    Rect now = pointer->ScreenRect();
+    if (now.x != was.x || now.y != was.y) {
+      g->MarkPacedChange(was);
+      g->MarkPacedChange(now);
+    }
+  }
 }
 
 void TutorialCanvasController::PlayTutorialComplete(Vec3 at) {

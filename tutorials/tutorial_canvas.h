@@ -89,5 +89,5 @@ class TutorialCanvasController : public engine::Component {
   engine::Vec3 pointerTarget;
   float messageWorldY = 0;
   int pointerAnimation = 0;
-  float pointerTime = 0;
+  double pointerTime = 0;
 };

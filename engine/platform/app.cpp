@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -27,6 +29,15 @@ bool StartVideo(bool headless) {
   return false;
 }
 }  // namespace
+
+double FrameRest::AfterFrame(bool drew, bool paced, double until, double longest, int fps) {
+  restingFrames_ = drew && !paced ? 0 : restingFrames_ + 1;
+  if (fps <= 0 || restingFrames_ < 2) return 0;
+  // The cap stays below the clock's longest frame, so a frame after a rest still sees all the game
+  // time that passed; a rest shorter than a slot is not worth it.
+  double rest = std::min(until, longest);
+  return rest > 1.0 / fps ? rest : 0;
+}
 
 App::App(AppOptions options) : options_(std::move(options)) {}
 
@@ -259,25 +270,20 @@ void App::Run() {
   }
   using clock = std::chrono::steady_clock;
   auto next = clock::now();
-  int restingFrames = 0;
+  FrameRest resting;
   while (!quit_) {
     StepFrame();
     if (quit_) break;
     int fps = options_.targetFrameRate;
-    // A screen at rest (two frames in a row drew nothing) sleeps until input or the next change that
-    // is due by itself, instead of waking every frame slot. The cap stays below the clock's longest
-    // frame, so a frame after a rest still sees all the game time that passed.
-    restingFrames = graphics_->DrewLastFrame() ? 0 : restingFrames + 1;
-    if (fps > 0 && restingFrames >= 2) {
-      double slot = 1.0 / fps;
-      double rest = std::min(runtime_->SecondsUntilChange(),
-                             static_cast<double>(runtime_->clock().MaximumDeltaTime()) * 0.75);
-      if (rest > slot) {
-        // Waits without taking the event: the next frame reads it as usual.
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(rest * 1000));
-        next = clock::now();
-        continue;
-      }
+    double rest = resting.AfterFrame(graphics_->DrewLastFrame(), graphics_->LastFramePaced(),
+                                     runtime_->SecondsUntilChange(),
+                                     static_cast<double>(runtime_->clock().MaximumDeltaTime()) * 0.75, fps);
+    if (rest > 0) {
+      // Waits without taking the event: the next frame reads it as usual. Rounded up, so that it does
+      // not wake just before the change and then wait a whole frame slot for it.
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(rest * 1000)));
+      next = clock::now();
+      continue;
     }
     if (fps > 0) {
       // Sleep to the next frame slot; a late frame starts the schedule again rather than bursting.

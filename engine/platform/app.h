@@ -22,6 +22,19 @@ class Graphics;
 class InputSystem;
 class EventSystem;
 
+// When the loop may rest between frames instead of waking every frame slot. A screen rests after two
+// frames in a row that drew nothing, or only changes that come at a pace their owner announced (the
+// lesson's hand in its steps); then it sleeps until input or the next change due by itself.
+class FrameRest {
+ public:
+  // After a frame: the seconds to wait for input or the next change (until: SecondsUntilChange), or 0
+  // to go on at the frame rate. longest caps a rest (a frame after it must still see all the time).
+  double AfterFrame(bool drew, bool paced, double until, double longest, int fps);
+
+ private:
+  int restingFrames_ = 0;
+};
+
 struct AppOptions {
   std::string title = "Screws";
   int width = 720;  // window size in points; portrait 9:16 by default

@@ -50,6 +50,14 @@ class Graphics : public Service {
   void Invalidate() { invalid_ = true; }
   // Whether the last Render drew, so that there is a new frame to present.
   bool DrewLastFrame() const { return drewLastFrame_; }
+  // This frame changes the screen within that rectangle (screen pixels) at a pace its owner has asked
+  // the runtime for (ChangeWithin its next step): see RenderDevice::MarkPaced.
+  void MarkPacedChange(const Rect& screenRect) {
+    if (device_ && drawEveryFrame_) device_->MarkPaced(screenRect);
+  }
+  // Whether the last Render drew only changes marked paced, so the loop may rest as after an unchanged
+  // frame.
+  bool LastFramePaced() const { return drewLastFrame_ && device_ && device_->LastFramePaced(); }
   // The frame as it was last drawn (drawn again from the unchanged scene, before presenting).
   FrameCapture CaptureFrame();
   bool SaveScreenshot(const std::string& path);

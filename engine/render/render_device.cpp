@@ -22,6 +22,7 @@ constexpr double kMostPartialShare = 0.4;
 // Boxes a partial redraw repaints (each replays the frame clipped to it), and boxes drawn since the
 // last present that are sent to the window one by one.
 constexpr size_t kMostDirtyBoxes = 4;
+constexpr size_t kMostPacedBoxes = 16;
 constexpr size_t kMostUnpresentedBoxes = 16;
 // Never destroyed: textures held by static objects may die after every other static at exit.
 std::vector<RenderDevice*>& Devices() {
@@ -91,6 +92,7 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Surface* ownSurface, bool
   // not allocate for them.
   dirty_.reserve(2 * kReservedCommands);
   unpresented_.reserve(kMostUnpresentedBoxes + kMostDirtyBoxes + 1);
+  paced_.reserve(kMostPacedBoxes);
   OutputSize(outW_, outH_);
   Devices().push_back(this);
 }
@@ -165,12 +167,17 @@ void RenderDevice::BeginFrame() {
 
 bool RenderDevice::EndFrame(bool force) {
   recording_ = false;
+  lastFramePaced_ = false;
   int w = 0, h = 0;
   OutputSize(w, h);
   // Same calls with the same pictures at the same output size draw the same pixels: keep the frame.
   bool same = !force && w == shownW_ && h == shownH_ && commands_ == shown_ && vertices_ == shownVertices_ &&
               indices_ == shownIndices_;
-  if (same) return false;
+  if (same) {
+    paced_.clear();
+    pacedOverflow_ = false;
+    return false;
+  }
   // Pictures age by drawn frames only: a resting screen keeps them however long it rests.
   if (cache_) cache_->BeginFrame();
   const int recorded = drawCalls_;
@@ -190,11 +197,14 @@ bool RenderDevice::EndFrame(bool force) {
     }
     if (unpresented_.size() > kMostUnpresentedBoxes) unpresentedWhole_ = true;
     drew = !dirty_.empty();
+    lastFramePaced_ = drew && ChangesPaced();
   } else {
     Replay(first, nullptr);
     redrawnPixels_ = static_cast<int64_t>(w) * h;
     unpresentedWhole_ = true;
   }
+  paced_.clear();
+  pacedOverflow_ = false;
   drawCalls_ = recorded;
   std::swap(shown_, commands_);
   std::swap(shownVertices_, vertices_);
@@ -409,6 +419,38 @@ bool RenderDevice::ChangedArea(int width, int height) {
   int64_t area = 0;
   for (const Box& d : dirty_) area += d.Area();
   return static_cast<double>(area) <= kMostPartialShare * static_cast<double>(width) * height;
+}
+
+void RenderDevice::MarkPaced(const Rect& r) {
+  // Past this many marks the frame simply is not paced (nothing is allocated in play).
+  if (paced_.size() >= kMostPacedBoxes) {
+    pacedOverflow_ = true;
+    return;
+  }
+  // The same room a copy of that size gets around it when its change is bounded.
+  float margin = 2 + 0.004f * (std::fabs(r.width) + std::fabs(r.height));
+  paced_.push_back({static_cast<int>(std::floor(std::min(r.xMin(), r.xMax()) - margin)),
+                    static_cast<int>(std::floor(std::min(r.yMin(), r.yMax()) - margin)),
+                    static_cast<int>(std::ceil(std::max(r.xMin(), r.xMax()) + margin)),
+                    static_cast<int>(std::ceil(std::max(r.yMin(), r.yMax()) + margin))});
+}
+
+bool RenderDevice::ChangesPaced() {
+  if (paced_.empty() || pacedOverflow_) return false;
+  // Overlapping marks (a step's old and new place) make one area, as their changed boxes are merged.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < paced_.size() && !merged; ++i)
+      for (size_t j = i + 1; j < paced_.size() && !merged; ++j)
+        if (!Intersect(paced_[i], paced_[j]).Empty()) {
+          paced_[i] = Union(paced_[i], paced_[j]);
+          paced_.erase(paced_.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+        }
+  }
+  for (const Box& d : dirty_)
+    if (std::none_of(paced_.begin(), paced_.end(), [&d](const Box& p) { return Contains(p, d); })) return false;
+  return true;
 }
 
 namespace {

@@ -87,6 +87,12 @@ class RenderDevice {
   // Software devices that draw their own pixels redraw only the area where a frame differs from the
   // one shown (on by default there); off, every changed frame is drawn whole.
   void SetPartialRedraws(bool on);
+  // A change this frame within a screen rectangle that comes at a pace its owner announced (it asks
+  // the loop for its next step itself): a frame whose every change lies in such rectangles may let
+  // the loop rest until then. Marks hold until the frame ends.
+  void MarkPaced(const Rect& screenRect);
+  // Whether the last frame drew in part and only within the rectangles marked paced for it.
+  bool LastFramePaced() const { return lastFramePaced_; }
   // Pixels the last drawn frame repainted (the whole output unless it was drawn in part).
   int64_t RedrawnPixels() const { return redrawnPixels_; }
   // The pixels drawn so far, RGBA rows from the top.
@@ -220,6 +226,10 @@ class RenderDevice {
   bool partial_ = false;
   PixelBox area_;
   std::vector<PixelBox> dirty_;
+  // This frame's paced rectangles (with a drawn copy's margin), and whether its changes lay in them.
+  std::vector<PixelBox> paced_;
+  bool lastFramePaced_ = false, pacedOverflow_ = false;
+  bool ChangesPaced();
   // Drawn but not yet presented: boxes, or the whole output.
   std::vector<PixelBox> unpresented_;
   bool unpresentedWhole_ = false;

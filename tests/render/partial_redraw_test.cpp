@@ -145,5 +145,60 @@ TEST(PartialRedraw, LevelOneWithItsLessonMatchesTheWholeRedraw) {
     int64_t at = FirstDifference(drawn, whole);
     ASSERT_EQ(at, -1) << "frame " << f << " differs at x " << at % w << " y " << at / w;
   }
-  EXPECT_GT(partial, 30);
+  // The hand steps on every other frame; the first frames (the bubble popping up) are drawn whole.
+  EXPECT_GT(partial, 15);
+}
+
+// A frame may let the loop rest when all it changed lies where a change was announced as paced: the
+// hand stepping through its loop; not when anything else changed too, or the frame was drawn whole.
+TEST(PartialRedraw, AFrameIsPacedOnlyWhenAllItChangedLiesInItsPacedRects) {
+  constexpr int W = 360, H = 640;
+  auto device = RenderDevice::Offscreen(W, H);
+  ASSERT_TRUE(device);
+  auto backdrop = NoisyTexture(48, 80, 11, true);
+  auto hand = NoisyTexture(30, 38, 12, false);
+  auto label = NoisyTexture(40, 12, 13, false);
+  const Vec2 handSize{75, 95};
+  auto handRect = [&](Vec2 c) { return Rect(c.x - handSize.x * 0.5f, c.y - handSize.y * 0.5f, handSize.x, handSize.y); };
+  auto draw = [&](Vec2 handAt, float labelX) {
+    device->BeginFrame();
+    device->SetClip(nullptr);
+    device->Clear(Color(0.1f, 0.2f, 0.3f, 1));
+    device->DrawTexture(*backdrop, Rect(0, 0, 48, 80), {W * 0.5f, H * 0.5f}, {W, H}, 0, false, false, Color::White());
+    device->DrawTexture(*label, Rect(0, 0, 40, 12), {labelX, 40}, {80, 24}, 0, false, false, Color::White());
+    device->DrawTexture(*hand, Rect(0, 0, 30, 38), handAt, handSize, 0, false, false, Color::White());
+  };
+  auto endFrame = [&] { return device->EndFrame(false); };
+  draw({120, 300}, 300);
+  ASSERT_TRUE(device->EndFrame(true));
+  EXPECT_FALSE(device->LastFramePaced()) << "a frame drawn whole";
+
+  struct Case {
+    const char* what;
+    Vec2 from, to;
+    float labelX;
+    bool markOld, markNew;
+    bool paced;
+  } cases[] = {
+      {"the hand steps, both places marked", {120, 300}, {126.3f, 291.7f}, 300, true, true, true},
+      {"the hand steps far, both places marked", {126.3f, 291.7f}, {200, 500}, 300, true, true, true},
+      {"only its new place marked", {200, 500}, {204, 496}, 300, false, true, false},
+      {"a label moves as well", {204, 496}, {210, 490}, 290, true, true, false},
+      {"a label moves, nothing marked", {210, 490}, {210, 490}, 280, false, false, false},
+      {"nothing moves though a place was marked", {210, 490}, {210, 490}, 280, true, true, false},
+  };
+  for (const Case& c : cases) {
+    draw(c.to, c.labelX);
+    if (c.markOld) device->MarkPaced(handRect(c.from));
+    if (c.markNew) device->MarkPaced(handRect(c.to));
+    endFrame();
+    EXPECT_EQ(device->LastFramePaced(), c.paced) << c.what;
+  }
+  // Marks last one frame: a later change without its own marks is not paced.
+  device->MarkPaced(handRect({210, 490}));
+  draw({210, 490}, 280);
+  endFrame();
+  draw({214, 486}, 280);
+  endFrame();
+  EXPECT_FALSE(device->LastFramePaced()) << "a mark kept from an unchanged frame";
 }

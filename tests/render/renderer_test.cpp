@@ -1,6 +1,8 @@
 // The extension point other modules (particles) draw through, and the app loop around it.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/platform/app.h"
 #include "engine/platform/screen.h"
 #include "engine/render/graphics.h"
@@ -92,4 +94,40 @@ TEST(App, HeadlessWindowReportsTheScreenAndQuitsCleanly) {
     EXPECT_EQ(frames, 3);
   }
   EXPECT_EQ(quits, 1);
+}
+
+// The loop rests (sleeps to the next change) only once the screen is still, or changes only where
+// and when it announced: a plank falling or a label changing keeps it at the frame rate.
+TEST(App, TheLoopRestsOnlyAfterStillOrPacedFrames) {
+  constexpr int kFps = 60;
+  constexpr double kLongest = 0.075, kStep = 1.0 / 30;
+  struct Frame {
+    bool drew, paced;
+    double until;
+    double rest;  // what the loop waits for after it (0: the next frame slot)
+  };
+  struct Case {
+    const char* what;
+    std::vector<Frame> frames;
+  } cases[] = {
+      {"a still screen rests from its second frame, at most the longest rest",
+       {{true, false, 0, 0}, {false, false, 5, 0}, {false, false, 5, kLongest}, {false, false, 0.5, kLongest}}},
+      {"a hand stepping at 30 Hz rests between its steps",
+       {{true, false, 0, 0}, {true, true, kStep, 0}, {false, false, 0.02, 0.02}, {true, true, kStep, kStep},
+        {true, true, 0.03, 0.03}}},
+      {"anything else changing keeps the frame rate, and the rest starts over",
+       {{false, false, 5, 0}, {false, false, 5, kLongest}, {true, false, kStep, 0}, {true, true, kStep, 0},
+        {true, true, kStep, kStep}}},
+      {"a change due within a slot is not slept for", {{false, false, 0, 0}, {false, false, 0.01, 0}}},
+  };
+  for (const Case& c : cases) {
+    FrameRest rest;
+    for (size_t i = 0; i < c.frames.size(); ++i) {
+      const Frame& f = c.frames[i];
+      EXPECT_DOUBLE_EQ(rest.AfterFrame(f.drew, f.paced, f.until, kLongest, kFps), f.rest) << c.what << ", frame " << i;
+    }
+  }
+  FrameRest unpaced;
+  unpaced.AfterFrame(false, false, 5, kLongest, 0);
+  EXPECT_EQ(unpaced.AfterFrame(false, false, 5, kLongest, 0), 0) << "an unpaced loop never rests";
 }

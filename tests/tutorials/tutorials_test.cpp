@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/platform/screen.h"
+#include "engine/render/graphics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "powerups/pu_behavior.h"
@@ -398,20 +399,35 @@ TEST(Tutorials, ANewPlayersFirstMinuteRunsFromTheLessonToLevelTwo) {
 }
 
 TEST(Tutorials, AWindowAtRestNeverSleepsThroughAMoveOfTheHand) {
-  GameHarness game({.tutorials = true});
+  GameHarness game({.drawEveryFrame = true, .tutorials = true});
   ASSERT_TRUE(game.WaitForBoard());
   ASSERT_TRUE(game.StepUntil([] { return TutorialLayer().IsPointerShown(); }, 300));
+  // The bubble's pop and the board's entrance are over within a second.
+  game.Step(60);
   const double frame = game.runtime().clock().VirtualFrameTime();
-  int rests = 0;
+  Graphics* graphics = game.runtime().GetService<Graphics>();
+  int rests = 0, moves = 0, pacedMoves = 0;
+  bool movedLast = false;
   Rect before = TutorialLayer().PointerScreenRect();
   // Two loops of the tap: the pause on the spot, then the hand drawing back and coming again.
   for (int f = 0; f < 140; ++f) {
     double wake = game.runtime().SecondsUntilChange();
     game.Step();
     Rect now = TutorialLayer().PointerScreenRect();
-    if (now.x != before.x || now.y != before.y) EXPECT_LE(wake, frame + 1e-6) << "frame " << f;
-    else if (wake > 3 * frame) ++rests;
+    bool moved = now.x != before.x || now.y != before.y;
+    if (moved) {
+      EXPECT_LE(wake, frame + 1e-6) << "frame " << f;
+      EXPECT_FALSE(movedLast) << "the hand steps at 30 Hz, frame " << f;
+      ++moves;
+      if (graphics->LastFramePaced()) ++pacedMoves;
+    } else if (wake > 3 * frame) {
+      ++rests;
+    }
+    movedLast = moved;
     before = now;
   }
   EXPECT_GT(rests, 6) << "the pause on the spot lets a window sleep";
+  EXPECT_GT(moves, 40) << "the hand still moves smoothly";
+  // Only the count-down's label changes besides, once a second.
+  EXPECT_GE(pacedMoves, moves - 3) << "the hand's steps let a window rest between them";
 }
