@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/render/graphics.h"
 #include "tests/support/game_harness.h"
 
 namespace {
