@@ -284,21 +284,25 @@ Box ClipPixels(const Rect& clip) {
           static_cast<int>(std::ceil(clip.xMax())), static_cast<int>(std::ceil(clip.yMax()))};
 }
 
-// Boxes that cost no more pixels together than apart become one; then the pairs that add the fewest
-// pixels are joined until at most `most` are left.
-void MergeBoxes(std::vector<Box>& boxes, size_t most) {
+// Pairs of boxes for which join(a, b) holds become one, until no pair is left to join.
+template <class Join>
+void JoinPairs(std::vector<Box>& boxes, Join join) {
   for (bool merged = true; merged;) {
     merged = false;
     for (size_t i = 0; i < boxes.size() && !merged; ++i)
-      for (size_t j = i + 1; j < boxes.size() && !merged; ++j) {
-        Box u = Union(boxes[i], boxes[j]);
-        if (u.Area() <= boxes[i].Area() + boxes[j].Area()) {
-          boxes[i] = u;
+      for (size_t j = i + 1; j < boxes.size() && !merged; ++j)
+        if (join(boxes[i], boxes[j])) {
+          boxes[i] = Union(boxes[i], boxes[j]);
           boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
           merged = true;
         }
-      }
   }
+}
+
+// Boxes that cost no more pixels together than apart become one; then the pairs that add the fewest
+// pixels are joined until at most `most` are left.
+void MergeBoxes(std::vector<Box>& boxes, size_t most) {
+  JoinPairs(boxes, [](const Box& a, const Box& b) { return Union(a, b).Area() <= a.Area() + b.Area(); });
   while (boxes.size() > most) {
     size_t bi = 0, bj = 1;
     int64_t best = INT64_MAX;
@@ -438,16 +442,7 @@ void RenderDevice::MarkPaced(const Rect& r) {
 bool RenderDevice::ChangesPaced() {
   if (paced_.empty() || pacedOverflow_) return false;
   // Overlapping marks (a step's old and new place) make one area, as their changed boxes are merged.
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (size_t i = 0; i < paced_.size() && !merged; ++i)
-      for (size_t j = i + 1; j < paced_.size() && !merged; ++j)
-        if (!Intersect(paced_[i], paced_[j]).Empty()) {
-          paced_[i] = Union(paced_[i], paced_[j]);
-          paced_.erase(paced_.begin() + static_cast<std::ptrdiff_t>(j));
-          merged = true;
-        }
-  }
+  JoinPairs(paced_, [](const Box& a, const Box& b) { return !Intersect(a, b).Empty(); });
   for (const Box& d : dirty_)
     if (std::none_of(paced_.begin(), paced_.end(), [&d](const Box& p) { return Contains(p, d); })) return false;
   return true;
