@@ -803,13 +803,10 @@ void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, 
     }
   }
   if (!steady) {
-    // Sampled straight into the frame, a row at a time.
-    rowScratch_.resize(static_cast<size_t>(std::max(outW_, vx1 - vx0)));
+    // Sampled and composed straight into the frame, a row at a time.
     sampledPixels_ += static_cast<int64_t>(vx1 - vx0) * (vy1 - vy0);
-    for (int y = 0; y < vy1 - vy0; ++y, dst += pitch) {
-      SampleRow(p, fromY + y, fromX, fromX + vx1 - vx0, rowScratch_.data());
-      BlendRows(dst, pitch, rowScratch_.data(), 0, vx1 - vx0, 1, c.a, false);
-    }
+    const SpriteSampler sampler(p);
+    for (int y = 0; y < vy1 - vy0; ++y, dst += pitch) sampler.Compose(fromY + y, fromX, fromX + vx1 - vx0, c.a, dst);
     ++drawCalls_;
     return;
   }

@@ -160,7 +160,6 @@ class RenderDevice {
   int64_t sampledPixels_ = 0;
   std::unique_ptr<SpriteCache> cache_;
   std::vector<PreparedCopy>* copyLog_ = nullptr;
-  std::vector<uint32_t> rowScratch_;
   std::vector<SDL_Vertex> geometryScratch_;
   std::vector<uint8_t> uploadScratch_;
 

@@ -43,6 +43,35 @@ void PrepareSprite(const SpritePlacement& p, uint32_t* out);
 // One row (y of the window) of the same picture, pixels xBegin..xEnd of the window only.
 void SampleRow(const SpritePlacement& p, int y, int xBegin, int xEnd, uint32_t* out);
 
+// Samples a placed picture a row at a time, with what the placement fixes worked out once for all its
+// rows. Rows come out exactly as PrepareSprite's.
+class SpriteSampler {
+ public:
+  explicit SpriteSampler(const SpritePlacement& p);
+  // Row y of the window, pixels xBegin..xEnd, into out.
+  void Sample(int y, int xBegin, int xEnd, uint32_t* out) const;
+  // The same pixels composed over dst (dst[0] under pixel xBegin), scaled by alpha first: what Sample
+  // and then BlendRows give, without the round trip through a row.
+  void Compose(int y, int xBegin, int xEnd, uint8_t alpha, uint32_t* dst) const;
+  // Sample pixel by pixel, without the fast inner runs: the reference those are held to.
+  void SamplePlain(int y, int xBegin, int xEnd, uint32_t* out) const;
+
+ private:
+  template <class Sink>
+  void Walk(int y, int xBegin, int xEnd, bool fastRuns, const Sink& sink) const;
+  static int32_t Fixed(float v);
+
+  int winY_ = 0, winW_ = 0;
+  bool valid_ = false, nearest_ = false;
+  const uint32_t* px_ = nullptr;
+  int stride_ = 0, boxW_ = 0, boxH_ = 0;
+  float c_ = 1, s_ = 0, halfW_ = 0, halfH_ = 0, ku_ = 0, kv_ = 0, qx0_ = 0;
+  float flipX_ = 1, flipY_ = 1, dtx_ = 0, dty_ = 0;
+  int sx0_ = 0, sy0_ = 0, sx1_ = 0, sy1_ = 0;
+  int tint_[3] = {256, 256, 256};  // B, G, R in 0..256
+  int32_t du_ = 0, dv_ = 0;        // texel steps per pixel, 16.16
+};
+
 // A premultiplied ARGB picture ready to copy (width x height words, rows packed).
 struct PreparedPicture {
   const uint32_t* pixels = nullptr;

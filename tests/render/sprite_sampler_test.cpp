@@ -1,0 +1,90 @@
+// The turned-sprite sampler takes fast runs through a row's fully covered middle and composes straight
+// into the frame: both must give exactly the pixels of sampling pixel by pixel and then blending.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/render/sprite_cache.h"
+#include "engine/render/texture.h"
+
+using namespace engine;
+
+namespace {
+
+// Straight RGBA with opaque, see-through and empty stretches, as plank pictures with holes have.
+std::vector<uint8_t> SamplerTestPixels(int w, int h, std::mt19937& rng) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    uint32_t kind = rng() % 8;
+    uint8_t a = kind < 5 ? 255 : (kind == 5 ? 0 : static_cast<uint8_t>(rng()));
+    rgba[i] = static_cast<uint8_t>(rng()), rgba[i + 1] = static_cast<uint8_t>(rng());
+    rgba[i + 2] = static_cast<uint8_t>(rng()), rgba[i + 3] = a;
+  }
+  return rgba;
+}
+
+}  // namespace
+
+TEST(SpriteSampler, FastRowsAndComposingMatchPixelByPixelSamplingThenBlending) {
+  std::mt19937 rng(11);
+  // A small picture drawn larger and a large one drawn smaller, in nearest and smoothed filtering.
+  Texture small(37, 23, SamplerTestPixels(37, 23, rng));
+  Texture large(300, 90, SamplerTestPixels(300, 90, rng));
+  Texture pixelated(16, 16, SamplerTestPixels(16, 16, rng));
+  pixelated.SetFilter(FilterMode::Nearest);
+  struct Size {
+    int w, h;
+  };
+  const Size sizes[] = {{1, 1}, {2, 3}, {5, 40}, {40, 12}, {133, 37}, {260, 75}, {517, 143}};
+  const int angles[] = {0, 1, 3, 100, 128, 256, 300, 511, 512, 600, 768, 900, 1023};
+  for (const Texture* tex : {&small, &large, &pixelated})
+    for (const Size& size : sizes)
+      for (int angle : angles) {
+        // Each placement in one of several shapes: whole or part of the source, flipped, tinted,
+        // see-through, prepared whole or in part, sampled over whole rows or parts of them.
+        const uint32_t pick = rng();
+        SpritePlacement p;
+        p.texture = tex;
+        p.version = tex->Version();
+        if (pick % 3 == 0) {
+          // A region in the texture's bottom right corner: the texels right of and below it are not there.
+          p.srcX = tex->Width() / 3, p.srcY = tex->Height() / 4;
+          p.srcW = tex->Width() - p.srcX, p.srcH = tex->Height() - p.srcY;
+        } else {
+          p.srcW = tex->Width(), p.srcH = tex->Height();
+        }
+        p.dstW = size.w, p.dstH = size.h;
+        p.angleStep = angle;
+        p.flipX = (pick & 8) != 0, p.flipY = (pick & 16) != 0;
+        if (pick & 32) p.tint = {200, 90, 255, 255};
+        int boxW, boxH;
+        TurnedBox(p.dstW, p.dstH, p.angleStep, boxW, boxH);
+        p.winW = boxW, p.winH = boxH;
+        if (pick & 64 && boxW > 4 && boxH > 4) {
+          p.winX = boxW / 4, p.winY = boxH / 3;
+          p.winW = boxW - p.winX - 1, p.winH = boxH - p.winY;
+        }
+        const uint8_t alphas[] = {255, 255, 128, 1};
+        const uint8_t alpha = alphas[(pick >> 8) % 4];
+        SCOPED_TRACE(testing::Message() << "texture " << tex->Width() << "x" << tex->Height() << " size " << size.w
+                                        << "x" << size.h << " angle " << angle << " pick " << pick);
+        const SpriteSampler sampler(p);
+        std::vector<uint32_t> fast(p.winW), plain(p.winW), frame(p.winW), blended(p.winW);
+        for (int y = 0; y < p.winH; ++y) {
+          int xBegin = 0, xEnd = p.winW;
+          if ((pick >> 12) % 2 && p.winW > 2) {
+            xBegin = static_cast<int>(rng() % (p.winW / 2));
+            xEnd = p.winW - static_cast<int>(rng() % (p.winW / 2));
+          }
+          const int n = xEnd - xBegin;
+          sampler.Sample(y, xBegin, xEnd, fast.data());
+          sampler.SamplePlain(y, xBegin, xEnd, plain.data());
+          ASSERT_TRUE(std::equal(plain.begin(), plain.begin() + n, fast.begin())) << "row " << y;
+          for (int i = 0; i < n; ++i) frame[i] = rng() | (rng() % 2 ? 0xFF000000u : 0);
+          blended = frame;
+          BlendRows(blended.data(), 0, plain.data(), 0, n, 1, alpha, false);
+          sampler.Compose(y, xBegin, xEnd, alpha, frame.data());
+          ASSERT_TRUE(std::equal(blended.begin(), blended.begin() + n, frame.begin())) << "composed row " << y;
+        }
+      }
+}
