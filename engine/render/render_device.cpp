@@ -811,8 +811,7 @@ void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, 
     return;
   }
   const PreparedPicture& pic = *steady;
-  BlendRows(dst, pitch, pic.pixels + static_cast<size_t>(fromY) * pic.width + fromX, pic.width, vx1 - vx0,
-            vy1 - vy0, c.a, pic.opaque);
+  BlendPicture(dst, pitch, pic, fromX, fromY, vx1 - vx0, vy1 - vy0, c.a);
   if (copyLog_) copyLog_->push_back({&pic, fromX, fromY, vx0, vy0, vx1 - vx0, vy1 - vy0, c.a, 0});
   ++drawCalls_;
 }

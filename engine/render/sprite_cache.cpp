@@ -407,6 +407,53 @@ void BlendRows(uint32_t* dst, int dstStride, const uint32_t* src, int srcStride,
   }
 }
 
+bool FindRowSpans(const uint32_t* pixels, int width, int height, uint32_t* spans) {
+  bool opaque = true;
+  for (int y = 0; y < height; ++y, pixels += width, spans += PreparedPicture::kRowSpanWords) {
+    int first = width, last = 0, runFirst = 0, runLast = 0;
+    for (int x = 0; x < width;) {
+      if ((pixels[x] >> 24) != 255) {
+        if (pixels[x]) first = std::min(first, x), last = x + 1;
+        ++x;
+        continue;
+      }
+      int end = x + 1;
+      while (end < width && (pixels[end] >> 24) == 255) ++end;
+      first = std::min(first, x), last = end;
+      if (end - x > runLast - runFirst) runFirst = x, runLast = end;
+      x = end;
+    }
+    if (first >= last) first = last = 0;
+    opaque = opaque && runFirst == 0 && runLast == width;
+    spans[0] = static_cast<uint32_t>(first), spans[1] = static_cast<uint32_t>(last);
+    spans[2] = static_cast<uint32_t>(runFirst), spans[3] = static_cast<uint32_t>(runLast);
+  }
+  return opaque;
+}
+
+void BlendPicture(uint32_t* dst, int dstStride, const PreparedPicture& pic, int fromX, int fromY, int width,
+                  int height, uint8_t alpha) {
+  const uint32_t* src = pic.pixels + static_cast<size_t>(fromY) * pic.width + fromX;
+  if (!pic.rowSpans || pic.opaque) {
+    BlendRows(dst, dstStride, src, pic.width, width, height, alpha, pic.opaque);
+    return;
+  }
+  if (width <= 0 || height <= 0 || alpha == 0) return;
+  const uint32_t* spans = pic.rowSpans + static_cast<size_t>(fromY) * PreparedPicture::kRowSpanWords;
+  const int toX = fromX + width;
+  for (int y = 0; y < height; ++y, dst += dstStride, src += pic.width, spans += PreparedPicture::kRowSpanWords) {
+    // Window pixels, clipped to the part drawn.
+    const int first = std::max(fromX, static_cast<int>(spans[0])), last = std::min(toX, static_cast<int>(spans[1]));
+    if (first >= last) continue;
+    int runFirst = std::max(first, static_cast<int>(spans[2])), runLast = std::min(last, static_cast<int>(spans[3]));
+    if (alpha != 255 || runFirst >= runLast) runFirst = runLast = last;
+    BlendRows(dst + (first - fromX), 0, src + (first - fromX), 0, runFirst - first, 1, alpha, false);
+    if (runLast > runFirst)
+      std::memcpy(dst + (runFirst - fromX), src + (runFirst - fromX), static_cast<size_t>(runLast - runFirst) * 4);
+    BlendRows(dst + (runLast - fromX), 0, src + (runLast - fromX), 0, last - runLast, 1, alpha, false);
+  }
+}
+
 void FillRows(uint32_t* dst, int dstStride, int width, int height, uint32_t premultiplied) {
   if (width <= 0 || height <= 0 || premultiplied == 0) return;
   bool opaque = (premultiplied >> 24) == 255;
@@ -441,13 +488,18 @@ size_t SpriteCache::Hash(const SpritePlacement& p) {
   return static_cast<size_t>(h ^ (h >> 31));
 }
 
+size_t SpriteCache::BlockWords(size_t budgetBytes) {
+  // The budget counts pixels; their row spans take a sixteenth more for rows of 64 pixels or more.
+  return std::max<size_t>(1, budgetBytes / 4 + budgetBytes / 64);
+}
+
 SpriteCache::SpriteCache(size_t budgetBytes)
     : budget_(budgetBytes),
       slots_(kSlots),
       table_(kTableSize, -1),
       // Not value-initialised: untouched pages of the block cost no memory.
-      block_(new uint32_t[std::max<size_t>(1, budgetBytes / 4)]),
-      blockWords_(std::max<size_t>(1, budgetBytes / 4)) {
+      block_(new uint32_t[BlockWords(budgetBytes)]),
+      blockWords_(BlockWords(budgetBytes)) {
   free_.reserve(kSlots);
   for (int i = static_cast<int>(kSlots) - 1; i >= 0; --i) free_.push_back(i);
   // At most one free room more than there are pictures.
@@ -553,8 +605,10 @@ void SpriteCache::PushFront(int slot) {
 int SpriteCache::Build(const SpritePlacement& p, size_t hash, bool overflow) {
   if (free_.empty()) Drop(tail_);
   // Whole cache lines, so that rooms left behind fit the next picture of a similar size.
+  // The row spans follow the pixels.
   const size_t need = static_cast<size_t>(p.winW) * p.winH;
-  const size_t words = (std::max<size_t>(need, 1) + 15) / 16 * 16;
+  const size_t whole = need + static_cast<size_t>(p.winH) * PreparedPicture::kRowSpanWords;
+  const size_t words = (std::max<size_t>(whole, 1) + 15) / 16 * 16;
   size_t offset = TakeRoom(words);
   // Make room from the pictures drawn longest ago, never from this frame's.
   while (offset == kNoRoom && tail_ >= 0 && slots_[tail_].lastFrame != frame_) {
@@ -576,14 +630,15 @@ int SpriteCache::Build(const SpritePlacement& p, size_t hash, bool overflow) {
     px = block_.get() + offset;
   } else {
     e.words = 0;
-    e.overflow.resize(need);
+    e.overflow.resize(whole);
     px = e.overflow.data();
   }
   PrepareSprite(p, px);
   e.picture.pixels = px;
   e.picture.width = p.winW;
   e.picture.height = p.winH;
-  e.picture.opaque = std::all_of(px, px + need, [](uint32_t v) { return (v >> 24) == 255; });
+  e.picture.rowSpans = px + need;
+  e.picture.opaque = FindRowSpans(px, p.winW, p.winH, px + need);
   e.lastFrame = frame_;
   e.live = true;
   ++live_;

@@ -77,13 +77,25 @@ struct PreparedPicture {
   const uint32_t* pixels = nullptr;
   int width = 0, height = 0;
   bool opaque = false;  // every pixel fully covered: copies need no blending
+  // Per row, kRowSpanWords words: the pixels [first, last) outside which the row is empty, and its
+  // longest run [first, last) of fully covered pixels (empty when it has none). Null: not known.
+  const uint32_t* rowSpans = nullptr;
+  static constexpr int kRowSpanWords = 4;
   size_t Size() const { return static_cast<size_t>(width) * height; }
 };
+
+// Fills the row spans of a width x height picture (height * kRowSpanWords words); true when every
+// pixel is fully covered.
+bool FindRowSpans(const uint32_t* pixels, int width, int height, uint32_t* spans);
 
 // Composes width x height premultiplied pixels over 32-bit xRGB/ARGB destination rows, the source
 // scaled by alpha (0..255) first. Rows advance by the strides, in pixels.
 void BlendRows(uint32_t* dst, int dstStride, const uint32_t* src, int srcStride, int width, int height,
                uint8_t alpha, bool opaque);
+// Composes the part of a picture from (fromX, fromY), width x height pixels, as BlendRows does, but
+// leaves out what its row spans show empty and copies its fully covered runs when alpha is 255.
+void BlendPicture(uint32_t* dst, int dstStride, const PreparedPicture& pic, int fromX, int fromY, int width,
+                  int height, uint8_t alpha);
 // Composes one premultiplied colour over a rectangle of destination rows.
 void FillRows(uint32_t* dst, int dstStride, int width, int height, uint32_t premultiplied);
 
@@ -142,6 +154,7 @@ class SpriteCache {
     size_t offset = 0, words = 0;
   };
   static size_t Hash(const SpritePlacement& p);
+  static size_t BlockWords(size_t budgetBytes);
   int Find(const SpritePlacement& p, size_t hash) const;
   // Builds p in a free slot; -1 when the block has no room and overflow is not allowed.
   int Build(const SpritePlacement& p, size_t hash, bool overflow);

@@ -88,3 +88,38 @@ TEST(SpriteSampler, FastRowsAndComposingMatchPixelByPixelSamplingThenBlending) {
         }
       }
 }
+
+TEST(SpriteSampler, PicturesCopiedByTheirRowSpansMatchBlendingEveryPixel) {
+  // Rows empty, opaque, see-through and mixed, with several opaque runs and lone colour in empty ones.
+  std::mt19937 rng(3);
+  const int w = 45, h = 30;
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t kind = y % 5;
+    for (int x = 0; x < w; ++x) {
+      uint32_t a = 255;
+      if (kind == 0) a = 0;
+      if (kind == 1 || kind == 2) a = (x / 7) % 3 == 0 ? 255 : ((x / 7) % 3 == 1 ? 0 : rng() % 256);
+      if (kind == 3) a = x > 3 && x < w - 5 ? 255 : 0;
+      auto c = [&] { return a ? rng() % (a + 1) : 0; };
+      pixels[static_cast<size_t>(y) * w + x] = a << 24 | c() << 16 | c() << 8 | c();
+    }
+    if (kind == 0 && y % 2) pixels[static_cast<size_t>(y) * w + 9] = 0x00102030;  // glow: no alpha, some colour
+  }
+  std::vector<uint32_t> spans(static_cast<size_t>(h) * PreparedPicture::kRowSpanWords);
+  PreparedPicture pic{pixels.data(), w, h, FindRowSpans(pixels.data(), w, h, spans.data()), spans.data()};
+  EXPECT_FALSE(pic.opaque);
+  struct Part {
+    int x, y, w, h;
+  };
+  for (const Part& part : {Part{0, 0, w, h}, Part{5, 3, 30, 20}, Part{40, 0, 5, h}, Part{0, 29, w, 1}})
+    for (uint8_t alpha : {255, 180, 1}) {
+      std::vector<uint32_t> frame(static_cast<size_t>(part.w) * part.h);
+      for (uint32_t& p : frame) p = rng() | 0xFF000000u;
+      std::vector<uint32_t> want = frame;
+      BlendRows(want.data(), part.w, pixels.data() + static_cast<size_t>(part.y) * w + part.x, w, part.w, part.h,
+                alpha, false);
+      BlendPicture(frame.data(), part.w, pic, part.x, part.y, part.w, part.h, alpha);
+      EXPECT_EQ(frame, want) << "part at " << part.x << "," << part.y << " alpha " << int{alpha};
+    }
+}
