@@ -431,27 +431,40 @@ bool FindRowSpans(const uint32_t* pixels, int width, int height, uint32_t* spans
   return opaque;
 }
 
-void BlendPicture(uint32_t* dst, int dstStride, const PreparedPicture& pic, int fromX, int fromY, int width,
-                  int height, uint8_t alpha) {
+int64_t BlendPicture(uint32_t* dst, int dstStride, const PreparedPicture& pic, int fromX, int fromY, int width,
+                     int height, uint8_t alpha, const int* skip, int skipShift) {
   const uint32_t* src = pic.pixels + static_cast<size_t>(fromY) * pic.width + fromX;
-  if (!pic.rowSpans || pic.opaque) {
+  if (!pic.rowSpans || (pic.opaque && !skip)) {
     BlendRows(dst, dstStride, src, pic.width, width, height, alpha, pic.opaque);
-    return;
+    return 0;
   }
-  if (width <= 0 || height <= 0 || alpha == 0) return;
+  if (width <= 0 || height <= 0 || alpha == 0) return 0;
   const uint32_t* spans = pic.rowSpans + static_cast<size_t>(fromY) * PreparedPicture::kRowSpanWords;
   const int toX = fromX + width;
+  int64_t skipped = 0;
   for (int y = 0; y < height; ++y, dst += dstStride, src += pic.width, spans += PreparedPicture::kRowSpanWords) {
-    // Window pixels, clipped to the part drawn.
+    // Picture columns, clipped to the part drawn.
     const int first = std::max(fromX, static_cast<int>(spans[0])), last = std::min(toX, static_cast<int>(spans[1]));
     if (first >= last) continue;
-    int runFirst = std::max(first, static_cast<int>(spans[2])), runLast = std::min(last, static_cast<int>(spans[3]));
-    if (alpha != 255 || runFirst >= runLast) runFirst = runLast = last;
-    BlendRows(dst + (first - fromX), 0, src + (first - fromX), 0, runFirst - first, 1, alpha, false);
-    if (runLast > runFirst)
-      std::memcpy(dst + (runFirst - fromX), src + (runFirst - fromX), static_cast<size_t>(runLast - runFirst) * 4);
-    BlendRows(dst + (runLast - fromX), 0, src + (runLast - fromX), 0, last - runLast, 1, alpha, false);
+    auto part = [&](int from, int to) {
+      int runFirst = std::max(from, static_cast<int>(spans[2])), runLast = std::min(to, static_cast<int>(spans[3]));
+      if (alpha != 255 || runFirst >= runLast) runFirst = runLast = to;
+      BlendRows(dst + (from - fromX), 0, src + (from - fromX), 0, runFirst - from, 1, alpha, false);
+      if (runLast > runFirst)
+        std::memcpy(dst + (runFirst - fromX), src + (runFirst - fromX), static_cast<size_t>(runLast - runFirst) * 4);
+      BlendRows(dst + (runLast - fromX), 0, src + (runLast - fromX), 0, to - runLast, 1, alpha, false);
+    };
+    const int hideFirst = skip ? std::max(first, skip[2 * y] + skipShift) : last;
+    const int hideLast = skip ? std::min(last, skip[2 * y + 1] + skipShift) : last;
+    if (hideFirst >= hideLast) {
+      part(first, last);
+      continue;
+    }
+    skipped += hideLast - hideFirst;
+    if (hideFirst > first) part(first, hideFirst);
+    if (last > hideLast) part(hideLast, last);
   }
+  return skipped;
 }
 
 void FillRows(uint32_t* dst, int dstStride, int width, int height, uint32_t premultiplied) {

@@ -94,8 +94,10 @@ void BlendRows(uint32_t* dst, int dstStride, const uint32_t* src, int srcStride,
                uint8_t alpha, bool opaque);
 // Composes the part of a picture from (fromX, fromY), width x height pixels, as BlendRows does, but
 // leaves out what its row spans show empty and copies its fully covered runs when alpha is 255.
-void BlendPicture(uint32_t* dst, int dstStride, const PreparedPicture& pic, int fromX, int fromY, int width,
-                  int height, uint8_t alpha);
+// With skip, each row also leaves out the columns [skip[2y], skip[2y + 1]) (plus skipShift, in the
+// picture's columns): something opaque is drawn over them later. Answers the pixels so left out.
+int64_t BlendPicture(uint32_t* dst, int dstStride, const PreparedPicture& pic, int fromX, int fromY, int width,
+                     int height, uint8_t alpha, const int* skip = nullptr, int skipShift = 0);
 // Composes one premultiplied colour over a rectangle of destination rows.
 void FillRows(uint32_t* dst, int dstStride, int width, int height, uint32_t premultiplied);
 

@@ -119,7 +119,29 @@ TEST(SpriteSampler, PicturesCopiedByTheirRowSpansMatchBlendingEveryPixel) {
       std::vector<uint32_t> want = frame;
       BlendRows(want.data(), part.w, pixels.data() + static_cast<size_t>(part.y) * w + part.x, w, part.w, part.h,
                 alpha, false);
+      std::vector<uint32_t> skipped = frame;
       BlendPicture(frame.data(), part.w, pic, part.x, part.y, part.w, part.h, alpha);
       EXPECT_EQ(frame, want) << "part at " << part.x << "," << part.y << " alpha " << int{alpha};
+      // Columns left out row by row (frame columns, shifted into the picture's) keep what was there.
+      std::vector<int> skip(2 * static_cast<size_t>(part.h));
+      const int shift = part.x + 2;
+      for (int y = 0; y < part.h; ++y) {
+        skip[2 * y] = static_cast<int>(rng() % (part.w + 4)) - 2;
+        skip[2 * y + 1] = skip[2 * y] + static_cast<int>(rng() % 12);
+      }
+      int64_t left = 0;
+      for (int y = 0; y < part.h; ++y)
+        for (int x = 0; x < part.w; ++x) {
+          const int col = part.x + x;
+          const bool hidden = col >= skip[2 * y] + shift && col < skip[2 * y + 1] + shift;
+          const size_t i = static_cast<size_t>(y) * part.w + x;
+          if (hidden) want[i] = skipped[i];
+          const uint32_t source = pixels[static_cast<size_t>(part.y + y) * w + col];
+          left += hidden && source != 0;
+        }
+      const int64_t answered = BlendPicture(skipped.data(), part.w, pic, part.x, part.y, part.w, part.h, alpha,
+                                            skip.data(), shift);
+      EXPECT_EQ(skipped, want) << "skipping, part at " << part.x << "," << part.y << " alpha " << int{alpha};
+      EXPECT_GE(answered, left);
     }
 }
