@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/alloc_counter.h"
 #include "bench/board_scenes.h"
 #include "engine/render/bare_sdl_replay.h"
 #include "engine/render/graphics.h"
@@ -30,7 +31,8 @@ static void BM_BoardDrawFrame(benchmark::State& state) {
   const engine::SpriteCache* prepared = graphics.device()->Prepared();
   uint64_t builds = prepared ? prepared->Builds() : 0;
   bool swinging = state.range(0) == kSwinging;
-  int64_t sampled = 0;
+  int64_t sampled = 0, occluded = 0;
+  uint64_t allocations = 0;
   for (auto _ : state) {
     if (swinging) {
       // The board moves on between drawn frames, as it does in play.
@@ -38,13 +40,21 @@ static void BM_BoardDrawFrame(benchmark::State& state) {
       game->Step();
       state.ResumeTiming();
     }
+    const uint64_t before = bench::ThreadAllocations();
     graphics.Invalidate();
     graphics.Render();
+    allocations += bench::ThreadAllocations() - before;
     sampled += graphics.device()->SampledPixels();
+    occluded += graphics.device()->OccludedPixels();
   }
   Label(state);
+  // Drawing allocates nothing, the stepping between swing frames aside.
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   state.counters["sampled_px/frame"] =
       benchmark::Counter(static_cast<double>(sampled), benchmark::Counter::kAvgIterations);
+  state.counters["occluded_px/frame"] =
+      benchmark::Counter(static_cast<double>(occluded), benchmark::Counter::kAvgIterations);
   state.counters["sprites"] = graphics.LastRenderedCount();
   state.counters["draw_calls"] = graphics.device()->DrawCalls();
   if (prepared)

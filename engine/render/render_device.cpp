@@ -158,6 +158,8 @@ void RenderDevice::SetPreparedSprites(bool on) {
 void RenderDevice::BeginFrame() {
   OutputSize(outW_, outH_);
   placing_ = cache_ && Target();
+  // Sized with the output, so that drawing never allocates.
+  if (cache_) occludedRows_.resize(2 * static_cast<size_t>(std::max(outH_, 0)));
   ResetStats();
   commands_.clear();
   vertices_.clear();
@@ -219,9 +221,11 @@ void RenderDevice::Replay(size_t first, const PixelBox* area) {
   if (area) area_ = *area;
   // Each replay starts unclipped (within its box), whatever the last one ended with.
   ExecClip(nullptr);
+  FindOccluder(first);
   for (size_t i = 0; i < commands_.size(); ++i) {
     const Command& c = commands_[i];
     hidden_ = i < first;
+    replaying_ = i;
     switch (c.kind) {
       case Command::Kind::Clear:
         // A clear under a hidden part is covered anyway; otherwise it waits for the first drawing.
@@ -245,6 +249,7 @@ void RenderDevice::Replay(size_t first, const PixelBox* area) {
     }
   }
   hidden_ = false;
+  occluder_ = kNoOccluder;
   FlushClear();
   if (partial_) {
     partial_ = false;
@@ -497,7 +502,72 @@ void SourceTexels(const Texture& texture, const Rect& src, int& sx, int& sy, int
   sx1 = std::clamp(static_cast<int>(std::ceil(src.xMax())), sx, texture.Width());
   sy1 = std::clamp(static_cast<int>(std::ceil(src.yMax())), sy, texture.Height());
 }
+
+// The texel region of a copy and its size made positive (a negative size mirrors); false when the
+// copy shows nothing.
+bool CopySource(const Texture& texture, const Rect& src, Color tint, Vec2& size, bool& flipX, bool& flipY, int& sx,
+                int& sy, int& sx1, int& sy1) {
+  if (tint.a <= 0.0f || size.x == 0 || size.y == 0) return false;
+  if (size.x < 0) {
+    size.x = -size.x;
+    flipX = !flipX;
+  }
+  if (size.y < 0) {
+    size.y = -size.y;
+    flipY = !flipY;
+  }
+  SourceTexels(texture, src, sx, sy, sx1, sy1);
+  return sx1 > sx && sy1 > sy;
+}
 }  // namespace
+
+void RenderDevice::FindOccluder(size_t first) {
+  occluder_ = kNoOccluder;
+  // A recorded frame is replayed elsewhere copy by copy, so each is drawn whole.
+  if (!occlusion_ || !cache_ || copyLog_ || occludedRows_.size() < 2 * static_cast<size_t>(outH_) || !Target()) return;
+  // Only a copy drawn without a clip of its own hides what came before: everything before it was
+  // drawn within the same redrawn box at most.
+  bool clipped = false;
+  int64_t best = 0;
+  CopySpot spot, bestSpot;
+  const PreparedPicture* bestPicture = nullptr;
+  for (size_t i = first + 1; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
+    if (c.kind == Command::Kind::Clip || c.kind == Command::Kind::NoClip) clipped = c.kind == Command::Kind::Clip;
+    if (clipped || c.kind != Command::Kind::Texture || !c.texture) continue;
+    Vec2 size = c.size;
+    bool flipX = c.flipX, flipY = c.flipY;
+    int sx, sy, sx1, sy1;
+    if (!CopySource(*c.texture, c.src, c.color, size, flipX, flipY, sx, sy, sx1, sy1) ||
+        !SpotCopy(*c.texture, sx, sy, sx1 - sx, sy1 - sy, c.centre, size, c.degrees, flipX, flipY, c.color, spot) ||
+        spot.alpha != 255 || !spot.Inside() ||
+        static_cast<int64_t>(spot.vx1 - spot.vx0) * (spot.vy1 - spot.vy0) <= best)
+      continue;
+    // Drawing it takes the kept picture all the same, so marking it drawn changes nothing.
+    const PreparedPicture* pic = cache_->Touch(spot.p);
+    if (!pic || !pic->rowSpans) continue;
+    const int shift = spot.x0 + spot.p.winX, top = spot.y0 + spot.p.winY;
+    int64_t covered = 0;
+    for (int y = spot.vy0; y < spot.vy1; ++y) {
+      const uint32_t* span = pic->rowSpans + static_cast<size_t>(y - top) * PreparedPicture::kRowSpanWords;
+      covered += std::max(0, std::min<int>(spot.vx1, shift + static_cast<int>(span[3])) -
+                                 std::max<int>(spot.vx0, shift + static_cast<int>(span[2])));
+    }
+    if (covered <= best) continue;
+    best = covered;
+    occluder_ = i;
+    bestSpot = spot;
+    bestPicture = pic;
+  }
+  if (occluder_ == kNoOccluder) return;
+  std::fill(occludedRows_.begin(), occludedRows_.end(), 0);
+  const int shift = bestSpot.x0 + bestSpot.p.winX, top = bestSpot.y0 + bestSpot.p.winY;
+  for (int y = bestSpot.vy0; y < bestSpot.vy1; ++y) {
+    const uint32_t* span = bestPicture->rowSpans + static_cast<size_t>(y - top) * PreparedPicture::kRowSpanWords;
+    occludedRows_[2 * static_cast<size_t>(y)] = std::max<int>(bestSpot.vx0, shift + static_cast<int>(span[2]));
+    occludedRows_[2 * static_cast<size_t>(y) + 1] = std::min<int>(bestSpot.vx1, shift + static_cast<int>(span[3]));
+  }
+}
 
 void RenderDevice::Place(Command& c) const {
   // As ExecTexture and ExecFill hand the call to the blitter.
@@ -703,18 +773,8 @@ void RenderDevice::FlushClear() {
 
 void RenderDevice::ExecTexture(const Texture& texture, const Rect& src, Vec2 centre, Vec2 size,
                                float clockwiseDegrees, bool flipX, bool flipY, Color tint) {
-  if (tint.a <= 0.0f || size.x == 0 || size.y == 0) return;
-  if (size.x < 0) {
-    size.x = -size.x;
-    flipX = !flipX;
-  }
-  if (size.y < 0) {
-    size.y = -size.y;
-    flipY = !flipY;
-  }
   int sx, sy, sx1, sy1;
-  SourceTexels(texture, src, sx, sy, sx1, sy1);
-  if (sx1 <= sx || sy1 <= sy) return;
+  if (!CopySource(texture, src, tint, size, flipX, flipY, sx, sy, sx1, sy1)) return;
   if (hidden_) {
     if (cache_) DrawPrepared(texture, sx, sy, sx1 - sx, sy1 - sy, centre, size, clockwiseDegrees, flipX, flipY, tint);
     return;
@@ -745,30 +805,28 @@ void RenderDevice::ExecTexture(const Texture& texture, const Rect& src, Vec2 cen
   ++drawCalls_;
 }
 
-void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, int sh, Vec2 centre, Vec2 size,
-                                float clockwiseDegrees, bool flipX, bool flipY, Color tint) {
+bool RenderDevice::SpotCopy(const Texture& texture, int sx, int sy, int sw, int sh, Vec2 centre, Vec2 size,
+                            float clockwiseDegrees, bool flipX, bool flipY, Color tint, CopySpot& out) const {
   Color32 c = Color32::From(tint);
-  if (c.a == 0) return;
-  const int step = PlaceSprite(centre, size, clockwiseDegrees).step;
-  SpritePlacement p;
+  if (c.a == 0) return false;
+  const SpriteSpot spot = PlaceSprite(centre, size, clockwiseDegrees);
+  SpritePlacement& p = out.p;
+  p = {};
   p.texture = &texture;
   p.version = texture.Version();
   p.srcX = sx, p.srcY = sy, p.srcW = sw, p.srcH = sh;
-  p.angleStep = step;
+  p.angleStep = spot.step;
   p.flipX = flipX, p.flipY = flipY;
   p.tint = {c.r, c.g, c.b, 255};
-  const SpriteSpot spot = PlaceSprite(centre, size, clockwiseDegrees);
   p.dstW = spot.dstW;
   p.dstH = spot.dstH;
   const int x0 = spot.x0, y0 = spot.y0, boxW = spot.boxW, boxH = spot.boxH;
-  if (p.dstW <= 0 || p.dstH <= 0) return;
+  if (p.dstW <= 0 || p.dstH <= 0) return false;
+  out.x0 = x0, out.y0 = y0, out.alpha = c.a;
   // What reaches the screen: the box within the clip and the output.
-  int vx0 = std::max({x0, 0, clipped_ ? clipX0_ : 0}), vy0 = std::max({y0, 0, clipped_ ? clipY0_ : 0});
-  int vx1 = std::min({x0 + boxW, outW_, clipped_ ? clipX1_ : outW_});
-  int vy1 = std::min({y0 + boxH, outH_, clipped_ ? clipY1_ : outH_});
-  // Outside the box a partial redraw repaints, a picture still counts as shown.
-  const bool inside = vx1 > vx0 && vy1 > vy0;
-  if (!inside && !partial_) return;
+  out.vx0 = std::max({x0, 0, clipped_ ? clipX0_ : 0}), out.vy0 = std::max({y0, 0, clipped_ ? clipY0_ : 0});
+  out.vx1 = std::min({x0 + boxW, outW_, clipped_ ? clipX1_ : outW_});
+  out.vy1 = std::min({y0 + boxH, outH_, clipped_ ? clipY1_ : outH_});
   // A picture much larger than the screen (a stretched background) is prepared only where it shows.
   bool windowed = static_cast<int64_t>(boxW) * boxH > 2 * static_cast<int64_t>(outW_) * outH_;
   if (windowed) {
@@ -780,6 +838,19 @@ void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, 
     p.winW = boxW;
     p.winH = boxH;
   }
+  return true;
+}
+
+void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, int sh, Vec2 centre, Vec2 size,
+                                float clockwiseDegrees, bool flipX, bool flipY, Color tint) {
+  CopySpot spot;
+  if (!SpotCopy(texture, sx, sy, sw, sh, centre, size, clockwiseDegrees, flipX, flipY, tint, spot)) return;
+  const SpritePlacement& p = spot.p;
+  const int x0 = spot.x0, y0 = spot.y0, vx0 = spot.vx0, vy0 = spot.vy0, vx1 = spot.vx1, vy1 = spot.vy1;
+  const uint8_t alpha = spot.alpha;
+  // Outside the box a partial redraw repaints, a picture still counts as shown.
+  const bool inside = spot.Inside();
+  if (!inside && !partial_) return;
   if (hidden_ || !inside) {
     cache_->Touch(p);
     return;
@@ -793,7 +864,7 @@ void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, 
   const PreparedPicture* steady = copyLog_ ? &cache_->Get(p) : cache_->GetSteady(p);
   if (clearPending_) {
     // Clearing ignores the clip, so only a picture drawn unclipped over the whole output may stand in.
-    bool covers = steady && steady->opaque && c.a == 255 && !clipped_ && vx0 == 0 && vy0 == 0 && vx1 == outW_ &&
+    bool covers = steady && steady->opaque && alpha == 255 && !clipped_ && vx0 == 0 && vy0 == 0 && vx1 == outW_ &&
                   vy1 == outH_ && target->w == outW_ && target->h == outH_;
     if (covers) {
       clearPending_ = false;
@@ -803,20 +874,22 @@ void RenderDevice::DrawPrepared(const Texture& texture, int sx, int sy, int sw, 
     }
   }
   if (!steady) {
-    // Sampled straight into the frame, a row at a time.
-    rowScratch_.resize(static_cast<size_t>(std::max(outW_, vx1 - vx0)));
+    // Sampled and composed straight into the frame, a row at a time.
     sampledPixels_ += static_cast<int64_t>(vx1 - vx0) * (vy1 - vy0);
-    for (int y = 0; y < vy1 - vy0; ++y, dst += pitch) {
-      SampleRow(p, fromY + y, fromX, fromX + vx1 - vx0, rowScratch_.data());
-      BlendRows(dst, pitch, rowScratch_.data(), 0, vx1 - vx0, 1, c.a, false);
-    }
+    const SpriteSampler sampler(p);
+    for (int y = 0; y < vy1 - vy0; ++y, dst += pitch) sampler.Compose(fromY + y, fromX, fromX + vx1 - vx0, alpha, dst);
     ++drawCalls_;
     return;
   }
   const PreparedPicture& pic = *steady;
-  BlendRows(dst, pitch, pic.pixels + static_cast<size_t>(fromY) * pic.width + fromX, pic.width, vx1 - vx0,
-            vy1 - vy0, c.a, pic.opaque);
-  if (copyLog_) copyLog_->push_back({&pic, fromX, fromY, vx0, vy0, vx1 - vx0, vy1 - vy0, c.a, 0});
+  if (occluder_ != kNoOccluder && replaying_ < occluder_) {
+    // Rows from vy0 on, in the window's columns.
+    const int* skip = occludedRows_.data() + 2 * static_cast<size_t>(vy0);
+    occludedPixels_ += BlendPicture(dst, pitch, pic, fromX, fromY, vx1 - vx0, vy1 - vy0, alpha, skip, fromX - vx0);
+  } else {
+    BlendPicture(dst, pitch, pic, fromX, fromY, vx1 - vx0, vy1 - vy0, alpha);
+  }
+  if (copyLog_) copyLog_->push_back({&pic, fromX, fromY, vx0, vy0, vx1 - vx0, vy1 - vy0, alpha, 0});
   ++drawCalls_;
 }
 

@@ -102,9 +102,12 @@ class RenderDevice {
   int DrawCalls() const { return drawCalls_; }
   // Pixels sampled straight into the frame (placements not kept yet) since the last reset.
   int64_t SampledPixels() const { return sampledPixels_; }
+  // Pixels of kept pictures left out since the last reset, as a later opaque picture paints over them.
+  int64_t OccludedPixels() const { return occludedPixels_; }
   void ResetStats() {
     drawCalls_ = 0;
     sampledPixels_ = 0;
+    occludedPixels_ = 0;
   }
   // Uploaded copies currently held (tests check caches do not pile up textures).
   size_t UploadedCount() const { return uploads_.size(); }
@@ -114,6 +117,9 @@ class RenderDevice {
   void SetPreparedSprites(bool on);
   bool PreparedSprites() const { return cache_ != nullptr; }
   const SpriteCache* Prepared() const { return cache_.get(); }
+  // Kept pictures drawn before the largest opaque one leave out what its fully covered runs paint over
+  // (on by default); off, every copy is drawn whole. The pixels are the same either way.
+  void SetOcclusion(bool on) { occlusion_ = on; }
   // Appends every prepared copy and fill to log until called with null.
   void RecordCopies(std::vector<PreparedCopy>* log) { copyLog_ = log; }
 
@@ -137,6 +143,21 @@ class RenderDevice {
   SDL_Surface* Target();
   void DrawPrepared(const Texture& texture, int sx, int sy, int sw, int sh, Vec2 centre, Vec2 size,
                     float clockwiseDegrees, bool flipX, bool flipY, Color tint);
+  // Where a prepared copy lands: its placement, the top-left of its turned box and the part of that
+  // box that reaches the output within the clip.
+  struct CopySpot {
+    SpritePlacement p;
+    int x0 = 0, y0 = 0;
+    int vx0 = 0, vy0 = 0, vx1 = 0, vy1 = 0;
+    uint8_t alpha = 0;
+    bool Inside() const { return vx1 > vx0 && vy1 > vy0; }
+  };
+  // False when the copy draws nothing whatever the clip.
+  bool SpotCopy(const Texture& texture, int sx, int sy, int sw, int sh, Vec2 centre, Vec2 size,
+                float clockwiseDegrees, bool flipX, bool flipY, Color tint, CopySpot& spot) const;
+  // Picks the kept opaque picture of the commands from first on whose fully covered runs hide the most
+  // of the output, and notes those runs row by row for the commands before it.
+  void FindOccluder(size_t first);
   void Forget(const Texture* texture);
   // The first recorded command that can show: the last one covering the whole output with opaque
   // pixels and no clip (0 when none does). What comes before it is hidden.
@@ -160,7 +181,6 @@ class RenderDevice {
   int64_t sampledPixels_ = 0;
   std::unique_ptr<SpriteCache> cache_;
   std::vector<PreparedCopy>* copyLog_ = nullptr;
-  std::vector<uint32_t> rowScratch_;
   std::vector<SDL_Vertex> geometryScratch_;
   std::vector<uint8_t> uploadScratch_;
 
@@ -236,6 +256,13 @@ class RenderDevice {
   int64_t redrawnPixels_ = 0;
   // Executing commands hidden under a later cover: textures only mark their kept pictures as in use.
   bool hidden_ = false;
+  bool occlusion_ = true;
+  static constexpr size_t kNoOccluder = ~size_t{0};
+  size_t occluder_ = kNoOccluder;
+  size_t replaying_ = 0;  // the command being replayed
+  // Per output row, the columns [x0, x1) the occluder paints over with opaque pixels.
+  std::vector<int> occludedRows_;
+  int64_t occludedPixels_ = 0;
   struct Opacity {
     uint64_t textureId = 0, version = 0;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -43,18 +43,61 @@ void PrepareSprite(const SpritePlacement& p, uint32_t* out);
 // One row (y of the window) of the same picture, pixels xBegin..xEnd of the window only.
 void SampleRow(const SpritePlacement& p, int y, int xBegin, int xEnd, uint32_t* out);
 
+// Samples a placed picture a row at a time, with what the placement fixes worked out once for all its
+// rows. Rows come out exactly as PrepareSprite's.
+class SpriteSampler {
+ public:
+  explicit SpriteSampler(const SpritePlacement& p);
+  // Row y of the window, pixels xBegin..xEnd, into out.
+  void Sample(int y, int xBegin, int xEnd, uint32_t* out) const;
+  // The same pixels composed over dst (dst[0] under pixel xBegin), scaled by alpha first: what Sample
+  // and then BlendRows give, without the round trip through a row.
+  void Compose(int y, int xBegin, int xEnd, uint8_t alpha, uint32_t* dst) const;
+  // Sample pixel by pixel, without the fast inner runs: the reference those are held to.
+  void SamplePlain(int y, int xBegin, int xEnd, uint32_t* out) const;
+
+ private:
+  template <class Sink>
+  void Walk(int y, int xBegin, int xEnd, bool fastRuns, const Sink& sink) const;
+  static int32_t Fixed(float v);
+
+  int winY_ = 0, winW_ = 0;
+  bool valid_ = false, nearest_ = false;
+  const uint32_t* px_ = nullptr;
+  int stride_ = 0, boxW_ = 0, boxH_ = 0;
+  float c_ = 1, s_ = 0, halfW_ = 0, halfH_ = 0, ku_ = 0, kv_ = 0, qx0_ = 0;
+  float flipX_ = 1, flipY_ = 1, dtx_ = 0, dty_ = 0;
+  int sx0_ = 0, sy0_ = 0, sx1_ = 0, sy1_ = 0;
+  int tint_[3] = {256, 256, 256};  // B, G, R in 0..256
+  int32_t du_ = 0, dv_ = 0;        // texel steps per pixel, 16.16
+};
+
 // A premultiplied ARGB picture ready to copy (width x height words, rows packed).
 struct PreparedPicture {
   const uint32_t* pixels = nullptr;
   int width = 0, height = 0;
   bool opaque = false;  // every pixel fully covered: copies need no blending
+  // Per row, kRowSpanWords words: the pixels [first, last) outside which the row is empty, and its
+  // longest run [first, last) of fully covered pixels (empty when it has none). Null: not known.
+  const uint32_t* rowSpans = nullptr;
+  static constexpr int kRowSpanWords = 4;
   size_t Size() const { return static_cast<size_t>(width) * height; }
 };
+
+// Fills the row spans of a width x height picture (height * kRowSpanWords words); true when every
+// pixel is fully covered.
+bool FindRowSpans(const uint32_t* pixels, int width, int height, uint32_t* spans);
 
 // Composes width x height premultiplied pixels over 32-bit xRGB/ARGB destination rows, the source
 // scaled by alpha (0..255) first. Rows advance by the strides, in pixels.
 void BlendRows(uint32_t* dst, int dstStride, const uint32_t* src, int srcStride, int width, int height,
                uint8_t alpha, bool opaque);
+// Composes the part of a picture from (fromX, fromY), width x height pixels, as BlendRows does, but
+// leaves out what its row spans show empty and copies its fully covered runs when alpha is 255.
+// With skip, each row also leaves out the columns [skip[2y], skip[2y + 1]) (plus skipShift, in the
+// picture's columns): something opaque is drawn over them later. Answers the pixels so left out.
+int64_t BlendPicture(uint32_t* dst, int dstStride, const PreparedPicture& pic, int fromX, int fromY, int width,
+                     int height, uint8_t alpha, const int* skip = nullptr, int skipShift = 0);
 // Composes one premultiplied colour over a rectangle of destination rows.
 void FillRows(uint32_t* dst, int dstStride, int width, int height, uint32_t premultiplied);
 
@@ -113,6 +156,7 @@ class SpriteCache {
     size_t offset = 0, words = 0;
   };
   static size_t Hash(const SpritePlacement& p);
+  static size_t BlockWords(size_t budgetBytes);
   int Find(const SpritePlacement& p, size_t hash) const;
   // Builds p in a free slot; -1 when the block has no room and overflow is not allowed.
   int Build(const SpritePlacement& p, size_t hash, bool overflow);

@@ -506,3 +506,32 @@ TEST(PreparedSprites, WhatAnOpaquePageOverTheScreenHidesIsNotDrawnButStaysKept) 
   // A see-through or clipped cover hides nothing: the frame matches SDL's.
   ExpectSameBothWays(g, "prepared_see_through_cover");
 }
+
+TEST(PreparedSprites, WhatTheBoardPaintsOverIsLeftOutAndTheFrameStaysTheSame) {
+  GameHarness game(GameHarnessOptions{.database = LargestShippedStage()});
+  ASSERT_TRUE(game.Ok());
+  ASSERT_TRUE(game.WaitForBoard());
+  game.Step(240);
+  Graphics& g = game.app().graphics();
+  RenderDevice& device = *g.device();
+  auto frame = [&](bool occlusion) {
+    device.SetOcclusion(occlusion);
+    for (int i = 0; i <= SpriteCache::kSteadyFrames; ++i) Redraw(g);
+    FrameCapture f;
+    device.ReadPixels(f.rgba, f.width, f.height);
+    return f;
+  };
+  for (const char* scene : {"settled", "turned"}) {
+    if (std::string(scene) == "turned")
+      for (PlankBehavior* plank : LevelController::GetStageLoader()->Planks) {
+        Transform& t = plank->gameObject()->transform();
+        t.SetEulerAngles({0, 0, t.EulerAngles().z + 9.7f});
+      }
+    FrameCapture whole = frame(false);
+    EXPECT_EQ(device.OccludedPixels(), 0) << scene;
+    FrameCapture culled = frame(true);
+    // The background under the board, most of the screen.
+    EXPECT_GT(device.OccludedPixels(), whole.width * whole.height / 4) << scene;
+    EXPECT_TRUE(culled.rgba == whole.rgba) << scene;
+  }
+}
