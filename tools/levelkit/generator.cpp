@@ -580,35 +580,27 @@ bool Builder::LowerStillShow(const PlankLevelData& added) const {
   for (const auto& p : d_.planks) put(p);
   put(added);
   const PlankShape& addedShape = ShapeOf(added.plankType);
+  // Whether a plank on `layer` keeps enough in view under the planks above it (none above: it does).
+  auto shows = [&](const PlankShape& shape, const PlankPose& pose, int layer) {
+    std::vector<const PlankShape*> over;
+    std::vector<PlankPose> overPoses;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+      if (layers[i] <= layer) continue;
+      over.push_back(shapes[i]);
+      overPoses.push_back(poses[i]);
+    }
+    return over.empty() || VisibleShare(shape, pose, over, overPoses) >= rules_.minVisibleShare;
+  };
   for (const auto& q : d_.planks) {
     if (q.plankLayer >= added.plankLayer) continue;
     const PlankShape& qs = ShapeOf(q.plankType);
     PlankPose qp = AuthoredPose(q);
     bool touched = ShapesClose(qs, qp, addedShape, AuthoredPose(added), 0);
     if (auto image = ImagePose(added)) touched = touched || ShapesClose(qs, qp, addedShape, *image, 0);
-    if (!touched) continue;
-    std::vector<const PlankShape*> over;
-    std::vector<PlankPose> overPoses;
-    for (size_t i = 0; i < shapes.size(); ++i) {
-      if (layers[i] <= q.plankLayer) continue;
-      over.push_back(shapes[i]);
-      overPoses.push_back(poses[i]);
-    }
-    if (VisibleShare(qs, qp, over, overPoses) < rules_.minVisibleShare) return false;
+    if (touched && !shows(qs, qp, q.plankLayer)) return false;
   }
   // A plank grown onto a lower layer must show under the planks above it as well.
-  if (growing_) {
-    std::vector<const PlankShape*> over;
-    std::vector<PlankPose> overPoses;
-    for (size_t i = 0; i < shapes.size(); ++i) {
-      if (layers[i] <= added.plankLayer) continue;
-      over.push_back(shapes[i]);
-      overPoses.push_back(poses[i]);
-    }
-    if (!over.empty() && VisibleShare(addedShape, AuthoredPose(added), over, overPoses) < rules_.minVisibleShare)
-      return false;
-  }
-  return true;
+  return !growing_ || shows(addedShape, AuthoredPose(added), added.plankLayer);
 }
 
 bool Builder::CompleteSymmetry() {
