@@ -216,6 +216,49 @@ TEST(Generator, GrowCandidateKeepsTheBoardAndAddsOnePlankOnItsLayers) {
   EXPECT_GT(grownOnce, 0);
 }
 
+TEST(Generator, GrowthPutsPlanksInPathsOfTheirLayerOnlyWhereNoClearPlaceIsFoundForTheWalkToJudge) {
+  StageRequest strict = GrowingRequest(5, 3, 9);
+  strict.shapes.push_back(PlankType::Normal_size_5);
+  StageRequest ordered = strict;
+  ordered.growPlankPaths = 2;
+  ordered.growLatePathHoles = 4;
+  auto g = GenerateStage(strict, 3);
+  ASSERT_TRUE(g);
+  // Where a place with clear paths is found, it is the same place; elsewhere some boards gain a plank
+  // in the way of one of its layer, which the walk then judges: it meets the states in which one of
+  // them moves into the other.
+  int same = 0, inPaths = 0, caught = 0;
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    auto a = GrowCandidate(g->stage, strict, seed);
+    bool metPaths = false;
+    auto b = GrowCandidate(g->stage, ordered, seed, nullptr, &metPaths);
+    if (a) {
+      ASSERT_TRUE(b);
+      EXPECT_TRUE(SameStage(*a, *b)) << "seed " << seed;
+      EXPECT_FALSE(metPaths);
+      ++same;
+    } else if (b && metPaths) {
+      ++inPaths;
+      std::string issue = FirstMotionIssue(StageModel(*b), ordered.rules, ordered.maxStates);
+      caught += issue.find(" onto plank") != std::string::npos || issue.find(" into plank") != std::string::npos;
+    }
+  }
+  EXPECT_GT(same, 0);
+  EXPECT_GT(inPaths, 0);
+  EXPECT_GT(caught, 0);
+  // Every board grown that way and kept passes every check.
+  for (uint64_t seed : {1u, 2u}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    auto o = GenerateStage(ordered, seed);
+    ASSERT_TRUE(o);
+    StageModel model(o->stage);
+    std::vector<std::string> issues;
+    EXPECT_TRUE(CheckStaticLayout(o->stage, model, ordered.rules, &issues)) << (issues.empty() ? "" : issues.front());
+    EXPECT_EQ(FirstMotionIssue(model, ordered.rules, ordered.maxStates), "");
+    EXPECT_EQ(Solve(o->stage).status, SolveStatus::Solved);
+  }
+}
+
 TEST(Generator, BoardCoverageCountsOverlapsOnce) {
   const PlankShape& bar = ShapeOf(PlankType::Normal_size_4);
   PlankPose a{{0, 0}, 0, {1, 1}}, b{{0, 3}, 0, {1, 1}};

@@ -71,11 +71,15 @@ class Builder {
  public:
   Builder(const StageRequest& request, LevelRng& rng, Symmetry symmetry)
       : req_(request), rules_(request.rules), rng_(rng), sym_(symmetry), shapes_(&request.shapes),
-        pathBudget_(request.pathHoleBudget) {}
+        pathBudget_(request.pathHoleBudget), plankBudget_(request.pathPlankBudget) {}
 
   bool Build();
   // Takes `board` as laid out and adds one plank to it.
   bool GrowOne(const StageData& board);
+  // The plank grown came into the paths of planks of its layer.
+  bool GrewInPaths() const { return plankConflicts_ > 0; }
+  // Counts why places were refused, from now on.
+  void CountRefusals(std::map<std::string, int>* refusals) { refusals_ = refusals; }
   Draft& Result() { return d_; }
 
  private:
@@ -88,6 +92,10 @@ class Builder {
     int pivotSite = -1;  // hanging: this site must hold the only new screw
   };
   bool PlaceLayer(int layer, int pairs, int singles);
+  bool Refuse(const char* why) {
+    if (refusals_) ++(*refusals_)[why];
+    return false;
+  }
   bool TryPlank(const Placement& pl);
   std::optional<Placement> Propose(int layer, bool centred);
   // A spot below to cross at (none on the bottom layer, or by chance unless screwsOnly).
@@ -108,9 +116,14 @@ class Builder {
   // plank covers, or one of its own holes when it falls as laid out, stays empty while it is there).
   bool HoleInPaths(const PlankLevelData& p, const Paths& paths, Vec2 at) const;
   bool PathsMeet(const PlankLevelData& a, const Paths& pa, const PlankLevelData& b, const Paths& pb) const;
-  // How many holes the new plank (with the holes it brings and the planks below drilled for them)
-  // puts in paths; -1 when it comes into the paths of a plank of its layer.
-  int PathConflicts(const PlankLevelData& added, const std::vector<Vec2>& newHoles) const;
+  // What the new plank (with the holes it brings and the planks below drilled for them) puts in
+  // paths: holes, and pairs of planks of one layer whose paths meet. Counting stops once the planks
+  // pass `plankLimit` (the new plank is refused then anyway).
+  struct Conflicts {
+    int holes = 0;
+    int planks = 0;
+  };
+  Conflicts PathConflicts(const PlankLevelData& added, const std::vector<Vec2>& newHoles, int plankLimit) const;
   // The part of the board built by hand; the rest is its image. On the axis (mirror) or on the upper
   // half of the axis (half turn) a point is its own image or pairs with one below.
   bool InHalf(Vec2 p) const {
@@ -186,10 +199,14 @@ class Builder {
   Symmetry sym_;
   const std::vector<PlankType>* shapes_;
   int pathBudget_;
+  int plankBudget_;
   Draft d_;
   std::vector<PlankType> unused_;
   std::vector<Paths> paths_;
   int pathConflicts_ = 0;
+  int plankConflicts_ = 0;
+  std::map<std::string, int>* refusals_ = nullptr;
+  bool growing_ = false;
   int targetScrews_ = 0;
   int planksLeft_ = 0;
 };
@@ -305,11 +322,11 @@ bool Builder::TryPlank(const Placement& pl) {
   Vec2 lo, hi;
   ShapeWorldBounds(shape, pl.pose, lo, hi);
   if (lo.x < rules_.areaMin.x || lo.y < rules_.areaMin.y || hi.x > rules_.areaMax.x || hi.y > rules_.areaMax.y)
-    return false;
+    return Refuse("off the board");
   if (sym_ != Symmetry::None && !OnAxis(pl.pose) && hi.x > -kHalfGap) return false;
   for (const auto& q : d_.planks)
     if (q.plankLayer == pl.layer && ShapesClose(shape, pl.pose, ShapeOf(q.plankType), AuthoredPose(q), rules_.sameLayerGap))
-      return false;
+      return Refuse("on a plank of its layer");
 
   PlankLevelData plank;
   plank.plankType = pl.type;
@@ -335,14 +352,14 @@ bool Builder::TryPlank(const Placement& pl) {
         pinned += h.hasScrew ? 1 : 0;
         pinnedSite[s] = h.hasScrew;
       } else if (DepthInShape(shape, pl.pose, b) < rules_.coveredHoleDepth) {
-        return false;
+        return Refuse("near a hole");
       }
       continue;
     }
     float d = DistanceToShape(shape, pl.pose, b);
-    if (h.hasScrew && d < rules_.freeHoleGap) return false;
-    if (d > 0 && d < rules_.freeHoleGap) return false;
-    if (d == 0 && DepthInShape(shape, pl.pose, b) < rules_.coveredHoleDepth) return false;
+    if (h.hasScrew && d < rules_.freeHoleGap) return Refuse("near a screw");
+    if (d > 0 && d < rules_.freeHoleGap) return Refuse("near a hole");
+    if (d == 0 && DepthInShape(shape, pl.pose, b) < rules_.coveredHoleDepth) return Refuse("near a hole");
   }
   // Sites that can take a new screw: clear of every hole, and any lower plank there has a site too.
   std::vector<int> open;
@@ -366,7 +383,7 @@ bool Builder::TryPlank(const Placement& pl) {
     // It hangs from one screw: a new one at its pivot, or the one already there.
     bool onScrew = pinned == 1 && pinnedSite[pl.pivotSite];
     if (!onScrew) {
-      if (pinned > 0 || std::find(open.begin(), open.end(), pl.pivotSite) == open.end()) return false;
+      if (pinned > 0 || std::find(open.begin(), open.end(), pl.pivotSite) == open.end()) return Refuse("no pivot");
       chosen.push_back(pl.pivotSite);
     }
     total = 1;
@@ -390,8 +407,8 @@ bool Builder::TryPlank(const Placement& pl) {
     }
     total = have;
   }
-  if (total == 0 || (total == 1 && pl.pivotSite < 0 && sites.size() > 1)) return false;
-  if (!LowerStillShow(plank)) return false;
+  if (total == 0 || (total == 1 && pl.pivotSite < 0 && sites.size() > 1)) return Refuse("no room for screws");
+  if (!LowerStillShow(plank)) return Refuse("hides a plank below");
   if (req_.clearPaths) {
     PlankLevelData drilled = plank;
     std::vector<Vec2> added;
@@ -399,9 +416,11 @@ bool Builder::TryPlank(const Placement& pl) {
       Drill(drilled, sites[k]);
       added.push_back(world[k]);
     }
-    int conflicts = PathConflicts(drilled, added);
-    if (conflicts < 0 || pathConflicts_ + conflicts > pathBudget_) return false;
-    pathConflicts_ += conflicts;
+    Conflicts c = PathConflicts(drilled, added, plankBudget_ - plankConflicts_);
+    if (plankConflicts_ + c.planks > plankBudget_) return Refuse("in a path of a plank of its layer");
+    if (pathConflicts_ + c.holes > pathBudget_) return Refuse("brings holes into paths");
+    pathConflicts_ += c.holes;
+    plankConflicts_ += c.planks;
   }
   for (int k : chosen) {
     Drill(plank, sites[k]);
@@ -473,7 +492,8 @@ bool Builder::PathsMeet(const PlankLevelData& a, const Paths& pa, const PlankLev
   return false;
 }
 
-int Builder::PathConflicts(const PlankLevelData& added, const std::vector<Vec2>& newHoles) const {
+Builder::Conflicts Builder::PathConflicts(const PlankLevelData& added, const std::vector<Vec2>& newHoles,
+                                          int plankLimit) const {
   // The planks below that get a hole for a new screw change their paths too.
   std::vector<PlankLevelData> planks = d_.planks;
   std::vector<Paths> paths = paths_;
@@ -491,19 +511,19 @@ int Builder::PathConflicts(const PlankLevelData& added, const std::vector<Vec2>&
   changed.push_back(true);
   std::vector<Vec2> holes;
   for (const auto& h : d_.holes) holes.push_back(h.position.xy());
+  Conflicts c;
   for (size_t i = 0; i < planks.size(); ++i)
     for (size_t j = i + 1; j < planks.size(); ++j)
       if ((changed[i] || changed[j]) && planks[i].plankLayer == planks[j].plankLayer &&
-          PathsMeet(planks[i], paths[i], planks[j], paths[j]))
-        return -1;
+          PathsMeet(planks[i], paths[i], planks[j], paths[j]) && ++c.planks > plankLimit)
+        return c;
   // Old holes only matter to the paths that changed (those were counted before); new holes to every
   // path.
-  int conflicts = 0;
   for (size_t i = 0; i < planks.size(); ++i) {
-    for (size_t h = 0; h < holes.size() && changed[i]; ++h) conflicts += HoleInPaths(planks[i], paths[i], holes[h]);
-    for (Vec2 at : newHoles) conflicts += HoleInPaths(planks[i], paths[i], at);
+    for (size_t h = 0; h < holes.size() && changed[i]; ++h) c.holes += HoleInPaths(planks[i], paths[i], holes[h]);
+    for (Vec2 at : newHoles) c.holes += HoleInPaths(planks[i], paths[i], at);
   }
-  return conflicts;
+  return c;
 }
 
 bool Builder::PlaceLayer(int layer, int pairs, int singles) {
@@ -560,23 +580,27 @@ bool Builder::LowerStillShow(const PlankLevelData& added) const {
   for (const auto& p : d_.planks) put(p);
   put(added);
   const PlankShape& addedShape = ShapeOf(added.plankType);
+  // Whether a plank on `layer` keeps enough in view under the planks above it (none above: it does).
+  auto shows = [&](const PlankShape& shape, const PlankPose& pose, int layer) {
+    std::vector<const PlankShape*> over;
+    std::vector<PlankPose> overPoses;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+      if (layers[i] <= layer) continue;
+      over.push_back(shapes[i]);
+      overPoses.push_back(poses[i]);
+    }
+    return over.empty() || VisibleShare(shape, pose, over, overPoses) >= rules_.minVisibleShare;
+  };
   for (const auto& q : d_.planks) {
     if (q.plankLayer >= added.plankLayer) continue;
     const PlankShape& qs = ShapeOf(q.plankType);
     PlankPose qp = AuthoredPose(q);
     bool touched = ShapesClose(qs, qp, addedShape, AuthoredPose(added), 0);
     if (auto image = ImagePose(added)) touched = touched || ShapesClose(qs, qp, addedShape, *image, 0);
-    if (!touched) continue;
-    std::vector<const PlankShape*> over;
-    std::vector<PlankPose> overPoses;
-    for (size_t i = 0; i < shapes.size(); ++i) {
-      if (layers[i] <= q.plankLayer) continue;
-      over.push_back(shapes[i]);
-      overPoses.push_back(poses[i]);
-    }
-    if (VisibleShare(qs, qp, over, overPoses) < rules_.minVisibleShare) return false;
+    if (touched && !shows(qs, qp, q.plankLayer)) return false;
   }
-  return true;
+  // A plank grown onto a lower layer must show under the planks above it as well.
+  return !growing_ || shows(addedShape, AuthoredPose(added), added.plankLayer);
 }
 
 bool Builder::CompleteSymmetry() {
@@ -722,8 +746,7 @@ bool Builder::GrowOne(const StageData& board) {
   d_.planks = board.planksData;
   d_.holes = board.holePositions;
   if (!req_.growShapes.empty()) shapes_ = &req_.growShapes;
-  pathBudget_ = req_.growPathHoles;
-  pathConflicts_ = 0;
+  growing_ = true;
   paths_.clear();
   int layers = 1;
   for (const auto& q : d_.planks) {
@@ -737,9 +760,18 @@ bool Builder::GrowOne(const StageData& board) {
   std::vector<int> weighted;
   for (int layer = 0; layer < layers; ++layer)
     for (int w = 0; w <= layer; ++w) weighted.push_back(layer);
-  for (int attempt = 0; attempt < 120; ++attempt) {
-    auto pl = Propose(rng_.Pick(weighted), false);
-    if (pl && TryPlank(*pl)) return true;
+  // Places that keep every path clear come first; where none is found, places in the paths of planks
+  // of the same layer (and with more holes in paths), for the exploration to judge.
+  const int passes = req_.growPlankPaths > 0 ? 2 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    pathBudget_ = pass == 0 ? req_.growPathHoles : std::max(req_.growPathHoles, req_.growLatePathHoles);
+    plankBudget_ = pass == 0 ? 0 : req_.growPlankPaths;
+    for (int attempt = 0; attempt < req_.growProposals; ++attempt) {
+      pathConflicts_ = 0;
+      plankConflicts_ = 0;
+      auto pl = Propose(rng_.Pick(weighted), false);
+      if (pl && TryPlank(*pl)) return true;
+    }
   }
   return false;
 }
@@ -811,10 +843,13 @@ std::optional<StageData> BuildCandidate(const StageRequest& request, uint64_t se
   return stage;
 }
 
-std::optional<StageData> GrowCandidate(const StageData& board, const StageRequest& request, uint64_t seed) {
+std::optional<StageData> GrowCandidate(const StageData& board, const StageRequest& request, uint64_t seed,
+                                       std::map<std::string, int>* refusals, bool* inPaths) {
   LevelRng rng(seed);
   Builder b(request, rng, Symmetry::None);
+  b.CountRefusals(refusals);
   if (!b.GrowOne(board)) return std::nullopt;
+  if (inPaths) *inPaths = b.GrewInPaths();
   return Finish(b.Result());
 }
 
@@ -852,10 +887,15 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
   // Every check but the veto; the stage kept when it passes. Grown boards may need a move more for
   // each plank added.
   auto evaluate = [&](StageData candidate, int extraMoves) -> std::optional<GeneratedStage> {
+    // Grown boards (extraMoves above 0) say why each of them was refused.
+    auto grownRefusal = [&](const std::string& why) {
+      if (extraMoves > 0) ++st.growReasons[why];
+    };
     int screws = 0;
     for (const auto& h : candidate.holePositions) screws += h.hasScrew ? 1 : 0;
     if (screws < request.minScrews || screws > request.maxScrews + extraMoves) {
       ++st.screws;
+      grownRefusal("screws");
       return std::nullopt;
     }
     LevelData level;
@@ -867,12 +907,14 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
         !CheckStaticLayout(candidate, model, request.rules, &issues)) {
       ++st.quality;
       if (!issues.empty()) ++st.reasons[Reason(issues.front())];
+      grownRefusal(issues.empty() ? "invalid" : Reason(issues.front()));
       return std::nullopt;
     }
     MotionCheck motion(model, request.rules);
     if (!motion.Visit(model.Initial(), {}, model.Initial(), {})) {
       ++st.motion;
       ++st.reasons[Reason(motion.Issue())];
+      grownRefusal(Reason(motion.Issue()));
       return std::nullopt;
     }
     bool measure = request.maxStuckShare < 1.0 || request.minStuckShare > 0.0 || request.targetStuckShare >= 0;
@@ -886,31 +928,38 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
       if (!motion.Issue().empty()) {
         ++st.motion;
         ++st.reasons[Reason(motion.Issue())];
+        grownRefusal(Reason(motion.Issue()));
       } else {
         ++st.tooLarge;
+        grownRefusal("too many states");
       }
       return std::nullopt;
     }
     if (ex.fewestMoves < 0) {
       ++st.unsolvable;
+      grownRefusal("unsolvable");
       return std::nullopt;
     }
     if (ex.fewestMoves < request.minMoves || ex.fewestMoves > request.maxMoves + extraMoves) {
       ++st.moves;
+      grownRefusal("moves");
       return std::nullopt;
     }
     if (request.mustBeLosable && ex.deadEnds == 0) {
       ++st.unlosable;
+      grownRefusal("unlosable");
       return std::nullopt;
     }
     // The complete walk is the graph MeasureDifficulty plays out on, so the share is the one it gives.
     double stuck = measure ? StuckShareOnGraph(ex) : -1.0;
     if (measure && stuck > request.maxStuckShare) {
       ++st.tooHard;
+      grownRefusal("too hard");
       return std::nullopt;
     }
     if (measure && stuck < request.minStuckShare) {
       ++st.tooEasy;
+      grownRefusal("too easy");
       return std::nullopt;
     }
     GeneratedStage g;
@@ -937,7 +986,8 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
     int tries = 0;
     while (static_cast<int>(g->stage.planksData.size()) < request.growTo && tries < request.growTries) {
       uint64_t growSeed = MixSeed(candidateSeed, 0x6a09e667f3bcc909ull + static_cast<uint64_t>(tries++));
-      auto grown = GrowCandidate(g->stage, request, growSeed);
+      bool inPaths = false;
+      auto grown = GrowCandidate(g->stage, request, growSeed, &st.placeRefusals, &inPaths);
       if (!grown) {
         ++st.growUnplaced;
         continue;
@@ -949,6 +999,7 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
       }
       next->grown = g->grown + 1;
       ++st.grown;
+      st.grownInPaths += inPaths;
       g = std::move(next);
       tries = 0;
     }

@@ -54,8 +54,13 @@ struct StageRequest {
   bool clearPaths = false;
   // With clearPaths: how many (plank, base hole) pairs may still have the hole in the plank's paths
   // (the exploration then decides whether a screw is ever there when the plank comes by). Planks of
-  // one layer always keep out of each other's paths.
+  // one layer keep out of each other's paths unless pathPlankBudget allows it.
   int pathHoleBudget = 0;
+  // With clearPaths: how many pairs of planks of one layer may have one in the other's paths (the
+  // exploration then decides whether both are ever there when one comes by: a plank below that must
+  // have fallen before the one above can move is no obstacle). 0: planks of one layer keep out of
+  // each other's paths.
+  int pathPlankBudget = 0;
   // With clearPaths: swings keep clear of base holes too (off: a swing may come to rest against a
   // screw, as the model has it, and the exploration's motion checks judge it).
   bool clearSwings = true;
@@ -73,6 +78,14 @@ struct StageRequest {
   // With clearPaths: (plank, base hole) pairs with the hole in the plank's paths each added plank may
   // bring; the exploration then decides whether a screw is ever there when the plank comes by.
   int growPathHoles = 2;
+  // With clearPaths: pairs of planks of one layer with one in the other's paths each added plank may
+  // bring, for the exploration to judge as above, and the holes in paths it may bring then. Such
+  // places are only tried when no place with clear paths is found.
+  int growPlankPaths = 0;
+  int growLatePathHoles = 0;
+  // Places proposed for each added plank (most lie partly off the board or on a plank of their layer,
+  // which costs little to find out).
+  int growProposals = 120;
   // Types the added planks are drawn from (empty: shapes). Big shapes cover the board.
   std::vector<PlankType> growShapes;
   // Size of new planks against their shape's own units (holes and screws keep their size): larger
@@ -108,8 +121,13 @@ struct GeneratorStats {
   int layout = 0, quality = 0, tooLarge = 0, motion = 0, unsolvable = 0, moves = 0, screws = 0, vetoed = 0, unlosable = 0, tooHard = 0, tooEasy = 0;
   // Growth: planks that found no place, grown boards refused by the checks, planks added.
   int growUnplaced = 0, growRefused = 0, grown = 0;
+  // Planks added in the paths of planks of their layer, which the exploration proved harmless.
+  int grownInPaths = 0;
   // The quality and motion checks' first complaint, numbers left out, and how often it came up.
   std::map<std::string, int> reasons;
+  // Why the places tried for grown planks were refused, and why grown boards were, and how often.
+  std::map<std::string, int> placeRefusals;
+  std::map<std::string, int> growReasons;
 };
 
 std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_t seed, const StageVeto& veto = {},
@@ -119,7 +137,9 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
 std::optional<StageData> BuildCandidate(const StageRequest& request, uint64_t seed, bool* mirrored = nullptr);
 
 // The board with one more plank laid out on it by the request's layout rules (none when no place was
-// found); the board is taken as unsymmetric.
-std::optional<StageData> GrowCandidate(const StageData& board, const StageRequest& request, uint64_t seed);
+// found); the board is taken as unsymmetric. Why places were refused is counted in `refusals`;
+// `inPaths` tells whether the plank came into the paths of planks of its layer.
+std::optional<StageData> GrowCandidate(const StageData& board, const StageRequest& request, uint64_t seed,
+                                       std::map<std::string, int>* refusals = nullptr, bool* inPaths = nullptr);
 
 }  // namespace levelkit

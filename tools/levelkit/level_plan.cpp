@@ -41,6 +41,12 @@ constexpr int kGrowLo = 15, kGrowHi = 19;
 // that a board of that many planks covers more of the board.
 constexpr float kCrowdedScale = 1.4f, kCrowdedBigScale = 1.2f;
 constexpr float kCrowdedBigArea = 4.5f;
+// A grown plank may come into the paths of two planks of its layer where no place with clear paths is
+// found (the exploration proves that neither is there when the other comes by), and many places are
+// tried for it: most lie partly off the board or on a plank of its layer.
+constexpr int kCrowdedGrowPlankPaths = 2, kCrowdedGrowProposals = 600;
+// Warm-up stages there grow to this share of the last stage's planks.
+constexpr float kWarmUpGrowth = 0.85f;
 // The last band ramps up to here, whatever number of levels is built.
 constexpr int kPlannedLevels = 300;
 // Boards this large are found far faster laid out with clear paths than by the symmetric sampler.
@@ -258,9 +264,13 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
       int mostMoves = target;
       if (band->from >= kCrowdedFrom) {
         int grow = Lerp(kGrowLo, kGrowHi, t) - (n % 5 == 4 ? 3 : 0);
-        r.growTo = std::max(r.planks, static_cast<int>(std::lround(grow * f)));
+        // Warm-up stages grow nearly as far as the last: a plank grown on a board costs the player a
+        // move or two, not a new puzzle.
+        r.growTo = std::max(r.planks, static_cast<int>(std::lround(grow * (s == stages - 1 ? 1.0f : kWarmUpGrowth))));
         r.growTries = 60;
         r.growPathHoles = 2;
+        r.growPlankPaths = kCrowdedGrowPlankPaths;
+        r.growProposals = kCrowdedGrowProposals;
         r.growShapes = BigShapesFor(n);
         r.plankScale = kCrowdedScale;
         r.bigPlankScale = kCrowdedBigScale;

@@ -10,13 +10,17 @@
 //   levelgen check DATABASE.json                runs the layout and motion checks over every stage
 //   levelgen render DATABASE.json DIR            (or: levelgen render DATABASE.json --sheet A-B FILE.png)
 //       writes a picture of every stage (level_NNN_S.png), or a contact sheet of levels A to B
-//   levelgen probe [--planks N] [--layers N] [--moves A-B] [--screws A-B] [--open N] [--covered N]
+//   levelgen probe [--level N [--stage S]] [--planks N] [--layers N] [--moves A-B] [--screws A-B] [--open N] [--covered N]
 //                  [--shapes T,T,...] [--must T,...] [--seed S] [--count N] [--dump] [--render PREFIX]
-//                  [--clear-paths] [--path-holes N] [--swings-may-rest] [--losable] [--attempts N] [--states N]
-//                  [--grow N] [--grow-tries N] [--grow-path-holes N] [--grow-shapes T,...] [--scale S]
+//                  [--clear-paths] [--path-holes N] [--path-planks N] [--swings-may-rest] [--losable]
+//                  [--attempts N] [--states N]
+//                  [--grow N] [--grow-tries N] [--grow-path-holes N] [--grow-path-planks N [--grow-late-path-holes N]] [--grow-proposals N] [--grow-shapes T,...]
+//                  [--scale S]
 //                  [--big-scale S --big-area A] [--reasons]
 //                  [--min-stuck S] [--max-stuck S]
-//       tries one request and prints what it made (PREFIX_<seed>_<move>.png pictures on request)
+//       tries one request and prints what it made (PREFIX_<seed>_<move>.png pictures on request); with
+//       --level, the request of level N's stage S (its last by default) as the plan makes it, changed by
+//       the flags given
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +31,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <unistd.h>
@@ -218,32 +223,47 @@ int Render(int argc, char** argv) {
 }
 
 int Probe(int argc, char** argv) {
+  // From a stage of the plan (its last by default) or from scratch; the flags given change it.
   StageRequest r;
-  Range(Arg(argc, argv, "--moves", "1-3"), r.minMoves, r.maxMoves);
-  Range(Arg(argc, argv, "--screws", "1-4"), r.minScrews, r.maxScrews);
-  r.planks = std::atoi(Arg(argc, argv, "--planks", "2"));
-  r.layers = std::atoi(Arg(argc, argv, "--layers", "1"));
-  r.openHoles = std::atoi(Arg(argc, argv, "--open", "1"));
-  r.coveredHoles = std::atoi(Arg(argc, argv, "--covered", "0"));
-  r.hangingChance = static_cast<float>(std::atof(Arg(argc, argv, "--hanging", "0.15")));
-  r.mirrorChance = static_cast<float>(std::atof(Arg(argc, argv, "--mirror", "0.8")));
-  r.clearPaths = Flag(argc, argv, "--clear-paths");
-  r.pathHoleBudget = std::atoi(Arg(argc, argv, "--path-holes", "0"));
-  r.clearSwings = !Flag(argc, argv, "--swings-may-rest");
-  r.mustBeLosable = Flag(argc, argv, "--losable");
-  r.maxAttempts = std::atoi(Arg(argc, argv, "--attempts", "6000"));
-  r.maxStates = std::strtoull(Arg(argc, argv, "--states", "150000"), nullptr, 10);
+  r.minScrews = 1;
+  if (const char* level = Arg(argc, argv, "--level", nullptr)) {
+    const LevelPlan plan = ShippedLevelPlan(std::atoi(level)).back();
+    int stage = std::atoi(Arg(argc, argv, "--stage", "0"));
+    stage = stage >= 1 && stage <= static_cast<int>(plan.stages.size()) ? stage : static_cast<int>(plan.stages.size());
+    r = plan.stages[stage - 1].request;
+  }
+  auto number = [&](const char* name, auto& value) {
+    if (const char* v = Arg(argc, argv, name, nullptr)) value = static_cast<std::decay_t<decltype(value)>>(std::atof(v));
+  };
+  if (const char* m = Arg(argc, argv, "--moves", nullptr)) Range(m, r.minMoves, r.maxMoves);
+  if (const char* m = Arg(argc, argv, "--screws", nullptr)) Range(m, r.minScrews, r.maxScrews);
+  number("--planks", r.planks);
+  number("--layers", r.layers);
+  number("--open", r.openHoles);
+  number("--covered", r.coveredHoles);
+  number("--hanging", r.hangingChance);
+  number("--mirror", r.mirrorChance);
+  r.clearPaths = r.clearPaths || Flag(argc, argv, "--clear-paths");
+  number("--path-holes", r.pathHoleBudget);
+  number("--path-planks", r.pathPlankBudget);
+  r.clearSwings = r.clearSwings && !Flag(argc, argv, "--swings-may-rest");
+  r.mustBeLosable = r.mustBeLosable || Flag(argc, argv, "--losable");
+  number("--attempts", r.maxAttempts);
+  number("--states", r.maxStates);
   if (const char* s = Arg(argc, argv, "--shapes", nullptr)) r.shapes = Types(s);
   if (const char* s = Arg(argc, argv, "--must", nullptr)) r.mustUse = Types(s);
-  r.growTo = std::atoi(Arg(argc, argv, "--grow", "0"));
-  r.minStuckShare = std::atof(Arg(argc, argv, "--min-stuck", "0"));
-  r.maxStuckShare = std::atof(Arg(argc, argv, "--max-stuck", "1"));
-  r.growTries = std::atoi(Arg(argc, argv, "--grow-tries", "10"));
-  r.growPathHoles = std::atoi(Arg(argc, argv, "--grow-path-holes", "2"));
+  number("--grow", r.growTo);
+  number("--min-stuck", r.minStuckShare);
+  number("--max-stuck", r.maxStuckShare);
+  number("--grow-tries", r.growTries);
+  number("--grow-path-holes", r.growPathHoles);
+  number("--grow-path-planks", r.growPlankPaths);
+  number("--grow-late-path-holes", r.growLatePathHoles);
+  number("--grow-proposals", r.growProposals);
   if (const char* s = Arg(argc, argv, "--grow-shapes", nullptr)) r.growShapes = Types(s);
-  r.plankScale = static_cast<float>(std::atof(Arg(argc, argv, "--scale", "1")));
-  r.bigPlankScale = static_cast<float>(std::atof(Arg(argc, argv, "--big-scale", Arg(argc, argv, "--scale", "1"))));
-  r.bigShapeArea = static_cast<float>(std::atof(Arg(argc, argv, "--big-area", "1e9")));
+  if (const char* v = Arg(argc, argv, "--scale", nullptr)) r.plankScale = r.bigPlankScale = static_cast<float>(std::atof(v));
+  number("--big-scale", r.bigPlankScale);
+  number("--big-area", r.bigShapeArea);
   uint64_t seed = std::strtoull(Arg(argc, argv, "--seed", "1"), nullptr, 10);
   int count = std::atoi(Arg(argc, argv, "--count", "3"));
   std::string render = Arg(argc, argv, "--render", "");
@@ -263,14 +283,18 @@ int Probe(int argc, char** argv) {
     else
       std::printf("none");
     std::printf(" (%.0f ms; refused: layout %d quality %d large %d motion %d unsolvable %d moves %d screws %d unlosable %d"
-                " too easy %d too hard %d; growth: unplaced %d refused %d added %d)\n",
+                " too easy %d too hard %d; growth: unplaced %d refused %d added %d, %d of them in paths)\n",
                 ms, st.layout, st.quality, st.tooLarge, st.motion, st.unsolvable, st.moves, st.screws, st.unlosable,
-                st.tooEasy, st.tooHard, st.growUnplaced, st.growRefused, st.grown);
+                st.tooEasy, st.tooHard, st.growUnplaced, st.growRefused, st.grown, st.grownInPaths);
     if (Flag(argc, argv, "--reasons")) {
       std::vector<std::pair<int, std::string>> top;
       for (const auto& [why, n] : st.reasons) top.push_back({n, why});
       std::sort(top.rbegin(), top.rend());
       for (size_t i = 0; i < top.size() && i < 12; ++i) std::printf("   %5d  %s\n", top[i].first, top[i].second.c_str());
+      if (!st.placeRefusals.empty()) std::printf("   places tried for grown planks, refused:\n");
+      for (const auto& [why, n] : st.placeRefusals) std::printf("   %7d  %s\n", n, why.c_str());
+      if (!st.growReasons.empty()) std::printf("   grown boards, refused:\n");
+      for (const auto& [why, n] : st.growReasons) std::printf("   %7d  %s\n", n, why.c_str());
     }
     if (g && !render.empty()) {
       StageModel model(g->stage);
