@@ -35,6 +35,34 @@ Box BoundsOf(const PlankShape& shape, const PlankPose& pose) {
   ShapeWorldBounds(shape, pose, b.lo, b.hi);
   return b;
 }
+
+// PlankPose::ToWorld with the turn worked out once for many points (the same arithmetic, so the
+// same results).
+struct PoseFrame {
+  Vec2 position, scale;
+  float c, s;
+  explicit PoseFrame(const PlankPose& pose) : position(pose.position), scale(pose.scale) {
+    float r = pose.rotationDeg * engine::kDeg2Rad;
+    c = std::cos(r);
+    s = std::sin(r);
+  }
+  Vec2 ToWorld(Vec2 local) const {
+    Vec2 v{local.x * scale.x, local.y * scale.y};
+    return position + Vec2{v.x * c - v.y * s, v.x * s + v.y * c};
+  }
+};
+
+// ShapesClose once both boxes are known.
+bool ShapesCloseIn(const PlankShape& a, const PlankPose& pa, const Box& ba, const PlankShape& b, const PlankPose& pb,
+                   const Box& bb, float reach) {
+  if (!ba.Near(bb, reach)) return false;
+  const PoseFrame fa(pa);
+  for (Vec2 s : ShapeSamples(a.type, pa.scale)) {
+    Vec2 w = fa.ToWorld(s);
+    if (bb.Contains(w, reach) && ShapeOverlapsCircle(b, pb, w, reach)) return true;
+  }
+  return false;
+}
 }  // namespace
 
 namespace {
@@ -100,14 +128,7 @@ float DepthInShape(const PlankShape& shape, const PlankPose& pose, Vec2 point) {
 }
 
 bool ShapesClose(const PlankShape& a, const PlankPose& pa, const PlankShape& b, const PlankPose& pb, float clearance) {
-  float reach = clearance + kSampleReach;
-  Box ba = BoundsOf(a, pa), bb = BoundsOf(b, pb);
-  if (!ba.Near(bb, reach)) return false;
-  for (Vec2 s : ShapeSamples(a.type, pa.scale)) {
-    Vec2 w = pa.ToWorld(s);
-    if (bb.Contains(w, reach) && ShapeOverlapsCircle(b, pb, w, reach)) return true;
-  }
-  return false;
+  return ShapesCloseIn(a, pa, BoundsOf(a, pa), b, pb, BoundsOf(b, pb), clearance + kSampleReach);
 }
 
 float VisibleShare(const PlankShape& shape, const PlankPose& pose, const std::vector<const PlankShape*>& over,
@@ -214,10 +235,17 @@ bool PoseSetsClose(const PlankShape& a, const std::vector<PlankPose>& as, const 
   PosesBounds(a, as, alo, ahi);
   PosesBounds(b, bs, blo, bhi);
   Box ba{alo, ahi}, bb{blo, bhi};
-  if (!ba.Near(bb, clearance + kSampleReach)) return false;
-  for (const auto& pa : as)
-    for (const auto& pb : bs)
-      if (ShapesClose(a, pa, b, pb, clearance)) return true;
+  const float reach = clearance + kSampleReach;
+  if (!ba.Near(bb, reach)) return false;
+  // Each pose's box once, not once a pair.
+  std::vector<Box> boxesA, boxesB;
+  for (const auto& pa : as) boxesA.push_back(BoundsOf(a, pa));
+  for (const auto& pb : bs) boxesB.push_back(BoundsOf(b, pb));
+  for (size_t i = 0; i < as.size(); ++i) {
+    if (!boxesA[i].Near(bb, reach)) continue;
+    for (size_t j = 0; j < bs.size(); ++j)
+      if (ShapesCloseIn(a, as[i], boxesA[i], b, bs[j], boxesB[j], reach)) return true;
+  }
   return false;
 }
 
