@@ -54,24 +54,50 @@ cairo_pattern_t* SetSource(cairo_t* cr, const Paint& paint, float opacity) {
   return p;
 }
 
-// One box pass along rows (horizontal) or columns, radius r, on 8-bit coverage.
+// One box pass along rows (horizontal) or columns, radius r, on 8-bit coverage. Columns are walked a
+// row at a time, all of them at once, so that memory is read in order: a blur draws most of the art
+// a level builds.
 void BoxPass(std::vector<uint8_t>& data, int w, int h, int stride, int r, bool horizontal) {
-  if (r <= 0) return;
-  int len = horizontal ? w : h, lines = horizontal ? h : w;
-  std::vector<int> line(len);
-  int window = 2 * r + 1;
-  for (int l = 0; l < lines; ++l) {
-    auto at = [&](int i) -> uint8_t& {
-      return horizontal ? data[static_cast<size_t>(l) * stride + i] : data[static_cast<size_t>(i) * stride + l];
-    };
-    for (int i = 0; i < len; ++i) line[i] = at(i);
-    int sum = 0;
-    for (int i = -r; i <= r; ++i) sum += (i >= 0 && i < len) ? line[i] : 0;
-    for (int i = 0; i < len; ++i) {
-      at(i) = static_cast<uint8_t>((sum + window / 2) / window);
-      int out = i - r, in = i + r + 1;
-      if (out >= 0) sum -= line[out];
-      if (in < len) sum += line[in];
+  if (r <= 0 || w <= 0 || h <= 0) return;
+  const int window = 2 * r + 1;
+  // The rounded mean of every window sum a line of coverage can reach.
+  std::vector<uint8_t> mean(static_cast<size_t>(255) * window + 1);
+  for (size_t sum = 0; sum < mean.size(); ++sum) mean[sum] = static_cast<uint8_t>((sum + window / 2) / window);
+  uint8_t* px = data.data();
+  if (horizontal) {
+    std::vector<uint8_t> line(w);
+    for (int y = 0; y < h; ++y) {
+      uint8_t* row = px + static_cast<size_t>(y) * stride;
+      std::copy(row, row + w, line.begin());
+      int sum = 0;
+      for (int i = 0; i <= r && i < w; ++i) sum += line[i];
+      for (int i = 0; i < w; ++i) {
+        row[i] = mean[sum];
+        int out = i - r, in = i + r + 1;
+        if (out >= 0) sum -= line[out];
+        if (in < w) sum += line[in];
+      }
+    }
+    return;
+  }
+  const std::vector<uint8_t> source(data);
+  const uint8_t* src = source.data();
+  std::vector<int> sums(w, 0);
+  for (int i = 0; i <= r && i < h; ++i) {
+    const uint8_t* row = src + static_cast<size_t>(i) * stride;
+    for (int x = 0; x < w; ++x) sums[x] += row[x];
+  }
+  for (int i = 0; i < h; ++i) {
+    uint8_t* row = px + static_cast<size_t>(i) * stride;
+    for (int x = 0; x < w; ++x) row[x] = mean[sums[x]];
+    int out = i - r, in = i + r + 1;
+    if (out >= 0) {
+      const uint8_t* gone = src + static_cast<size_t>(out) * stride;
+      for (int x = 0; x < w; ++x) sums[x] -= gone[x];
+    }
+    if (in < h) {
+      const uint8_t* come = src + static_cast<size_t>(in) * stride;
+      for (int x = 0; x < w; ++x) sums[x] += come[x];
     }
   }
 }
