@@ -55,8 +55,8 @@ cairo_pattern_t* SetSource(cairo_t* cr, const Paint& paint, float opacity) {
 }
 
 // One box pass along rows (horizontal) or columns, radius r, on 8-bit coverage. Columns are walked a
-// row at a time, all of them at once, so that memory is read in order: a blur draws most of the art
-// a level builds.
+// row at a time, all of them at once, so that memory is read in order, and zeros past the edges spare
+// the inner loops their tests: blurred shadows are most of the art a level builds.
 void BoxPass(std::vector<uint8_t>& data, int w, int h, int stride, int r, bool horizontal) {
   if (r <= 0 || w <= 0 || h <= 0) return;
   const int window = 2 * r + 1;
@@ -65,22 +65,23 @@ void BoxPass(std::vector<uint8_t>& data, int w, int h, int stride, int r, bool h
   for (size_t sum = 0; sum < mean.size(); ++sum) mean[sum] = static_cast<uint8_t>((sum + window / 2) / window);
   uint8_t* px = data.data();
   if (horizontal) {
-    std::vector<uint8_t> line(w);
+    // The row with r + 1 zeros on either side: after the mean at i, the value leaving the window sits
+    // at line[i + 1] and the one entering it at line[i + window + 1].
+    std::vector<uint8_t> line(static_cast<size_t>(w) + window + 1, 0);
     for (int y = 0; y < h; ++y) {
       uint8_t* row = px + static_cast<size_t>(y) * stride;
-      std::copy(row, row + w, line.begin());
+      std::copy(row, row + w, line.begin() + r + 1);
       int sum = 0;
-      for (int i = 0; i <= r && i < w; ++i) sum += line[i];
+      for (int i = 0; i <= r && i < w; ++i) sum += row[i];
       for (int i = 0; i < w; ++i) {
         row[i] = mean[sum];
-        int out = i - r, in = i + r + 1;
-        if (out >= 0) sum -= line[out];
-        if (in < w) sum += line[in];
+        sum += line[i + window + 1] - line[i + 1];
       }
     }
     return;
   }
   const std::vector<uint8_t> source(data);
+  const std::vector<uint8_t> zeros(w, 0);
   const uint8_t* src = source.data();
   std::vector<int> sums(w, 0);
   for (int i = 0; i <= r && i < h; ++i) {
@@ -89,15 +90,12 @@ void BoxPass(std::vector<uint8_t>& data, int w, int h, int stride, int r, bool h
   }
   for (int i = 0; i < h; ++i) {
     uint8_t* row = px + static_cast<size_t>(i) * stride;
-    for (int x = 0; x < w; ++x) row[x] = mean[sums[x]];
     int out = i - r, in = i + r + 1;
-    if (out >= 0) {
-      const uint8_t* gone = src + static_cast<size_t>(out) * stride;
-      for (int x = 0; x < w; ++x) sums[x] -= gone[x];
-    }
-    if (in < h) {
-      const uint8_t* come = src + static_cast<size_t>(in) * stride;
-      for (int x = 0; x < w; ++x) sums[x] += come[x];
+    const uint8_t* gone = out >= 0 ? src + static_cast<size_t>(out) * stride : zeros.data();
+    const uint8_t* come = in < h ? src + static_cast<size_t>(in) * stride : zeros.data();
+    for (int x = 0; x < w; ++x) {
+      row[x] = mean[sums[x]];
+      sums[x] += come[x] - gone[x];
     }
   }
 }
