@@ -54,15 +54,21 @@ cairo_pattern_t* SetSource(cairo_t* cr, const Paint& paint, float opacity) {
   return p;
 }
 
-// One box pass along rows (horizontal) or columns, radius r, on 8-bit coverage. Columns are walked a
-// row at a time, all of them at once, so that memory is read in order, and zeros past the edges spare
-// the inner loops their tests: blurred shadows are most of the art a level builds.
-void BoxPass(std::vector<uint8_t>& data, int w, int h, int stride, int r, bool horizontal) {
-  if (r <= 0 || w <= 0 || h <= 0) return;
+// The rounded mean of every sum a window of radius r over a line of 8-bit coverage can reach.
+std::vector<uint8_t> MeanTable(int r) {
   const int window = 2 * r + 1;
-  // The rounded mean of every window sum a line of coverage can reach.
   std::vector<uint8_t> mean(static_cast<size_t>(255) * window + 1);
   for (size_t sum = 0; sum < mean.size(); ++sum) mean[sum] = static_cast<uint8_t>((sum + window / 2) / window);
+  return mean;
+}
+
+// One box pass along rows (horizontal) or columns, radius r, on 8-bit coverage. Columns are walked a
+// row at a time, all of them at once, so that memory is read in order, and zeros past the edges spare
+// the inner loops their tests: blurred shadows are most of the art a level builds. mean: MeanTable(r).
+void BoxPass(std::vector<uint8_t>& data, int w, int h, int stride, int r, bool horizontal,
+             const std::vector<uint8_t>& mean) {
+  if (r <= 0 || w <= 0 || h <= 0) return;
+  const int window = 2 * r + 1;
   uint8_t* px = data.data();
   if (horizontal) {
     // The row with r + 1 zeros on either side: after the mean at i, the value leaving the window sits
@@ -108,9 +114,10 @@ void Blur(cairo_surface_t* a8, float radius) {
   uint8_t* px = cairo_image_surface_get_data(a8);
   std::vector<uint8_t> data(px, px + static_cast<size_t>(stride) * h);
   int r = std::max(1, static_cast<int>(std::lround(radius / 3.0f)));
+  const std::vector<uint8_t> mean = MeanTable(r);
   for (int pass = 0; pass < 3; ++pass) {
-    BoxPass(data, w, h, stride, r, true);
-    BoxPass(data, w, h, stride, r, false);
+    BoxPass(data, w, h, stride, r, true, mean);
+    BoxPass(data, w, h, stride, r, false, mean);
   }
   std::memcpy(px, data.data(), data.size());
   cairo_surface_mark_dirty(a8);
