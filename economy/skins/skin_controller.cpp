@@ -15,7 +15,7 @@ struct SkinControllerState {
 };
 SkinControllerState& CurrentSkinControllerState() { return Runtime::Current().Static<SkinControllerState>(); }
 
-void MarkDirty() {
+void MarkSkinsDirty() {
   if (SaveController::IsSaveLoaded()) SaveController::MarkAsSaveIsRequired();
 }
 }  // namespace
@@ -56,7 +56,7 @@ void SkinController::WriteSelection() {
   for (auto& [db, skin] : selectedSkins) hashes.push_back(skin->Hash());
   if (hashes != save->selectedSkins) {
     save->selectedSkins = std::move(hashes);
-    MarkDirty();
+    MarkSkinsDirty();
   }
 }
 
@@ -114,7 +114,7 @@ void SkinController::SelectSkin(const std::string& id) {
 
 void SkinController::UnlockSkin(ISkinData* skin, bool select) {
   if (!skin) return;
-  if (!skin->IsUnlocked()) MarkDirty();
+  if (!skin->IsUnlocked()) MarkSkinsDirty();
   skin->Unlock();
   SkinUnlocked().Invoke(skin);
   if (select) SelectSkin(skin);

@@ -17,7 +17,7 @@
 namespace engine {
 
 namespace {
-App* g_current = nullptr;
+App* g_currentApp = nullptr;
 
 bool StartVideo(bool headless) {
   if (!headless) return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
@@ -46,10 +46,10 @@ App::~App() {
   runtime_.reset();
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  if (g_current == this) g_current = previous_;
+  if (g_currentApp == this) g_currentApp = previous_;
 }
 
-App* App::Current() { return g_current; }
+App* App::Current() { return g_currentApp; }
 
 bool App::Init() {
   if (runtime_) return true;
@@ -94,8 +94,8 @@ bool App::Init() {
   events_ = runtime_->AddService<EventSystem>();
   Screen::SetResizeHandler([this](int w, int h) { SetWindowSize(w, h); });
   RefreshScreenInfo();
-  previous_ = g_current;
-  g_current = this;
+  previous_ = g_currentApp;
+  g_currentApp = this;
   return true;
 }
 

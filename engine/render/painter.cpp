@@ -54,24 +54,54 @@ cairo_pattern_t* SetSource(cairo_t* cr, const Paint& paint, float opacity) {
   return p;
 }
 
-// One box pass along rows (horizontal) or columns, radius r, on 8-bit coverage.
-void BoxPass(std::vector<uint8_t>& data, int w, int h, int stride, int r, bool horizontal) {
-  if (r <= 0) return;
-  int len = horizontal ? w : h, lines = horizontal ? h : w;
-  std::vector<int> line(len);
-  int window = 2 * r + 1;
-  for (int l = 0; l < lines; ++l) {
-    auto at = [&](int i) -> uint8_t& {
-      return horizontal ? data[static_cast<size_t>(l) * stride + i] : data[static_cast<size_t>(i) * stride + l];
-    };
-    for (int i = 0; i < len; ++i) line[i] = at(i);
-    int sum = 0;
-    for (int i = -r; i <= r; ++i) sum += (i >= 0 && i < len) ? line[i] : 0;
-    for (int i = 0; i < len; ++i) {
-      at(i) = static_cast<uint8_t>((sum + window / 2) / window);
-      int out = i - r, in = i + r + 1;
-      if (out >= 0) sum -= line[out];
-      if (in < len) sum += line[in];
+// The rounded mean of every sum a window of radius r over a line of 8-bit coverage can reach.
+std::vector<uint8_t> MeanTable(int r) {
+  const int window = 2 * r + 1;
+  std::vector<uint8_t> mean(static_cast<size_t>(255) * window + 1);
+  for (size_t sum = 0; sum < mean.size(); ++sum) mean[sum] = static_cast<uint8_t>((sum + window / 2) / window);
+  return mean;
+}
+
+// One box pass along rows (horizontal) or columns, radius r, on 8-bit coverage. Columns are walked a
+// row at a time, all of them at once, so that memory is read in order, and zeros past the edges spare
+// the inner loops their tests: blurred shadows are most of the art a level builds. mean: MeanTable(r).
+void BoxPass(std::vector<uint8_t>& data, int w, int h, int stride, int r, bool horizontal,
+             const std::vector<uint8_t>& mean) {
+  if (r <= 0 || w <= 0 || h <= 0) return;
+  const int window = 2 * r + 1;
+  uint8_t* px = data.data();
+  if (horizontal) {
+    // The row with r + 1 zeros on either side: after the mean at i, the value leaving the window sits
+    // at line[i + 1] and the one entering it at line[i + window + 1].
+    std::vector<uint8_t> line(static_cast<size_t>(w) + window + 1, 0);
+    for (int y = 0; y < h; ++y) {
+      uint8_t* row = px + static_cast<size_t>(y) * stride;
+      std::copy(row, row + w, line.begin() + r + 1);
+      int sum = 0;
+      for (int i = 0; i <= r && i < w; ++i) sum += row[i];
+      for (int i = 0; i < w; ++i) {
+        row[i] = mean[sum];
+        sum += line[i + window + 1] - line[i + 1];
+      }
+    }
+    return;
+  }
+  const std::vector<uint8_t> source(data);
+  const std::vector<uint8_t> zeros(w, 0);
+  const uint8_t* src = source.data();
+  std::vector<int> sums(w, 0);
+  for (int i = 0; i <= r && i < h; ++i) {
+    const uint8_t* row = src + static_cast<size_t>(i) * stride;
+    for (int x = 0; x < w; ++x) sums[x] += row[x];
+  }
+  for (int i = 0; i < h; ++i) {
+    uint8_t* row = px + static_cast<size_t>(i) * stride;
+    int out = i - r, in = i + r + 1;
+    const uint8_t* gone = out >= 0 ? src + static_cast<size_t>(out) * stride : zeros.data();
+    const uint8_t* come = in < h ? src + static_cast<size_t>(in) * stride : zeros.data();
+    for (int x = 0; x < w; ++x) {
+      row[x] = mean[sums[x]];
+      sums[x] += come[x] - gone[x];
     }
   }
 }
@@ -84,9 +114,10 @@ void Blur(cairo_surface_t* a8, float radius) {
   uint8_t* px = cairo_image_surface_get_data(a8);
   std::vector<uint8_t> data(px, px + static_cast<size_t>(stride) * h);
   int r = std::max(1, static_cast<int>(std::lround(radius / 3.0f)));
+  const std::vector<uint8_t> mean = MeanTable(r);
   for (int pass = 0; pass < 3; ++pass) {
-    BoxPass(data, w, h, stride, r, true);
-    BoxPass(data, w, h, stride, r, false);
+    BoxPass(data, w, h, stride, r, true, mean);
+    BoxPass(data, w, h, stride, r, false, mean);
   }
   std::memcpy(px, data.data(), data.size());
   cairo_surface_mark_dirty(a8);

@@ -29,6 +29,22 @@ PremultipliedList& Premultiplied() {
   static PremultipliedList* list = new PremultipliedList();  // outlives textures freed at exit
   return *list;
 }
+
+// The straight value of every premultiplied channel value at every alpha from 1 to 255, rounded:
+// looking it up spares a division for each channel of each translucent pixel a texture is made of.
+const uint8_t* StraightChannelTable() {
+  static const std::vector<uint8_t> table = [] {
+    std::vector<uint8_t> t(256 * 256, 0);
+    for (int a = 1; a < 256; ++a)
+      for (int v = 0; v < 256; ++v) {
+        int straight = (v * 255 + a / 2) / a;
+        t[static_cast<size_t>(a) * 256 + v] = static_cast<uint8_t>(straight > 255 ? 255 : straight);
+      }
+    return t;
+  }();
+  return table.data();
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
@@ -108,17 +124,14 @@ std::vector<uint8_t> Texture::Unpremultiply(int width, int height, const uint8_t
 
 void Texture::UnpremultiplyInto(int width, int height, const uint8_t* rgba, int stride, std::vector<uint8_t>& out) {
   out.resize(static_cast<size_t>(width) * height * 4);
-  auto straight = [](const uint8_t* src, int c) {
-    int a = src[3];
-    int v = (src[c] * 255 + a / 2) / a;
-    return v > 255 ? 255 : v;
-  };
+  const uint8_t* table = StraightChannelTable();
+  auto straight = [table](const uint8_t* src, int c) { return table[static_cast<size_t>(src[3]) * 256 + src[c]]; };
   for (int y = 0; y < height; ++y) {
     const uint8_t* src = rgba + static_cast<size_t>(y) * stride;
     uint8_t* dst = out.data() + static_cast<size_t>(y) * width * 4;
     for (int x = 0; x < width; ++x, src += 4, dst += 4) {
       if (src[3] != 0) {
-        for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>(straight(src, c));
+        for (int c = 0; c < 3; ++c) dst[c] = straight(src, c);
         dst[3] = src[3];
         continue;
       }

@@ -37,9 +37,11 @@ std::vector<Vec2> RoundedRect(float w, float h) {
   return {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
 }
 
+// Called for every sample of every shape's area at start-up: the edges are walked without a division.
 bool InConvex(const std::vector<Vec2>& poly, Vec2 p) {
-  for (size_t i = 0; i < poly.size(); ++i) {
-    Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+  const size_t n = poly.size();
+  for (size_t i = 0; i < n; ++i) {
+    Vec2 a = poly[i], b = poly[i + 1 < n ? i + 1 : 0];
     if (Vec2::Cross(b - a, p - a) < 0) return false;
   }
   return true;

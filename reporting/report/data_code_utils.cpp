@@ -14,7 +14,7 @@ std::string Hex2(int v) {
   return buf;
 }
 
-int HexDigit(char c) {
+int DataCodeHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -23,7 +23,7 @@ int HexDigit(char c) {
 
 int ReadHex2(std::string_view s, size_t at) {
   if (at + 2 > s.size()) return -1;
-  int hi = HexDigit(s[at]), lo = HexDigit(s[at + 1]);
+  int hi = DataCodeHexDigit(s[at]), lo = DataCodeHexDigit(s[at + 1]);
   return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
 }
 

@@ -23,7 +23,7 @@ using namespace engine;
 
 namespace {
 constexpr float kOfferHeight = 250;
-constexpr float kSpacing = 28;
+constexpr float kOfferSpacing = 28;
 constexpr float kPadding = 24;
 
 template <class R, class... Args>
@@ -84,7 +84,7 @@ void UIStore::Build() {
   crt->SetSizeDelta({0, 1000});
   auto* column = content->AddComponent<LayoutGroup>();
   column->axis = LayoutGroup::Axis::Vertical;
-  column->spacing = kSpacing;
+  column->spacing = kOfferSpacing;
   column->paddingTop = kPadding;
   column->paddingBottom = kPadding;
   scroll->SetContent(crt);
@@ -197,7 +197,7 @@ void UIStore::PlayShowAnimation() {
   int active = 0;
   for (Offer& o : offers)
     if (o.root->ActiveSelf()) {
-      height += kOfferHeight + kSpacing;
+      height += kOfferHeight + kOfferSpacing;
       ++active;
     }
   auto* crt = content->GetComponent<RectTransform>();
