@@ -93,6 +93,11 @@ struct StageRequest {
   float plankScale = 1.0f;
   float bigPlankScale = 1.0f;
   float bigShapeArea = 1e9f;
+  // Straight bars drawn this many times their length (across them plankScale; 0: as other shapes):
+  // a longer bar covers more of the board for the screws it brings.
+  float barLength = 0;
+  // With barLength: no bar longer than this between its end sites, in board units (0: no limit).
+  float barMaxLength = 0;
   LayoutRules rules;
 };
 
