@@ -187,6 +187,30 @@ TEST(Generator, GrowthAddsPlanksToABoardThatPassesAndEveryGrownBoardPassesEveryC
   EXPECT_GT(grewSome, 0);
 }
 
+TEST(Generator, ABoardThatMustEndHardGrowsOnTheUsualShareAndEndsThatHard) {
+  StageRequest r = GrowingRequest(5, 4, 8);
+  r.coveredHoles = 1;
+  r.minStuckShare = 0.15;
+  r.minGrownStuckShare = 0.45;
+  StageRequest plain = r;
+  plain.minGrownStuckShare = 0;
+  int grewSome = 0, easierWithout = 0;
+  for (uint64_t seed : {1u, 2u}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    auto g = GenerateStage(r, seed);
+    ASSERT_TRUE(g);
+    grewSome += g->grown > 0;
+    EXPECT_GE(g->stuckShare, 0.45);
+    EXPECT_GE(MeasureDifficulty(StageModel(g->stage)).stuckShare, 0.45);
+    auto p = GenerateStage(plain, seed);
+    ASSERT_TRUE(p);
+    easierWithout += p->stuckShare < 0.45;
+  }
+  EXPECT_GT(grewSome, 0);
+  // The fixture shows the point: the same requests without it end easier.
+  EXPECT_GT(easierWithout, 0);
+}
+
 TEST(Generator, GrowCandidateKeepsTheBoardAndAddsOnePlankOnItsLayers) {
   StageRequest r = Small(4, 3, 3, 10);
   r.clearPaths = true;

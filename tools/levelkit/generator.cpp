@@ -925,7 +925,8 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
       grownRefusal(Reason(motion.Issue()));
       return std::nullopt;
     }
-    bool measure = request.maxStuckShare < 1.0 || request.minStuckShare > 0.0 || request.targetStuckShare >= 0;
+    bool measure = request.maxStuckShare < 1.0 || request.minStuckShare > 0.0 || request.targetStuckShare >= 0 ||
+                   request.minGrownStuckShare > 0.0;
     ExploreResult ex = Explore(
         model, request.maxStates,
         [&](const SolverState& a, ScrewMove m, const SolverState& b, const std::vector<PlankEffect>& e) {
@@ -1010,6 +1011,11 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
       st.grownInPaths += inPaths;
       g = std::move(next);
       tries = 0;
+    }
+    // Grown as far as it goes on the usual share, the board must end up this hard.
+    if (request.minGrownStuckShare > 0 && g->stuckShare < request.minGrownStuckShare) {
+      ++st.tooEasy;
+      continue;
     }
     g->attempts = attempt + 1;
     g->mirrored = mirrored;

@@ -73,6 +73,9 @@ struct StageRequest {
   // Each grown board is checked as a new candidate and kept only when it passes, so boards more
   // crowded than a layout of that many planks at once would ever pass are found by a local search.
   int growTo = 0;
+  // The least random-play stuck share of the board once grown (0: none beyond minStuckShare, which
+  // every grown board meets on the way).
+  double minGrownStuckShare = 0;
   // Planks tried for each addition before growth gives up.
   int growTries = 10;
   // With clearPaths: (plank, base hole) pairs with the hole in the plank's paths each added plank may
