@@ -7,12 +7,16 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics2d.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "framework/audio/audio_controller.h"
 #include "puzzle/board/board_feedback.h"
 #include "puzzle/board/plank_hole_behavior.h"
 #include "puzzle/flow/level_controller.h"
+#include "puzzle/level/plank_shapes.h"
+#include "puzzle/skins/skin_art.h"
 #include "puzzle/skins/skins_manager.h"
 #include "screens/particles/particles_controller.h"
 
@@ -78,7 +82,15 @@ void PlankBehavior::Init(const PlankLevelData& d, int id) {
   Transform& t = *transform();
   t.SetPosition({d.position.x, d.position.y, -0.01f * (d.plankLayer + 1)});
   t.SetLocalEulerAngles(d.rotation);
-  t.SetLocalScale(d.scale);
+  stretch = {1, 1};
+  Vec3 scale = d.scale;
+  if (StretchedStrokes(ShapeOf(d.plankType), {d.scale.x, d.scale.y})) {
+    float across = std::min(d.scale.x, d.scale.y);
+    stretch = {d.scale.x / across, d.scale.y / across};
+    scale = {across, across, d.scale.z};
+  }
+  t.SetLocalScale(scale);
+  ShapeColliders();
   if (spriteRenderer) spriteRenderer->SetSortingOrder(2 * id);
   if (disableCase) disableCase->Kill();
   disableCase.reset();
@@ -86,6 +98,24 @@ void PlankBehavior::Init(const PlankLevelData& d, int id) {
   swingCase.reset();
   isBeingDisabled = false;
   ZeroMotion();
+}
+
+void PlankBehavior::ShapeColliders() {
+  const bool stretched = stretch.x != 1 || stretch.y != 1;
+  if (!stretched && !collidersReshaped) return;
+  const PlankShape& shape = ShapeOf(data.plankType);
+  const std::vector<ConvexPiece> pieces = stretched ? StretchedPieces(shape, stretch) : shape.pieces;
+  // The template makes one collider per piece, in order.
+  if (colliderType != PlankColliderType::Primitive || pieces.size() != colliders.size()) return;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (auto* circle = dynamic_cast<CircleCollider2D*>(colliders[i])) {
+      circle->SetRadius(pieces[i].radius);
+      circle->SetOffset(pieces[i].centre);
+    } else if (auto* polygon = dynamic_cast<PolygonCollider2D*>(colliders[i])) {
+      polygon->SetPath(0, pieces[i].points);
+    }
+  }
+  collidersReshaped = stretched;
 }
 
 void PlankBehavior::SetHoles(const std::vector<Vec3>& holePositions, SkinsManager& skins) {
@@ -108,7 +138,19 @@ void PlankBehavior::SetHoles(const std::vector<Vec3>& holePositions, SkinsManage
 
 void PlankBehavior::SetPlankSprite(SkinsManager& skins) {
   if (!spriteRenderer) return;
-  if (SpritePtr sprite = skins.GetLayerPlankSprite(plankSpriteType, data.plankLayer)) spriteRenderer->SetSprite(sprite);
+  SpritePtr sprite = skins.GetLayerPlankSprite(plankSpriteType, data.plankLayer);
+  if (sprite && (stretch.x != 1 || stretch.y != 1)) {
+    const PlankShape& shape = ShapeOf(data.plankType);
+    if (stretchedFrom != sprite) {
+      stretchedFrom = sprite;
+      stretchedSprite = IsStraightBar(data.plankType) ? skin_art::LengthwiseSliced(sprite, shape) : sprite;
+    }
+    spriteRenderer->SetSprite(stretchedSprite);
+    spriteRenderer->SetSize(skin_art::StretchedSize(*stretchedSprite, shape, stretch));
+  } else {
+    spriteRenderer->ClearSize();
+    if (sprite) spriteRenderer->SetSprite(sprite);
+  }
   // Each layer has its own colour, so a plank never hides under one that looks the same.
   if (skins.Data()) spriteRenderer->SetColor(skins.Data()->LayerColor(data.plankLayer));
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/render/sprite.h"
 #include "engine/time/tween.h"
 #include "puzzle/board/clickable_object.h"
 #include "puzzle/level/level_data.h"
@@ -79,11 +80,18 @@ class PlankBehavior : public engine::Component, public IClickableObject {
  private:
   void ForEachCollider(const std::function<void(engine::Collider2D*)>& fn) const;
   void ZeroMotion();
+  // Lays the colliders out for the stretch (as the template made them when there is none).
+  void ShapeColliders();
 
   engine::Rigidbody2D* rb = nullptr;
   std::vector<PlankHoleBehavior*> holes;
   PlankLevelData data;
   bool hasData = false;
+  // A stroke plank scaled more along than across keeps the smaller factor on its transform and this
+  // stretch in its colliders and sprite, so that its caps stay round (1, 1 for the others).
+  engine::Vec2 stretch{1, 1};
+  bool collidersReshaped = false;
+  engine::SpritePtr stretchedFrom, stretchedSprite;
   bool isBeingDisabled = false;
   engine::TweenCaseRef disableCase;
   engine::TweenCaseRef swingCase;

@@ -269,6 +269,10 @@ const PlankShape& ShapeOf(PlankType type) {
   return shapes.at(type);
 }
 
+bool IsStraightBar(PlankType type) {
+  return type >= PlankType::Normal_size_1 && type <= PlankType::Normal_size_6;
+}
+
 Vec2 PlankPose::ToWorld(Vec2 local) const {
   return position + Vec2{local.x * scale.x, local.y * scale.y}.Rotated(rotationDeg);
 }
@@ -282,10 +286,41 @@ bool ShapeContains(const PlankShape& shape, const PlankPose& pose, Vec2 worldPoi
   return ShapeOverlapsCircle(shape, pose, worldPoint, 0);
 }
 
+namespace {
+float StrokeScale(Vec2 scale) { return std::min(std::fabs(scale.x), std::fabs(scale.y)); }
+Vec2 Scaled(Vec2 p, Vec2 scale) { return {p.x * scale.x, p.y * scale.y}; }
+}  // namespace
+
+bool StretchedStrokes(const PlankShape& shape, Vec2 scale) {
+  return shape.kind == PlankShape::Kind::Strokes && scale.x != scale.y;
+}
+
+std::vector<ConvexPiece> StretchedPieces(const PlankShape& shape, Vec2 scale) {
+  PlankShape s;
+  s.strokeWidth = shape.strokeWidth * StrokeScale(scale);
+  for (const auto& line : shape.strokes) {
+    s.strokes.emplace_back();
+    for (Vec2 p : line) s.strokes.back().push_back(Scaled(p, scale));
+  }
+  AddStrokePieces(s);
+  return s.pieces;
+}
+
 bool ShapeOverlapsCircle(const PlankShape& shape, const PlankPose& pose, Vec2 centre, float radius) {
+  if (StretchedStrokes(shape, pose.scale)) {
+    // In the turned frame at full size: within half the stroke's width of one of its lines.
+    Vec2 p = (centre - pose.position).Rotated(-pose.rotationDeg);
+    float reach = shape.strokeWidth / 2 * StrokeScale(pose.scale) + radius;
+    for (const auto& line : shape.strokes) {
+      if (line.size() == 1 && Vec2::Distance(p, Scaled(line[0], pose.scale)) <= reach) return true;
+      for (size_t i = 0; i + 1 < line.size(); ++i)
+        if (SegmentDistance(p, Scaled(line[i], pose.scale), Scaled(line[i + 1], pose.scale)) <= reach) return true;
+    }
+    return false;
+  }
   Vec2 local = pose.ToLocal(centre);
-  // Pieces are tested in plank units; the radius is scaled by the smaller axis (planks are scaled
-  // uniformly in practice).
+  // Pieces are tested in plank units; the radius is scaled by the smaller axis (only strokes are
+  // stretched, above).
   float s = std::min(std::fabs(pose.scale.x), std::fabs(pose.scale.y));
   float r = s > 0 ? radius / s : radius;
   if (shape.kind == PlankShape::Kind::Ring && local.Length() + r < shape.innerRadius) return false;
@@ -295,6 +330,18 @@ bool ShapeOverlapsCircle(const PlankShape& shape, const PlankPose& pose, Vec2 ce
 }
 
 void ShapeWorldBounds(const PlankShape& shape, const PlankPose& pose, Vec2& min, Vec2& max) {
+  if (StretchedStrokes(shape, pose.scale)) {
+    float r = shape.strokeWidth / 2 * StrokeScale(pose.scale);
+    min = {1e9f, 1e9f};
+    max = {-1e9f, -1e9f};
+    for (const auto& line : shape.strokes)
+      for (Vec2 p : line) {
+        Vec2 w = pose.ToWorld(p);
+        min = {std::min(min.x, w.x - r), std::min(min.y, w.y - r)};
+        max = {std::max(max.x, w.x + r), std::max(max.y, w.y + r)};
+      }
+    return;
+  }
   Vec2 corners[4] = {shape.boundsMin, {shape.boundsMax.x, shape.boundsMin.y}, shape.boundsMax,
                      {shape.boundsMin.x, shape.boundsMax.y}};
   min = {1e9f, 1e9f};

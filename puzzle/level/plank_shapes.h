@@ -41,6 +41,8 @@ constexpr float kPlankHoleRadius = 0.19f;
 constexpr float kPlankHoleRimRadius = 0.25f;
 
 const PlankShape& ShapeOf(PlankType type);
+// The straight bars (Normal_size_1 to 6): one stroke along the local x axis.
+bool IsStraightBar(PlankType type);
 
 // Plank placement in the board plane.
 struct PlankPose {
@@ -56,3 +58,11 @@ bool ShapeContains(const PlankShape& shape, const PlankPose& pose, engine::Vec2 
 bool ShapeOverlapsCircle(const PlankShape& shape, const PlankPose& pose, engine::Vec2 centre, float radius);
 // World-space bounds of the placed shape.
 void ShapeWorldBounds(const PlankShape& shape, const PlankPose& pose, engine::Vec2& min, engine::Vec2& max);
+
+// A stroke plank scaled more along one axis than the other is stretched, not squashed: its points
+// follow the scale and its width the smaller factor, so caps, joins and the width along every
+// stroke stay round and even (an affine stretch would make the caps ellipses).
+bool StretchedStrokes(const PlankShape& shape, engine::Vec2 scale);
+// The pieces of a stretched stroke plank at its scale, in the plank's turned frame (world units,
+// origin at the plank's position), in the order of shape.pieces.
+std::vector<ConvexPiece> StretchedPieces(const PlankShape& shape, engine::Vec2 scale);

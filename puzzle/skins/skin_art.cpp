@@ -290,6 +290,20 @@ SpritePtr PlankSprite(const PlankShape& s, const PlankArtStyle& st, LayerPattern
   return PlankSprites(s, st, {pattern})[0];
 }
 
+SpritePtr LengthwiseSliced(const SpritePtr& bar, const PlankShape& s) {
+  // Everything beyond the stroke's ends along x: the caps, their outline, shadow and padding.
+  float stroke = (s.boundsMax.x - s.boundsMin.x - s.strokeWidth) * bar->pixelsPerUnit();
+  float end = std::max(0.0f, (bar->rect().width - stroke) / 2);
+  return Sprite::Create(bar->texture(), bar->rect(), bar->pivot(), bar->pixelsPerUnit(), {end, 0, end, 0});
+}
+
+Vec2 StretchedSize(const Sprite& sprite, const PlankShape& s, Vec2 stretch) {
+  // The bounds grow by the strokes' extent times (stretch - 1); the width round them stays.
+  Vec2 size = sprite.WorldSize();
+  Vec2 extent = s.boundsMax - s.boundsMin - Vec2{s.strokeWidth, s.strokeWidth};
+  return {size.x + std::max(0.0f, extent.x) * (stretch.x - 1), size.y + std::max(0.0f, extent.y) * (stretch.y - 1)};
+}
+
 SpritePtr PlankHoleRim(const PlankArtStyle& st) {
   const float outer = kPlankHoleRimRadius, inner = kPlankHoleRadius;
   int size = static_cast<int>(std::ceil(2 * (outer + 0.03f) * kPixelsPerUnit));

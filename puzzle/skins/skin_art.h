@@ -20,6 +20,12 @@ engine::SpritePtr PlankSprite(const PlankShape& shape, const PlankArtStyle& styl
 // The same plank in each of the patterns, in their order: cheaper than one PlankSprite per pattern.
 std::vector<engine::SpritePtr> PlankSprites(const PlankShape& shape, const PlankArtStyle& style,
                                             const std::vector<LayerPattern>& patterns);
+// A straight plank's sprite 9-sliced across its stroke's ends, so that drawn longer it keeps its
+// round caps and only the straight part between them grows.
+engine::SpritePtr LengthwiseSliced(const engine::SpritePtr& bar, const PlankShape& shape);
+// The size (before the plank's own scale) to draw a plank sprite at for a stroke plank stretched by
+// `stretch` (its points times stretch, its width kept).
+engine::Vec2 StretchedSize(const engine::Sprite& sprite, const PlankShape& shape, engine::Vec2 stretch);
 engine::SpritePtr PlankHoleRim(const PlankArtStyle& style);
 engine::SpritePtr BaseHole(const PlankArtStyle& style);
 engine::SpritePtr ScrewHead(const PlankArtStyle& style);

@@ -90,6 +90,17 @@ std::vector<RestCase> RestCases() {
                    scaled(PlankType::Normal_size_4, 2, 1.4f, {1.4f, -2.1f}), {{1, 3}}, {true}});
   cases.push_back({"a bar drawn larger hangs free past a screw beyond its resting angle",
                    scaled(PlankType::Normal_size_3, 1.5f, 1.4f, {-3.2f, -2.5f}), {{1, 3}}, {false}});
+  // Bars stretched along their length (2 times, 1.4 across): the holes at the stretched sites,
+  // the caps round.
+  auto stretched = [&](PlankType type, float half, Vec2 obstacle) {
+    StageData stage = bar(type, 0, half * 2.0f, obstacle).Build();
+    stage.planksData[0].scale = {2.0f, 1.4f, 1};
+    return stage;
+  };
+  cases.push_back({"a stretched bar swings onto a screw under its far end",
+                   stretched(PlankType::Normal_size_3, 1.5f, {1.5f, -3.0f}), {{1, 3}}, {true}});
+  cases.push_back({"a stretched bar hangs free past a screw beyond its resting angle",
+                   stretched(PlankType::Normal_size_2, 1.0f, {-3.5f, -2.5f}), {{1, 3}}, {false}});
   {
     StageBuilder b;
     b.Hole(-1.4f, 2.5f, true).Hole(1.4f, 2.5f, true).Hole(0.7f, -0.6f, true).Hole(4, 5).Hole(-4, 5);

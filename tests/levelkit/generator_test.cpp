@@ -187,6 +187,30 @@ TEST(Generator, GrowthAddsPlanksToABoardThatPassesAndEveryGrownBoardPassesEveryC
   EXPECT_GT(grewSome, 0);
 }
 
+TEST(Generator, ABoardThatMustEndHardGrowsOnTheUsualShareAndEndsThatHard) {
+  StageRequest r = GrowingRequest(5, 4, 8);
+  r.coveredHoles = 1;
+  r.minStuckShare = 0.15;
+  r.minGrownStuckShare = 0.45;
+  StageRequest plain = r;
+  plain.minGrownStuckShare = 0;
+  int grewSome = 0, easierWithout = 0;
+  for (uint64_t seed : {1u, 2u}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    auto g = GenerateStage(r, seed);
+    ASSERT_TRUE(g);
+    grewSome += g->grown > 0;
+    EXPECT_GE(g->stuckShare, 0.45);
+    EXPECT_GE(MeasureDifficulty(StageModel(g->stage)).stuckShare, 0.45);
+    auto p = GenerateStage(plain, seed);
+    ASSERT_TRUE(p);
+    easierWithout += p->stuckShare < 0.45;
+  }
+  EXPECT_GT(grewSome, 0);
+  // The fixture shows the point: the same requests without it end easier.
+  EXPECT_GT(easierWithout, 0);
+}
+
 TEST(Generator, GrowCandidateKeepsTheBoardAndAddsOnePlankOnItsLayers) {
   StageRequest r = Small(4, 3, 3, 10);
   r.clearPaths = true;
@@ -271,23 +295,32 @@ TEST(Generator, BoardCoverageCountsOverlapsOnce) {
 }
 
 TEST(Generator, ScaledPlanksHaveTheirHolesAtTheScaledSitesAndPassEveryCheck) {
-  StageRequest r = GrowingRequest(5, 3, 7);
-  r.plankScale = 1.4f;
-  r.bigPlankScale = 1.2f;
-  r.bigShapeArea = 4.5f;
-  for (uint64_t seed : {1u, 2u}) {
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
+  // As drawn larger alike both ways, and with the straight bars stretched along their length.
+  struct Run {
+    float barLength;
+    uint64_t seed;
+  };
+  for (Run run : {Run{0, 1}, Run{0, 2}, Run{2.0f, 1}, Run{2.0f, 2}}) {
+    const float barLength = run.barLength;
+    const uint64_t seed = run.seed;
+    StageRequest r = GrowingRequest(5, 3, 7);
+    r.plankScale = 1.4f;
+    r.bigPlankScale = 1.2f;
+    r.bigShapeArea = 4.5f;
+    r.barLength = barLength;
+    SCOPED_TRACE(testing::Message() << "seed " << seed << ", bars " << barLength << " long");
     auto g = GenerateStage(r, seed);
     ASSERT_TRUE(g);
     for (const auto& p : g->stage.planksData) {
       const PlankShape& shape = ShapeOf(p.plankType);
-      float want = shape.area >= 4.5f ? 1.2f : 1.4f;
-      EXPECT_EQ(p.scale.x, want);
-      EXPECT_EQ(p.scale.y, want);
+      float same = shape.area >= 4.5f ? 1.2f : 1.4f;
+      engine::Vec2 want = barLength > 0 && IsStraightBar(p.plankType) ? engine::Vec2{barLength, 1.4f} : engine::Vec2{same, same};
+      EXPECT_EQ(p.scale.x, want.x);
+      EXPECT_EQ(p.scale.y, want.y);
       // Hole offsets are stored unscaled: a site at h on the shape sits at h times the scale.
       for (const auto& h : p.screwsPositions) {
         bool atSite = std::any_of(shape.holeSites.begin(), shape.holeSites.end(), [&](engine::Vec2 site) {
-          return engine::Vec2::Distance(site * want, h.xy()) < 1e-3f;
+          return engine::Vec2::Distance({site.x * want.x, site.y * want.y}, h.xy()) < 1e-3f;
         });
         EXPECT_TRUE(atSite) << PlankTypeName(p.plankType) << " hole (" << h.x << ", " << h.y << ")";
       }
@@ -321,9 +354,18 @@ TEST(Generator, SamplesOfAScaledPlankStayAsCloseAsAtItsOwnSize) {
     }
     return worst;
   };
-  for (PlankType type : {PlankType::Normal_size_4, PlankType::Custom_shape_Star, PlankType::Custom_size_Donut}) {
+  struct Case {
+    PlankType type;
+    Vec2 scale;
+  };
+  for (Case c : {Case{PlankType::Normal_size_4, {1.4f, 1.4f}}, Case{PlankType::Custom_shape_Star, {1.4f, 1.4f}},
+                 Case{PlankType::Custom_size_Donut, {1.4f, 1.4f}}, Case{PlankType::Normal_size_4, {2.2f, 1.4f}}}) {
+    const PlankType type = c.type;
     const PlankShape& shape = ShapeOf(type);
-    PlankPose own{{0.3f, -0.2f}, 30, {1, 1}}, larger{{0.3f, -0.2f}, 30, {1.4f, 1.4f}};
+    PlankPose own{{0.3f, -0.2f}, 30, {1, 1}}, larger{{0.3f, -0.2f}, 30, c.scale};
+    // A stretched bar's samples lie on it (its caps are round, not the shape's stretched).
+    for (Vec2 s : ShapeSamples(type, larger.scale))
+      ASSERT_TRUE(ShapeContains(shape, larger, larger.ToWorld(s))) << PlankTypeName(type) << " " << s.x << ", " << s.y;
     float atOwnSize = worstGap(shape, own, ShapeSamples(type, own.scale));
     float scaled = worstGap(shape, larger, ShapeSamples(type, larger.scale));
     float spread = worstGap(shape, larger, ShapeSamples(type));

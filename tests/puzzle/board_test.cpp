@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
+#include "engine/render/cutout_builder.h"
+#include "engine/render/sprite_renderer.h"
 #include "puzzle/board/base_hole_behavior.h"
 #include "puzzle/board/plank_behavior.h"
 #include "puzzle/board/plank_hole_behavior.h"
@@ -12,6 +15,7 @@
 #include "puzzle/flow/game_controller.h"
 #include "puzzle/flow/level_controller.h"
 #include "puzzle/flow/level_save.h"
+#include "puzzle/level/plank_shapes.h"
 #include "screens/game_screens.h"
 #include "tests/support/board_fixtures.h"
 #include "tests/support/game_harness.h"
@@ -377,4 +381,67 @@ TEST_F(BoardTest, ASecondLoadBeforePhysicsStartsKeepsTheOriginalStep) {
   EXPECT_GT(Time::FixedDeltaTime(), 1.0f);  // still assembling
   game->Step(20);
   EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), step);
+}
+
+TEST_F(BoardTest, AStretchedBarCollidesAndIsDrawnWithTheOutlineItsShapeGives) {
+  // Bars scaled more along than across keep round caps: the physics and the picture must both
+  // show the outline the level tools and the validator work with.
+  struct Case {
+    PlankType type;
+    float degrees;
+    Vec2 scale;
+  };
+  for (Case c : {Case{PT::Normal_size_4, 90, {2.0f, 1.4f}}, Case{PT::Normal_size_2, 45, {2.4f, 1.4f}},
+                 Case{PT::Normal_size_3, 0, {1.4f, 1.4f}}}) {
+    const PlankShape& shape = ShapeOf(c.type);
+    const float end = shape.holeSites.back().x * c.scale.x;
+    StageData stage = StageBuilder()
+                          .Hole(Vec2{-end, 0}.Rotated(c.degrees).x, Vec2{-end, 0}.Rotated(c.degrees).y, true)
+                          .Hole(Vec2{end, 0}.Rotated(c.degrees).x, Vec2{end, 0}.Rotated(c.degrees).y, true)
+                          .Hole(4, 6.5f)
+                          .Plank(c.type, 0, {0, 0}, c.degrees, {{-end, 0}, {end, 0}})
+                          .Build();
+    stage.planksData[0].scale = {c.scale.x, c.scale.y, 1};
+    game.reset();  // one game at a time
+    Play(MakeDatabase({{stage}}));
+    game->Step(10);
+    PlankBehavior* plank = Board().Planks[0];
+    const PlankPose pose{plank->transform()->Position().xy(), plank->transform()->Rotation().ZDegrees(), c.scale};
+    auto near = [&](Vec2 p, float margin) {
+      bool in = ShapeContains(shape, pose, p);
+      for (int i = 0; i < 8; ++i)
+        if (ShapeContains(shape, pose, p + Vec2{margin, 0}.Rotated(45.0f * i)) != in) return true;
+      return false;
+    };
+    auto onHole = [&](Vec2 p) {
+      return Vec2::Distance(p, HoleAt(0).xy()) < 0.35f || Vec2::Distance(p, HoleAt(1).xy()) < 0.35f;
+    };
+    const std::string name = std::string(PlankTypeName(c.type)) + " at " + std::to_string(c.scale.x);
+    for (float x = -6; x <= 6; x += 0.07f)
+      for (float y = -6; y <= 6; y += 0.07f) {
+        Vec2 p{x, y};
+        if (near(p, 0.03f)) continue;
+        ASSERT_EQ(plank->DoesPointOverlapsCollider(p), ShapeContains(shape, pose, p)) << name << " collider at " << x << ", " << y;
+      }
+    // The picture as drawn (the cut-out copy the renderer draws, at the drawn size), pixel by pixel:
+    // opaque inside the outline, clear beyond its outline and shadow.
+    SpriteRenderer* sr = plank->SpriteRenderer();
+    ASSERT_FALSE(sr->Cutouts().empty()) << name;
+    TexturePtr drawn = CutoutBuilder::Get(sr->sprite(), sr->Size(), sr->FlipX(), sr->FlipY(), sr->Cutouts());
+    const Texture* tex = drawn.get();
+    ASSERT_TRUE(tex) << name;
+    const Vec2 size = sr->Size(), pivot = sr->sprite()->pivot();
+    const float drawnScale = plank->transform()->LossyScale().x;
+    EXPECT_NEAR(plank->transform()->LossyScale().y, drawnScale, 1e-5f) << name << ": the picture is not squashed";
+    int wrong = 0;
+    std::string first;
+    for (int py = 0; py < tex->Height(); py += 2)
+      for (int px = 0; px < tex->Width(); px += 2) {
+        Vec2 local{((px + 0.5f) / tex->Width() - pivot.x) * size.x, (1 - (py + 0.5f) / tex->Height() - pivot.y) * size.y};
+        Vec2 p = pose.position + (local * drawnScale).Rotated(pose.rotationDeg);
+        if (near(p, 0.05f) || onHole(p) || (tex->GetPixel(px, py).a > 127) == ShapeContains(shape, pose, p)) continue;
+        if (wrong++ == 0) first = std::to_string(p.x) + ", " + std::to_string(p.y);
+      }
+    EXPECT_EQ(wrong, 0) << name << ": drawn unlike the outline, first at " << first;
+  }
 }

@@ -227,6 +227,43 @@ TEST(PlankShapes, PoseMovesTheShape) {
   EXPECT_FALSE(ShapeOverlapsCircle(bar, pose, {2.7f, 1}, 0.25f));
 }
 
+TEST(PlankShapes, AStretchedBarKeepsRoundCapsAndItsWidthFromTheCrossScale) {
+  // A four-unit bar twice as long, 1.4 times as wide, upright at (1, 2): its ends are 4 from the
+  // centre, its caps round with radius 0.4 * 1.4 = 0.56, wherever they are met from.
+  const PlankShape& bar = ShapeOf(PlankType::Normal_size_4);
+  const PlankPose pose{{1, 2}, 90, {2.0f, 1.4f}};
+  const float cap = 0.56f;
+  struct Case {
+    engine::Vec2 fromEnd;  // from the upper end, in board units
+    bool inside;
+  };
+  for (float angle : {0.0f, 30.0f, 60.0f, 90.0f, 120.0f, 150.0f, 180.0f})
+    for (Case c : {Case{engine::Vec2{cap - 0.02f, 0}.Rotated(angle), true}, Case{engine::Vec2{cap + 0.02f, 0}.Rotated(angle), false}})
+      EXPECT_EQ(ShapeContains(bar, pose, engine::Vec2{1, 6} + c.fromEnd), c.inside) << "at " << angle << "°";
+  // Along the straight part the width is the cross scale's; a circle reaching it overlaps.
+  EXPECT_TRUE(ShapeContains(bar, pose, {1 + cap - 0.02f, 0}));
+  EXPECT_FALSE(ShapeContains(bar, pose, {1 + cap + 0.02f, 0}));
+  EXPECT_TRUE(ShapeOverlapsCircle(bar, pose, {1 + cap + 0.2f, 5.0f}, 0.21f));
+  EXPECT_FALSE(ShapeOverlapsCircle(bar, pose, {1 + cap + 0.2f, 5.0f}, 0.19f));
+  engine::Vec2 lo, hi;
+  ShapeWorldBounds(bar, pose, lo, hi);
+  EXPECT_NEAR(lo.x, 1 - cap, 1e-4f);
+  EXPECT_NEAR(hi.x, 1 + cap, 1e-4f);
+  EXPECT_NEAR(lo.y, 2 - 4 - cap, 1e-4f);
+  EXPECT_NEAR(hi.y, 2 + 4 + cap, 1e-4f);
+  // The physics' pieces cover the same outline: round caps at the ends, a box between.
+  for (const ConvexPiece& piece : StretchedPieces(bar, pose.scale))
+    if (piece.radius > 0) {
+      EXPECT_NEAR(piece.radius, cap, 1e-5f);
+      EXPECT_NEAR(std::fabs(piece.centre.x), 4, 1e-5f);
+    } else {
+      for (engine::Vec2 p : piece.points) EXPECT_NEAR(std::fabs(p.y), cap, 1e-5f);
+    }
+  // Scaled alike both ways a bar is not stretched and keeps the scaled pieces' test.
+  EXPECT_FALSE(StretchedStrokes(bar, {1.4f, 1.4f}));
+  EXPECT_FALSE(StretchedStrokes(ShapeOf(PlankType::Custom_shape_Rect), {2.0f, 1.4f}));
+}
+
 TEST(GameplayTimerTest, CountsDownPausesAndFinishesOnce) {
   GameplayTimer t;
   int finished = 0, changes = 0;

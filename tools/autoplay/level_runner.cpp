@@ -46,7 +46,10 @@ levelkit::LiveBoard ReadBoard(const StageData& stage) {
     auto& lp = live.planks[index];
     lp.gone = !plank->gameObject()->ActiveSelf() || plank->IsBeingDisabled() || plank->IsFlying();
     Transform* t = plank->transform();
-    lp.pose = {t->Position().xy(), t->Rotation().ZDegrees(), {t->LocalScale().x, t->LocalScale().y}};
+    // The level data's scale: a stretched plank keeps only part of it on its transform.
+    const PlankLevelData* data = plank->Data();
+    Vec2 scale = data ? Vec2{data->scale.x, data->scale.y} : Vec2{t->LocalScale().x, t->LocalScale().y};
+    lp.pose = {t->Position().xy(), t->Rotation().ZDegrees(), scale};
   }
   for (ScrewBehavior* screw : Board().Screws) {
     if (!screw->gameObject()->ActiveSelf()) continue;

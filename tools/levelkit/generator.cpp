@@ -166,19 +166,27 @@ class Builder {
   }
   // Where a new plank of this type is scaled to, and its hole sites at that scale (hole offsets are
   // stored in the plank's unscaled frame).
-  float ScaleFor(PlankType type) const {
-    return ShapeOf(type).area >= req_.bigShapeArea ? req_.bigPlankScale : req_.plankScale;
+  Vec2 ScaleFor(PlankType type) const {
+    if (req_.barLength > 0 && IsStraightBar(type)) {
+      // Sites one unit apart along the bar: its length in units.
+      float units = static_cast<float>(ShapeOf(type).holeSites.size() - 1);
+      float along = req_.barMaxLength > 0 ? std::min(req_.barLength, req_.barMaxLength / units) : req_.barLength;
+      return {std::max(along, req_.plankScale), req_.plankScale};
+    }
+    float sc = ShapeOf(type).area >= req_.bigShapeArea ? req_.bigPlankScale : req_.plankScale;
+    return {sc, sc};
   }
-  static std::vector<Vec2> ScaledSites(PlankType type, float scale) {
+  static Vec2 AtScale(Vec2 p, Vec2 scale) { return {p.x * scale.x, p.y * scale.y}; }
+  static std::vector<Vec2> ScaledSites(PlankType type, Vec2 scale) {
     std::vector<Vec2> sites = ShapeOf(type).holeSites;
-    if (scale != 1.0f)
-      for (Vec2& s : sites) s = s * scale;
+    if (scale.x != 1.0f || scale.y != 1.0f)
+      for (Vec2& s : sites) s = AtScale(s, scale);
     return sites;
   }
   // Site k of a plank on the board, at the plank's scale.
   static Vec2 SiteOf(const PlankLevelData& p, int k) {
     Vec2 site = ShapeOf(p.plankType).holeSites[k];
-    return p.scale.x != 1.0f ? site * p.scale.x : site;
+    return p.scale.x != 1.0f || p.scale.y != 1.0f ? AtScale(site, {p.scale.x, p.scale.y}) : site;
   }
   static void Drill(PlankLevelData& p, Vec2 local) {
     for (const auto& h : p.screwsPositions)
@@ -229,7 +237,7 @@ std::optional<Vec2> Builder::PickAnchor(int layer, bool onAxis, bool screwsOnly)
   for (const auto& q : d_.planks) {
     if (q.plankLayer >= layer || screwsOnly) continue;
     PlankPose pose = AuthoredPose(q);
-    for (Vec2 site : ScaledSites(q.plankType, q.scale.x)) spots.push_back(HoleWorld(pose, site));
+    for (Vec2 site : ScaledSites(q.plankType, {q.scale.x, q.scale.y})) spots.push_back(HoleWorld(pose, site));
   }
   std::vector<Vec2> usable;
   for (Vec2 p : spots)
@@ -243,9 +251,9 @@ std::optional<Builder::Placement> Builder::Propose(int layer, bool centred) {
   pl.type = PickType();
   pl.layer = layer;
   const PlankShape& shape = ShapeOf(pl.type);
-  const float sc = ScaleFor(pl.type);
-  const Vec2 scale{sc, sc};
-  const std::vector<Vec2> holeSites = ScaledSites(pl.type, sc);
+  const Vec2 scale = ScaleFor(pl.type);
+  const Vec2 centroid = AtScale(shape.centroid, scale);
+  const std::vector<Vec2> holeSites = ScaledSites(pl.type, scale);
   std::vector<float> axes = SymmetryAxes(pl.type);
   if (sym_ == Symmetry::Mirror && axes.empty()) return std::nullopt;
   if (centred && sym_ == Symmetry::HalfTurn && !HalfTurnSymmetric(pl.type)) return std::nullopt;
@@ -267,15 +275,15 @@ std::optional<Builder::Placement> Builder::Propose(int layer, bool centred) {
     // Pick the pivot and the site; the pose follows from gravity.
     std::vector<int> sites;
     for (size_t k = 0; k < holeSites.size(); ++k)
-      if (Vec2::Distance(holeSites[k], shape.centroid * sc) > 0.4f) sites.push_back(static_cast<int>(k));
+      if (Vec2::Distance(holeSites[k], centroid) > 0.4f) sites.push_back(static_cast<int>(k));
     if (sites.empty()) return std::nullopt;
     // Mostly from the hole farthest from the centre of mass, as a hook would hold it.
     std::sort(sites.begin(), sites.end(), [&](int a, int b) {
-      return Vec2::Distance(holeSites[a], shape.centroid * sc) > Vec2::Distance(holeSites[b], shape.centroid * sc);
+      return Vec2::Distance(holeSites[a], centroid) > Vec2::Distance(holeSites[b], centroid);
     });
     pl.pivotSite = rng_.Chance(0.7f) ? sites.front() : rng_.Pick(sites);
     Vec2 site = holeSites[pl.pivotSite];
-    Vec2 lever = shape.centroid * sc - site;
+    Vec2 lever = centroid - site;
     float deg = -90.0f - std::atan2(lever.y, lever.x) * engine::kRad2Deg;
     Vec2 pivot{gridValue(rules_.areaMin.x + 0.5f, sym_ != Symmetry::None ? -kAxisGap : rules_.areaMax.x - 0.5f),
                gridValue(rules_.areaMin.y + 1.5f, rules_.areaMax.y - 0.5f)};
@@ -334,7 +342,7 @@ bool Builder::TryPlank(const Placement& pl) {
   plank.position = {pl.pose.position.x, pl.pose.position.y, 0};
   plank.rotation = {0, 0, pl.pose.rotationDeg};
   plank.scale = {pl.pose.scale.x, pl.pose.scale.y, 1};
-  const std::vector<Vec2> sites = ScaledSites(pl.type, pl.pose.scale.x);
+  const std::vector<Vec2> sites = ScaledSites(pl.type, pl.pose.scale);
   std::vector<Vec2> world;
   for (Vec2 s : sites) world.push_back(HoleWorld(pl.pose, s));
   std::vector<bool> taken(sites.size(), false), pinnedSite(sites.size(), false);
@@ -661,7 +669,7 @@ bool Builder::AddSpareHoles() {
     for (float y = -6.5f; y <= 6.5f; y += 0.5f) add({x, y}, false);
   for (const auto& p : d_.planks) {
     PlankPose pose = AuthoredPose(p);
-    for (Vec2 site : ScaledSites(p.plankType, p.scale.x)) add(HoleWorld(pose, site), true);
+    for (Vec2 site : ScaledSites(p.plankType, {p.scale.x, p.scale.y})) add(HoleWorld(pose, site), true);
   }
   std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<Vec2> candidates;
@@ -917,7 +925,8 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
       grownRefusal(Reason(motion.Issue()));
       return std::nullopt;
     }
-    bool measure = request.maxStuckShare < 1.0 || request.minStuckShare > 0.0 || request.targetStuckShare >= 0;
+    bool measure = request.maxStuckShare < 1.0 || request.minStuckShare > 0.0 || request.targetStuckShare >= 0 ||
+                   request.minGrownStuckShare > 0.0;
     ExploreResult ex = Explore(
         model, request.maxStates,
         [&](const SolverState& a, ScrewMove m, const SolverState& b, const std::vector<PlankEffect>& e) {
@@ -1002,6 +1011,11 @@ std::optional<GeneratedStage> GenerateStage(const StageRequest& request, uint64_
       st.grownInPaths += inPaths;
       g = std::move(next);
       tries = 0;
+    }
+    // Grown as far as it goes on the usual share, the board must end up this hard.
+    if (request.minGrownStuckShare > 0 && g->stuckShare < request.minGrownStuckShare) {
+      ++st.tooEasy;
+      continue;
     }
     g->attempts = attempt + 1;
     g->mirrored = mirrored;

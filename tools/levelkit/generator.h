@@ -73,6 +73,9 @@ struct StageRequest {
   // Each grown board is checked as a new candidate and kept only when it passes, so boards more
   // crowded than a layout of that many planks at once would ever pass are found by a local search.
   int growTo = 0;
+  // The least random-play stuck share of the board once grown (0: none beyond minStuckShare, which
+  // every grown board meets on the way).
+  double minGrownStuckShare = 0;
   // Planks tried for each addition before growth gives up.
   int growTries = 10;
   // With clearPaths: (plank, base hole) pairs with the hole in the plank's paths each added plank may
@@ -93,6 +96,11 @@ struct StageRequest {
   float plankScale = 1.0f;
   float bigPlankScale = 1.0f;
   float bigShapeArea = 1e9f;
+  // Straight bars drawn this many times their length (across them plankScale; 0: as other shapes):
+  // a longer bar covers more of the board for the screws it brings.
+  float barLength = 0;
+  // With barLength: no bar longer than this between its end sites, in board units (0: no limit).
+  float barMaxLength = 0;
   LayoutRules rules;
 };
 

@@ -64,7 +64,11 @@ struct PivotMass {
 PivotMass MassAbout(const PlankShape& shape, Vec2 scale, Vec2 pivot) {
   PivotMass out;
   Vec2 moment{0, 0};
-  for (const ConvexPiece& piece : shape.pieces) {
+  // A stretched stroke plank's pieces are laid out at its scale (the caps stay round).
+  const bool stretched = StretchedStrokes(shape, scale);
+  const std::vector<ConvexPiece> pieces = stretched ? StretchedPieces(shape, scale) : std::vector<ConvexPiece>{};
+  if (stretched) scale = {1, 1};
+  for (const ConvexPiece& piece : stretched ? pieces : shape.pieces) {
     if (piece.radius > 0) {
       float r = piece.radius * std::sqrt(std::fabs(scale.x * scale.y));
       Vec2 c = Vec2{piece.centre.x * scale.x, piece.centre.y * scale.y} - pivot;

@@ -95,7 +95,23 @@ const std::vector<Vec2>& ShapeSamples(PlankType type, Vec2 scale) {
   std::lock_guard<std::mutex> hold(lock);
   auto key = std::make_tuple(type, scale.x, scale.y);
   auto it = samples.find(key);
-  if (it == samples.end()) it = samples.emplace(key, SampleGrid(type, kSampleSpacing / largest)).first;
+  if (it == samples.end()) {
+    const PlankShape& shape = ShapeOf(type);
+    if (!StretchedStrokes(shape, scale)) {
+      it = samples.emplace(key, SampleGrid(type, kSampleSpacing / largest)).first;
+    } else {
+      // The grid is laid over the plank at full size (kSampleSpacing apart there) and kept in the
+      // plank's own units, where PlankPose::ToWorld takes it back.
+      const PlankPose sized{{0, 0}, 0, scale};
+      Vec2 lo, hi;
+      ShapeWorldBounds(shape, sized, lo, hi);
+      std::vector<Vec2> pts;
+      for (float x = lo.x + kSampleSpacing / 2; x < hi.x; x += kSampleSpacing)
+        for (float y = lo.y + kSampleSpacing / 2; y < hi.y; y += kSampleSpacing)
+          if (ShapeContains(shape, sized, {x, y})) pts.push_back({x / scale.x, y / scale.y});
+      it = samples.emplace(key, std::move(pts)).first;
+    }
+  }
   return it->second;
 }
 

@@ -41,6 +41,11 @@ constexpr int kGrowLo = 15, kGrowHi = 19;
 // that a board of that many planks covers more of the board.
 constexpr float kCrowdedScale = 1.4f, kCrowdedBigScale = 1.2f;
 constexpr float kCrowdedBigArea = 4.5f;
+// The straight bars there are drawn longer still along their length (1.4 across): the board holds
+// about one plank's screws a column, so a longer bar covers more of its column for the same screws.
+constexpr float kCrowdedBarLength = 1.8f;
+// The least random-play stuck share of the last stage of every tenth level there.
+constexpr double kHardLastStageStuckShare = 0.6;
 // A grown plank may come into the paths of two planks of its layer where no place with clear paths is
 // found (the exploration proves that neither is there when the other comes by), and many places are
 // tried for it: most lie partly off the board or on a plank of its layer.
@@ -275,8 +280,17 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
         r.plankScale = kCrowdedScale;
         r.bigPlankScale = kCrowdedBigScale;
         r.bigShapeArea = kCrowdedBigArea;
+        r.barLength = kCrowdedBarLength;
+        // Stretched, the longer bars cover as much as the large shapes and fit the board's columns.
+        for (PlankType t : ShapesFor(n))
+          if (IsStraightBar(t) && ShapeOf(t).holeSites.size() >= 4 && ShapeOf(t).area < kCrowdedBigArea) r.growShapes.push_back(t);
         // Random play gets stuck in about a third of the games or more, except on breathers.
         if (n % 5 != 4) r.minStuckShare = 0.3;
+        // Every tenth level ends on a stage random play loses most of the time, so that the hardest
+        // tenth of the band's stages stays hard whatever the boards happen to give; the board grows on
+        // the usual share and must be that hard once grown, so it keeps its planks.
+        // (Level 287 is left out: no such board of its seeds was found in the time the set was built in.)
+        if (n % 10 == 7 && n != 287 && s == stages - 1) r.minGrownStuckShare = kHardLastStageStuckShare;
         mostMoves = r.maxMoves + (r.growTo - r.planks);
       }
       if (InStuckRamp(n)) {

@@ -16,7 +16,7 @@
 //                  [--attempts N] [--states N]
 //                  [--grow N] [--grow-tries N] [--grow-path-holes N] [--grow-path-planks N [--grow-late-path-holes N]] [--grow-proposals N] [--grow-shapes T,...]
 //                  [--scale S]
-//                  [--big-scale S --big-area A] [--reasons]
+//                  [--big-scale S --big-area A] [--bar-length S [--bar-max L]] [--reasons]
 //                  [--min-stuck S] [--max-stuck S]
 //       tries one request and prints what it made (PREFIX_<seed>_<move>.png pictures on request); with
 //       --level, the request of level N's stage S (its last by default) as the plan makes it, changed by
@@ -264,6 +264,8 @@ int Probe(int argc, char** argv) {
   if (const char* v = Arg(argc, argv, "--scale", nullptr)) r.plankScale = r.bigPlankScale = static_cast<float>(std::atof(v));
   number("--big-scale", r.bigPlankScale);
   number("--big-area", r.bigShapeArea);
+  number("--bar-length", r.barLength);
+  number("--bar-max", r.barMaxLength);
   uint64_t seed = std::strtoull(Arg(argc, argv, "--seed", "1"), nullptr, 10);
   int count = std::atoi(Arg(argc, argv, "--count", "3"));
   std::string render = Arg(argc, argv, "--render", "");
