@@ -142,7 +142,10 @@ TEST_F(SkinStore, CoinsBuyASkinOnlyWhenTheyCoverItAndTheBoardTakesItAtOnce) {
   for (PlankBehavior* p : LevelController::GetStageLoader()->Planks) {
     if (!p->gameObject()->ActiveSelf()) continue;
     ++planks;
-    EXPECT_EQ(p->SpriteRenderer()->sprite(), woodArt->GetPlankSprite(p->plankSpriteType, p->Layer()));
+    // A bar drawn longer than across shows the same picture sliced across its ends.
+    const engine::SpritePtr art = woodArt->GetPlankSprite(p->plankSpriteType, p->Layer());
+    ASSERT_TRUE(art && p->SpriteRenderer()->sprite());
+    EXPECT_EQ(p->SpriteRenderer()->sprite()->texture(), art->texture());
   }
   EXPECT_GT(planks, 0);
 }
