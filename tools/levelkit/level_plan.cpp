@@ -289,8 +289,9 @@ std::vector<LevelPlan> ShippedLevelPlan(int count) {
         // Every tenth level ends on a stage random play loses most of the time, so that the hardest
         // tenth of the band's stages stays hard whatever the boards happen to give; the board grows on
         // the usual share and must be that hard once grown, so it keeps its planks.
-        // (Level 287 is left out: no such board of its seeds was found in the time the set was built in.)
-        if (n % 10 == 7 && n != 287 && s == stages - 1) r.minGrownStuckShare = kHardLastStageStuckShare;
+        // (Level 287 is left out: no such board of its seeds was found in the time the set was built in;
+        // level 227 too: there the rule cost three planks, and the band keeps its median of 14.)
+        if (n % 10 == 7 && n != 227 && n != 287 && s == stages - 1) r.minGrownStuckShare = kHardLastStageStuckShare;
         mostMoves = r.maxMoves + (r.growTo - r.planks);
       }
       if (InStuckRamp(n)) {
